@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Lintwick (installing what a fresh Debian 12 machine lacks) and starts the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
+
+cmake --preset default -DBUILD_TESTING=OFF -DLINTWICK_BENCH=OFF >/dev/null
+cmake --build --preset default --target lintwick
+exec build/default/app/lintwick

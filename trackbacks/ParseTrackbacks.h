@@ -1,0 +1,35 @@
+// The trackback list builder: turns the markup of a blog post page, held as a line list,
+// into the page's trackback addresses packed into chunks, in place.
+//
+//   trackbacks::TextLines lines(markup);   // or the window's list over its text area
+//   trackbacks::ParseTrackbacks(lines);
+//   std::string result = lines.text();     // chunk lines, newest chunk first, CR LF ends
+//
+// Pass 1 keeps the lines holding kMarker and turns each into a trackback address: the
+// text between the line's first two double quotes (searched only in the kQuoteWindow
+// bytes after the first), a "/" unless it ends with one, then "trackback/".
+// Pass 2 packs the addresses, in page order, into chunks joined by single spaces, each
+// shorter than kChunkLimit bytes unless it is one longer address. The chunk begun last
+// is line 0; the first chunk begins with a space (it was begun from an empty line).
+#pragma once
+
+#include "trackbacks/LineList.h"
+#include "trackbacks/TextLines.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace trackbacks {
+
+// What makes a line a trackback line: an exact, case-sensitive substring.
+inline constexpr std::string_view kMarker = "Trackback from <A href";
+// How many bytes after the first double quote are searched for the closing one.
+inline constexpr std::size_t kQuoteWindow = 255;
+// A chunk is extended only while it stays below this many bytes.
+inline constexpr std::size_t kChunkLimit = 255;
+
+// Both passes, through the five operations of the line list only. Raises nothing of its
+// own; a failure of a line operation goes to the caller with the lines edited so far.
+void ParseTrackbacks(LineList& lines);
+
+} // namespace trackbacks
