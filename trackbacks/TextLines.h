@@ -1,0 +1,43 @@
+// A LineList over plain text, built for the access pattern of the trackback list builder
+// on big pages: every operation costs O(log n) in the number of lines (plus the line's
+// own length), none copies or shifts the whole text.
+//
+//   trackbacks::TextLines lines("a\r\nb\nc");   // three lines: CR LF, LF and CR all end one
+//   lines.remove(1);
+//   lines.text();                              // "a\r\nc": line ends come back as CR LF
+#pragma once
+
+#include "trackbacks/LineList.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace trackbacks {
+
+class TextLines final : public LineList {
+public:
+    TextLines();
+    // Splits text at CR LF, at a lone LF and at a lone CR.
+    explicit TextLines(std::string text);
+    ~TextLines() override;
+    TextLines(TextLines&&) noexcept;
+    TextLines& operator=(TextLines&&) noexcept;
+
+    int count() const override;
+    std::string read(int i) const override;
+    void replace(int i, std::string_view s) override;
+    void insert(int i, std::string_view s) override;
+    void remove(int i) override;
+
+    // Line i whole, without the read limit.
+    std::string_view line(int i) const;
+    // The whole text, every line end written as CR LF.
+    std::string text() const;
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store_;
+};
+
+} // namespace trackbacks
