@@ -1,0 +1,73 @@
+#include "bench/synthetic/SyntheticPage.h"
+
+#include <string_view>
+
+namespace synthetic {
+namespace {
+
+constexpr std::string_view kWords =
+    "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor "
+    "incididunt ut labore et dolore magna aliqua ut enim ad minim veniam quis nostrud ";
+
+// The address of entry n: varied lengths, some ending with "/", some with a query.
+std::string entryAddress(int n) {
+    std::string address = "http://blog" + std::to_string(n % 997) + ".example.org/";
+    address += std::string(n % 23, 'x');
+    address += "/2006/06/post-" + std::to_string(n);
+    if (n % 3 == 0)
+        address += "/";
+    else if (n % 3 == 1)
+        address += "?p=" + std::to_string(n) + "&c=2";
+    return address;
+}
+
+void appendEntry(std::string& out, Flavor flavor, int n) {
+    const std::string address = entryAddress(n);
+    if (flavor == Flavor::Classic) {
+        out += "<LI class=alt id=comment-" + std::to_string(n) +
+               "><CITE>Trackback from <A href=\"" + address +
+               "\" rel=\"external nofollow\" class=url>Post " + std::to_string(n) +
+               "</A></CITE></LI>";
+    } else {
+        out += "<li class=\"alt\" id=\"comment-" + std::to_string(n) +
+               "\"><cite>Trackback from <a href='" + address +
+               "' rel='external nofollow' class='url'>Post " + std::to_string(n) +
+               "</a></cite></li>";
+    }
+}
+
+void appendText(std::string& out, Flavor flavor, int n) {
+    const std::string_view words = kWords.substr(n % 40, 80);
+    out += flavor == Flavor::Classic ? "<P>" : "<p>";
+    out += words;
+    out += flavor == Flavor::Classic ? "</P>" : "</p>";
+}
+
+} // namespace
+
+std::string makePage(Flavor flavor, int lines) {
+    const bool classic = flavor == Flavor::Classic;
+    const std::string_view eol = classic ? "\r\n" : "\n";
+    std::string out;
+    out.reserve(static_cast<std::size_t>(lines) * 110 + 200);
+    if (!classic)
+        out += "<!DOCTYPE html>\n";
+    out += classic ? "<HTML><HEAD>" : "<html><head><meta charset=\"utf-8\">";
+    out += eol;
+    out += classic ? "<TITLE>A synthetic post</TITLE></HEAD>"
+                   : "<title>A synthetic post</title></head>";
+    out += eol;
+    out += classic ? "<BODY>" : "<body>";
+    for (int n = 0; n < lines; ++n) {
+        out += eol;
+        if (n % kTrackbackEvery == kTrackbackEvery - 1)
+            appendEntry(out, flavor, n);
+        else
+            appendText(out, flavor, n);
+    }
+    out += eol;
+    out += classic ? "</BODY></HTML>" : "</body></html>\n";
+    return out;
+}
+
+} // namespace synthetic

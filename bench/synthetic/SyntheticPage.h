@@ -1,0 +1,23 @@
+// Synthetic blog post pages for the benchmarks: a page of `lines` lines of about 100
+// bytes each, one line in twenty a trackback entry, the rest comment text.
+//
+//   std::string markup = synthetic::makePage(synthetic::Flavor::Classic, 60'000); // ~6 MB
+//
+// Classic: the markup as the capture serializer writes it (upper-case tags, CR LF line
+// ends, entries written "Trackback from <A href=\"...\">"), ready for the builder.
+// WordPress: the HTML as a WordPress server sends it (lower-case tags, LF line ends,
+// entries written <a href='...' rel='external nofollow' class='url'>), ready to be served.
+#pragma once
+
+#include <string>
+
+namespace synthetic {
+
+enum class Flavor { Classic, WordPress };
+
+// One line in kTrackbackEvery is a trackback entry.
+inline constexpr int kTrackbackEvery = 20;
+
+std::string makePage(Flavor flavor, int lines);
+
+} // namespace synthetic

@@ -1,0 +1,65 @@
+#include "trackbacks/ParseTrackbacks.h"
+
+#include <string>
+
+namespace trackbacks {
+namespace {
+
+// The trackback address of a trackback line: the text between the line's first two
+// double quotes, the closing one searched for in the kQuoteWindow bytes after the first
+// only (a line without a double quote has no target), a "/" unless the target ends with
+// one, then "trackback/".
+std::string trackbackAddress(std::string_view line) {
+    const std::size_t firstQuote = line.find('"');
+    const std::size_t start = firstQuote == std::string_view::npos ? 0 : firstQuote + 1;
+    std::string_view target = line.substr(start, kQuoteWindow);
+    const std::size_t closingQuote = target.find('"');
+    target = closingQuote == std::string_view::npos ? std::string_view{}
+                                                    : target.substr(0, closingQuote);
+    std::string address(target);
+    if (address.empty() || address.back() != '/')
+        address += '/';
+    address += "trackback/";
+    return address;
+}
+
+// Pass 1: from the last line to the first, so that removing line i never moves a line
+// still to be visited.
+void keepTrackbackLines(LineList& lines) {
+    for (int i = lines.count() - 1; i >= 0; --i) {
+        const std::string line = lines.read(i);
+        if (line.find(kMarker) == std::string::npos)
+            lines.remove(i);
+        else
+            lines.replace(i, trackbackAddress(line));
+    }
+}
+
+// Pass 2: line 0 is the chunk being filled, lines 1 to i - 1 the finished chunks (the
+// newest first) and lines i onwards the addresses not used yet, in page order.
+void packIntoChunks(LineList& lines) {
+    lines.insert(0, "");
+    int i = 1;
+    while (i != lines.count()) {
+        const std::string address = lines.read(i);
+        std::string joined = lines.read(0);
+        joined += ' ';
+        joined += address;
+        if (joined.size() >= kChunkLimit) {
+            lines.insert(0, address); // starts the next chunk
+            ++i;
+        } else {
+            lines.replace(0, joined);
+        }
+        lines.remove(i);
+    }
+}
+
+} // namespace
+
+void ParseTrackbacks(LineList& lines) {
+    keepTrackbackLines(lines);
+    packIntoChunks(lines);
+}
+
+} // namespace trackbacks
