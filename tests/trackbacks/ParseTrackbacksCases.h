@@ -1,0 +1,167 @@
+// The builder's behaviour as one table of cases, markup in and exact text out, written as
+// a typed GoogleTest suite so that it runs over every LineList implementation. The harness
+// is the one LineListRules.h describes:
+//
+//   namespace trackbacks::testing {
+//   INSTANTIATE_TYPED_TEST_SUITE_P(Mine, ParseTrackbacksCases, MyHarness);
+//   }
+#pragma once
+
+#include "trackbacks/ParseTrackbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace trackbacks::testing {
+
+struct ParseCase {
+    const char* rule;
+    std::string markup;
+    std::string result;
+};
+
+// A trackback line whose link target is `target`.
+inline std::string entry(const std::string& target) {
+    return "<LI class=alt><CITE>Trackback from <A href=\"" + target +
+           "\" rel=\"external nofollow\" class=url>A post</A></CITE></LI>";
+}
+
+// A target of exactly `bytes` bytes that ends with "/", so that its address has
+// bytes + 10 bytes.
+inline std::string targetOf(std::size_t bytes, char fill = 'p') {
+    const std::string head = "http://a.example/";
+    return head + std::string(bytes - head.size() - 1, fill) + "/";
+}
+
+// The address made of a target, as pass 1 writes it.
+inline std::string addressOf(const std::string& target) {
+    return target + (target.empty() || target.back() != '/' ? "/" : "") + "trackback/";
+}
+
+inline std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+inline const std::vector<ParseCase>& parseCases() {
+    const std::string p = targetOf(90, 'p'), q = targetOf(90, 'q'), r = targetOf(90, 'r');
+    const std::string longTarget = targetOf(254, 'l');
+    static const std::vector<ParseCase> cases = {
+        {"a page without trackback entries leaves one line break",
+         "<HTML><HEAD>\r\n<TITLE>t</TITLE></HEAD>\r\n<BODY>\r\n<P>text</P></BODY></HTML>", "\r\n"},
+        {"an empty text gives one line break", "", "\r\n"},
+        {"one entry: the first chunk begins with a space",
+         "<P>x</P>\r\n" + entry("http://a.example/post-a/") + "\r\n<P>y</P>",
+         " http://a.example/post-a/trackback/\r\n"},
+        {"a target ending with a query gets a slash", entry("http://a.example/?p=12"),
+         " http://a.example/?p=12/trackback/\r\n"},
+        {"the line's first double quote decides, also before the marker",
+         "<LI class=\"alt\">Trackback from <A href=\"http://a.example/\">a</A></LI>",
+         " alt/trackback/\r\n"},
+        {"no double quote at all", "<LI>Trackback from <A href=http://a.example/>a</A>",
+         " /trackback/\r\n"},
+        {"first two double quotes side by side", "<LI>Trackback from <A href=\"\">a</A>",
+         " /trackback/\r\n"},
+        {"the first double quote is the line's last character", "Trackback from <A href=\"",
+         " /trackback/\r\n"},
+        {"no closing quote within 255 bytes, the line going on",
+         "Trackback from <A href=\"" + std::string(300, 'x') + "\">", " /trackback/\r\n"},
+        {"no closing quote, the line ending sooner", "Trackback from <A href=\"http://a.example/",
+         " /trackback/\r\n"},
+        {"a 255-byte target gives the empty target",
+         entry(targetOf(255)) + "\r\n" + entry("http://b.example/"),
+         " /trackback/ http://b.example/trackback/\r\n"},
+        {"a 254-byte target is taken whole and stands alone",
+         entry(longTarget) + "\r\n" + entry("http://b.example/"),
+         "http://b.example/trackback/\r\n" + addressOf(longTarget) + "\r\n\r\n"},
+        {"the marker is case sensitive",
+         "<LI>Trackback from <a href=\"http://a.example/\">a</a>\r\n"
+         "<LI>TrackBack from <A href=\"http://b.example/\">b</A>\r\n"
+         "<LI>trackback from <A href=\"http://c.example/\">c</A>",
+         "\r\n"},
+        {"a marker wholly within the first 4,096 bytes is seen",
+         std::string(4096 - 22, 'f') + "Trackback from <A href=\"http://a.example/\">",
+         " /trackback/\r\n"},
+        {"a marker reaching past 4,096 bytes is not seen",
+         std::string(4096 - 21, 'f') + "Trackback from <A href=\"http://a.example/\">", "\r\n"},
+        {"three 100-byte addresses: the newest chunk first, page order within a chunk",
+         entry(p) + "\r\n" + entry(q) + "\r\n" + entry(r),
+         addressOf(r) + "\r\n " + addressOf(p) + " " + addressOf(q) + "\r\n"},
+        {"joining to exactly 254 bytes extends the chunk",
+         entry(targetOf(90)) + "\r\n" + entry(targetOf(142, 'z')),
+         " " + addressOf(targetOf(90)) + " " + addressOf(targetOf(142, 'z')) + "\r\n"},
+        {"joining to 255 bytes starts a new chunk",
+         entry(targetOf(90)) + "\r\n" + entry(targetOf(143, 'z')),
+         addressOf(targetOf(143, 'z')) + "\r\n " + addressOf(targetOf(90)) + "\r\n"},
+        {"a first address of 253 bytes fits the first chunk", entry(targetOf(243)),
+         " " + addressOf(targetOf(243)) + "\r\n"},
+        {"a first address of 254 bytes leaves the first chunk empty", entry(targetOf(244)),
+         addressOf(targetOf(244)) + "\r\n\r\n"},
+        {"a long address stands alone: nothing joins it",
+         entry(p) + "\r\n" + entry(longTarget) + "\r\n" + entry(q),
+         addressOf(q) + "\r\n" + addressOf(longTarget) + "\r\n " + addressOf(p) + "\r\n"},
+        {"a line with two entries gives one address",
+         "<LI>Trackback from <A href=\"http://a.example/\">a</A> Trackback from <A "
+         "href=\"http://b.example/\">b</A>",
+         " http://a.example/trackback/\r\n"},
+        {"LF and lone CR line ends split the markup too",
+         entry("http://a.example/") + "\n<P>x</P>\r" + entry("http://b.example/"),
+         " http://a.example/trackback/ http://b.example/trackback/\r\n"},
+        {"non-ASCII addresses come through whole",
+         entry("http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"),
+         " http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"
+         "trackback/\r\n"},
+        {"the window counts bytes: a 254-byte target of two-byte letters is whole",
+         entry(repeat("\xc3\xa9", 127)), repeat("\xc3\xa9", 127) + "/trackback/\r\n\r\n"},
+        {"the window counts bytes: a 256-byte target of two-byte letters is too long",
+         entry(repeat("\xc3\xa9", 128)), " /trackback/\r\n"},
+        {"an ampersand in a target stays as it is", entry("http://a.example/?p=1&c=2"),
+         " http://a.example/?p=1&c=2/trackback/\r\n"},
+    };
+    return cases;
+}
+
+template <class Harness> class ParseTrackbacksCases : public ::testing::Test {};
+TYPED_TEST_SUITE_P(ParseTrackbacksCases);
+
+// Each case: the markup in the list, ParseTrackbacks, then exactly this text.
+TYPED_TEST_P(ParseTrackbacksCases, MarkupGivesExactlyTheResult) {
+    for (const ParseCase& c : parseCases()) {
+        SCOPED_TRACE(c.rule);
+        TypeParam harness(c.markup);
+        ParseTrackbacks(harness.lines());
+        EXPECT_EQ(harness.text(), c.result);
+    }
+}
+
+// Twelve entries of 60-byte addresses: four fit a chunk (4 * 61 - 1 = 243 bytes), so the
+// result is three chunks, the newest first, each in page order.
+TYPED_TEST_P(ParseTrackbacksCases, ManyEntriesPackInPageOrder) {
+    std::string markup = "<HTML><BODY>";
+    std::vector<std::string> addresses;
+    for (int n = 0; n < 12; ++n) {
+        const std::string target =
+            "http://a.example/" + std::string(32, static_cast<char>('a' + n)) + "/";
+        markup += "\r\n<P>comment " + std::to_string(n) + "</P>\r\n" + entry(target);
+        addresses.push_back(addressOf(target));
+        ASSERT_EQ(addresses.back().size(), 60u);
+    }
+    auto chunk = [&](int first) {
+        std::string out;
+        for (int n = first; n < first + 4; ++n)
+            out += (n == first ? "" : " ") + addresses[static_cast<std::size_t>(n)];
+        return out;
+    };
+    TypeParam harness(markup + "\r\n</BODY></HTML>");
+    ParseTrackbacks(harness.lines());
+    EXPECT_EQ(harness.text(), chunk(8) + "\r\n" + chunk(4) + "\r\n " + chunk(0) + "\r\n");
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ParseTrackbacksCases, MarkupGivesExactlyTheResult,
+                            ManyEntriesPackInPageOrder);
+
+} // namespace trackbacks::testing
