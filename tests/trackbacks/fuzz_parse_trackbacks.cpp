@@ -59,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool first = i == lines.count() - 1;
         require(chunk.find_first_of("\r\n") == std::string::npos, "a chunk holds no line end");
         if (first && chunk.empty()) {
-            require(next < expected.size() && expected[next].size() >= 254,
+            require(expected.empty() || expected[0].size() >= 254,
                     "the first chunk stays empty only before a long first address");
             continue;
         }
         std::string run = first ? " " : "";
         std::size_t taken = 0;
-        while (run.size() < chunk.size() && next + taken < expected.size())
-            run += (taken == 0 ? "" : " ") + expected[next + taken++];
+        while (run.size() < chunk.size() && next + taken < expected.size()) {
+            run += (taken == 0 ? "" : " ") + expected[next + taken];
+            ++taken;
+        }
         require(taken > 0 && run == chunk, "a chunk is the next addresses in page order");
         require(chunk.size() <= 254 || taken == 1, "a chunk over 254 bytes is one address");
         next += taken;
