@@ -23,9 +23,11 @@ std::string trackbackAddress(std::string_view line) {
     return address;
 }
 
+} // namespace
+
 // Pass 1: from the last line to the first, so that removing line i never moves a line
 // still to be visited.
-void keepTrackbackLines(LineList& lines) {
+void KeepTrackbackLines(LineList& lines) {
     for (int i = lines.count() - 1; i >= 0; --i) {
         const std::string line = lines.read(i);
         if (line.find(kMarker) == std::string::npos)
@@ -37,7 +39,7 @@ void keepTrackbackLines(LineList& lines) {
 
 // Pass 2: line 0 is the chunk being filled, lines 1 to i - 1 the finished chunks (the
 // newest first) and lines i onwards the addresses not used yet, in page order.
-void packIntoChunks(LineList& lines) {
+void PackIntoChunks(LineList& lines) {
     lines.insert(0, "");
     int i = 1;
     while (i != lines.count()) {
@@ -55,11 +57,9 @@ void packIntoChunks(LineList& lines) {
     }
 }
 
-} // namespace
-
 void ParseTrackbacks(LineList& lines) {
-    keepTrackbackLines(lines);
-    packIntoChunks(lines);
+    KeepTrackbackLines(lines);
+    PackIntoChunks(lines);
 }
 
 } // namespace trackbacks

@@ -32,4 +32,10 @@ inline constexpr std::size_t kChunkLimit = 255;
 // own; a failure of a line operation goes to the caller with the lines edited so far.
 void ParseTrackbacks(LineList& lines);
 
+// Pass 1 alone: removes every line without the marker and rewrites the others into their
+// trackback addresses.
+void KeepTrackbackLines(LineList& lines);
+// Pass 2 alone: packs a list of addresses into chunks.
+void PackIntoChunks(LineList& lines);
+
 } // namespace trackbacks

@@ -6,22 +6,74 @@
 #include <vector>
 
 namespace trackbacks {
+namespace {
 
-// The lines are string views, kept in small blocks so that an insert or a remove shifts
-// one block only; a Fenwick tree over the block sizes finds line i in O(log n). The text
-// given to the constructor is kept whole and lines point into it; text written by
-// replace or insert goes to an append-only arena, so no line ever moves in memory.
+// Where the line starting at `from` ends (its CR or LF) and where the next one starts.
+struct LineEnd {
+    const char* end;
+    const char* next;
+};
+
+LineEnd findLineEnd(const char* from, const char* last) {
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', last - from));
+    const char* segmentEnd = lf ? lf : last;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', segmentEnd - from));
+    if (cr) // a lone CR, or the CR of a CR LF
+        return {cr, (cr + 1 != last && cr[1] == '\n') ? cr + 2 : cr + 1};
+    if (lf)
+        return {lf, lf + 1};
+    return {last, last};
+}
+
+// The number of lines in [from, to): every LF, every CR not followed by LF, and a last
+// line without a line end. Written as one branch-free loop that the compiler vectorises.
+int countLines(const char* from, const char* to) {
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    if (size == 0)
+        return 0;
+    int ends = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        ends += (from[i] == '\n') | ((from[i] == '\r') & (from[i + 1] != '\n'));
+    const char lastChar = from[size - 1];
+    ends += lastChar == '\n' || lastChar == '\r';
+    return ends + (lastChar == '\n' || lastChar == '\r' ? 0 : 1);
+}
+
+} // namespace
+
+// The lines sit in blocks, so that an insert or a remove shifts one block only; a Fenwick
+// tree over the block sizes finds line i in O(log n). A block starts as a stretch of the
+// original text whose lines are only counted, and is split into line views the first
+// time one of its lines is used: building the list reads the text once and allocates
+// almost nothing. Text written by replace or insert goes to an append-only arena, so no
+// line ever moves in memory.
 struct TextLines::Store {
     static constexpr std::size_t kBlockLines = 64;
+    static constexpr std::size_t kRawBlockBytes = 8 * 1024;
     static constexpr std::size_t kArenaBlockBytes = 64 * 1024;
 
-    std::string original;
+    struct Block {
+        std::vector<std::string_view> lines;
+        // Not split yet: the stretch of text and how many lines it holds.
+        const char* rawBegin = nullptr;
+        const char* rawEnd = nullptr;
+        int rawCount = 0;
+
+        bool raw() const { return rawCount > 0; }
+        int size() const { return raw() ? rawCount : static_cast<int>(lines.size()); }
+    };
+
+    std::string owned;       // the text given to the constructor, unless only viewed
+    std::string_view source; // the text the raw blocks point into
     std::vector<std::unique_ptr<char[]>> arena;
     std::size_t arenaFree = 0;
     char* arenaNext = nullptr;
 
-    std::vector<std::vector<std::string_view>> blocks;
+    std::vector<Block> blocks;
     std::vector<int> fenwick; // 1-based sums of block sizes
+    // The block found last and its first line: the passes mostly visit neighbouring lines.
+    mutable std::size_t cachedBlock = 0;
+    mutable int cachedStart = -1; // -1: nothing cached
     int count = 0;
     bool endsWithBreak = false; // does the last line have a line end of its own?
 
@@ -29,6 +81,37 @@ struct TextLines::Store {
         std::size_t block;
         std::size_t offset;
     };
+
+    void index(std::string_view text) {
+        source = text;
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        for (const char* from = begin; from != end;) {
+            const char* to = end;
+            if (static_cast<std::size_t>(end - from) > kRawBlockBytes)
+                to = findLineEnd(from + kRawBlockBytes - 1, end).next;
+            Block block;
+            block.rawBegin = from;
+            block.rawEnd = to;
+            block.rawCount = countLines(from, to);
+            count += block.rawCount;
+            blocks.push_back(std::move(block));
+            from = to;
+        }
+        endsWithBreak = !text.empty() && (end[-1] == '\n' || end[-1] == '\r');
+        rebuildIndex();
+    }
+
+    void split(Block& block) const {
+        block.lines.reserve(static_cast<std::size_t>(block.rawCount));
+        for (const char* from = block.rawBegin; from != block.rawEnd;) {
+            const LineEnd lineEnd = findLineEnd(from, block.rawEnd);
+            block.lines.emplace_back(from, static_cast<std::size_t>(lineEnd.end - from));
+            from = lineEnd.next;
+        }
+        assert(static_cast<int>(block.lines.size()) == block.rawCount);
+        block.rawCount = 0;
+    }
 
     std::string_view keep(std::string_view s) {
         if (s.empty())
@@ -47,9 +130,10 @@ struct TextLines::Store {
     }
 
     void rebuildIndex() {
+        cachedStart = -1;
         fenwick.assign(blocks.size() + 1, 0);
         for (std::size_t b = 1; b <= blocks.size(); ++b) {
-            fenwick[b] += static_cast<int>(blocks[b - 1].size());
+            fenwick[b] += blocks[b - 1].size();
             const std::size_t parent = b + (b & (~b + 1));
             if (parent <= blocks.size())
                 fenwick[parent] += fenwick[b];
@@ -57,13 +141,34 @@ struct TextLines::Store {
     }
 
     void addToBlock(std::size_t block, int delta) {
+        if (cachedStart >= 0 && block < cachedBlock)
+            cachedStart += delta;
         for (std::size_t b = block + 1; b < fenwick.size(); b += b & (~b + 1))
             fenwick[b] += delta;
     }
 
-    // The block and offset of line i, 0 <= i < count.
-    Place locate(int i) const {
+    // The block and offset of line i, 0 <= i < count, its block split into lines.
+    Place locate(int i) {
         assert(i >= 0 && i < count);
+        Place place = find(i);
+        Block& block = blocks[place.block];
+        if (block.raw())
+            split(block);
+        return place;
+    }
+
+    Place find(int i) const {
+        if (cachedStart >= 0) {
+            if (i >= cachedStart && i - cachedStart < blocks[cachedBlock].size())
+                return {cachedBlock, static_cast<std::size_t>(i - cachedStart)};
+            // One block back: pass 1 walks from the last line to the first.
+            if (i < cachedStart && cachedBlock > 0 &&
+                cachedStart - i <= blocks[cachedBlock - 1].size()) {
+                --cachedBlock;
+                cachedStart -= blocks[cachedBlock].size();
+                return {cachedBlock, static_cast<std::size_t>(i - cachedStart)};
+            }
+        }
         std::size_t pos = 0;
         int rest = i;
         std::size_t step = 1;
@@ -75,26 +180,31 @@ struct TextLines::Store {
                 rest -= fenwick[pos];
             }
         }
+        cachedBlock = pos;
+        cachedStart = i - rest;
         return {pos, static_cast<std::size_t>(rest)};
     }
 
-    std::string_view& at(int i) {
-        const Place place = locate(i);
-        return blocks[place.block][place.offset];
-    }
-
-    // Re-chunks the lines into full blocks when removals have left most blocks empty.
+    // Drops empty blocks and merges small split ones when removals have left many blocks
+    // nearly empty; blocks not split yet stay as they are.
     void compactIfSparse() {
         if (blocks.size() <= 2 * (static_cast<std::size_t>(count) / kBlockLines) + 16)
             return;
-        std::vector<std::vector<std::string_view>> packed;
-        for (auto& block : blocks) {
-            for (std::string_view line : block) {
-                if (packed.empty() || packed.back().size() == kBlockLines) {
+        std::vector<Block> packed;
+        bool open = false; // is packed.back() a split block that takes more lines?
+        for (Block& block : blocks) {
+            if (block.raw()) {
+                packed.push_back(std::move(block));
+                open = false;
+                continue;
+            }
+            for (std::string_view line : block.lines) {
+                if (!open || packed.back().lines.size() == kBlockLines) {
                     packed.emplace_back();
-                    packed.back().reserve(kBlockLines);
+                    packed.back().lines.reserve(kBlockLines);
+                    open = true;
                 }
-                packed.back().push_back(line);
+                packed.back().lines.push_back(line);
             }
         }
         blocks = std::move(packed);
@@ -102,68 +212,57 @@ struct TextLines::Store {
     }
 
     void append(std::string_view line) {
-        if (blocks.empty() || blocks.back().size() >= kBlockLines) {
+        if (blocks.empty() || blocks.back().raw() || blocks.back().lines.size() >= kBlockLines) {
             blocks.emplace_back();
-            blocks.back().reserve(kBlockLines);
-            blocks.back().push_back(line);
+            blocks.back().lines.push_back(line);
             ++count;
             rebuildIndex();
             return;
         }
-        blocks.back().push_back(line);
+        blocks.back().lines.push_back(line);
         addToBlock(blocks.size() - 1, 1);
         ++count;
     }
 
     void insertAt(int i, std::string_view line) {
         const Place place = locate(i);
-        auto& block = blocks[place.block];
-        block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), line);
+        auto& lines = blocks[place.block].lines;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.offset), line);
         ++count;
-        if (block.size() < 2 * kBlockLines) {
+        if (lines.size() < 2 * kBlockLines) {
             addToBlock(place.block, 1);
             return;
         }
-        std::vector<std::string_view> upper(block.begin() + kBlockLines, block.end());
-        block.resize(kBlockLines);
+        Block upper;
+        upper.lines.assign(lines.begin() + kBlockLines, lines.end());
+        lines.resize(kBlockLines);
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
                       std::move(upper));
         rebuildIndex();
+    }
+
+    void removeAt(int i) {
+        const Place place = locate(i);
+        auto& lines = blocks[place.block].lines;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place.offset));
+        if (lines.empty())
+            std::vector<std::string_view>().swap(lines); // give the memory back at once
+        addToBlock(place.block, -1);
+        --count;
     }
 };
 
 TextLines::TextLines() : store_(std::make_unique<Store>()) {}
 
 TextLines::TextLines(std::string text) : TextLines() {
-    Store& s = *store_;
-    s.original = std::move(text);
-    const char* const begin = s.original.data();
-    const char* const end = begin + s.original.size();
-    std::vector<std::string_view> lines;
-    const char* start = begin;
-    while (start != end) {
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
-        const char* segmentEnd = lf ? lf : end;
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', segmentEnd - start));
-        if (cr) { // a lone CR, or the CR of a CR LF
-            lines.emplace_back(start, cr - start);
-            start = (cr + 1 != end && cr[1] == '\n') ? cr + 2 : cr + 1;
-        } else if (lf) {
-            lines.emplace_back(start, lf - start);
-            start = lf + 1;
-        } else {
-            lines.emplace_back(start, end - start);
-            start = end;
-        }
-    }
-    s.endsWithBreak = !s.original.empty() && (end[-1] == '\n' || end[-1] == '\r');
-    for (std::size_t first = 0; first < lines.size(); first += Store::kBlockLines) {
-        const std::size_t last = std::min(lines.size(), first + Store::kBlockLines);
-        s.blocks.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                              lines.begin() + static_cast<std::ptrdiff_t>(last));
-    }
-    s.count = static_cast<int>(lines.size());
-    s.rebuildIndex();
+    store_->owned = std::move(text);
+    store_->index(store_->owned);
+}
+
+TextLines TextLines::viewing(std::string_view text) {
+    TextLines lines;
+    lines.store_->index(text);
+    return lines;
 }
 
 TextLines::~TextLines() = default;
@@ -176,7 +275,7 @@ int TextLines::count() const {
 
 std::string_view TextLines::line(int i) const {
     const Store::Place place = store_->locate(i);
-    return store_->blocks[place.block][place.offset];
+    return store_->blocks[place.block].lines[place.offset];
 }
 
 std::string TextLines::read(int i) const {
@@ -184,7 +283,9 @@ std::string TextLines::read(int i) const {
 }
 
 void TextLines::replace(int i, std::string_view s) {
-    store_->at(i) = store_->keep(s);
+    const std::string_view kept = store_->keep(s);
+    const Store::Place place = store_->locate(i);
+    store_->blocks[place.block].lines[place.offset] = kept;
 }
 
 void TextLines::insert(int i, std::string_view s) {
@@ -201,11 +302,7 @@ void TextLines::insert(int i, std::string_view s) {
 
 void TextLines::remove(int i) {
     Store& store = *store_;
-    const Store::Place place = store.locate(i);
-    auto& block = store.blocks[place.block];
-    block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.offset));
-    store.addToBlock(place.block, -1);
-    --store.count;
+    store.removeAt(i);
     // Removing the last line leaves the line end before it: the text ends with a break.
     if (i == store.count)
         store.endsWithBreak = store.count > 0;
@@ -214,18 +311,23 @@ void TextLines::remove(int i) {
 
 std::string TextLines::text() const {
     std::string out;
-    std::size_t size = 0;
-    for (const auto& block : store_->blocks)
-        for (std::string_view line : block)
-            size += line.size() + 2;
-    out.reserve(size);
     bool first = true;
-    for (const auto& block : store_->blocks) {
-        for (std::string_view line : block) {
-            if (!first)
-                out += "\r\n";
-            out += line;
-            first = false;
+    auto add = [&](std::string_view line) {
+        if (!first)
+            out += "\r\n";
+        out += line;
+        first = false;
+    };
+    for (const Store::Block& block : store_->blocks) {
+        if (!block.raw()) {
+            for (std::string_view line : block.lines)
+                add(line);
+            continue;
+        }
+        for (const char* from = block.rawBegin; from != block.rawEnd;) {
+            const LineEnd lineEnd = findLineEnd(from, block.rawEnd);
+            add(std::string_view(from, static_cast<std::size_t>(lineEnd.end - from)));
+            from = lineEnd.next;
         }
     }
     if (store_->count > 0 && store_->endsWithBreak)

@@ -1,6 +1,7 @@
 // A LineList over plain text, built for the access pattern of the trackback list builder
 // on big pages: every operation costs O(log n) in the number of lines (plus the line's
-// own length), none copies or shifts the whole text.
+// own length), none copies or shifts the whole text, and building the list only counts
+// the lines (a stretch of text is split into lines when one of them is first used).
 //
 //   trackbacks::TextLines lines("a\r\nb\nc");   // three lines: CR LF, LF and CR all end one
 //   lines.remove(1);
@@ -20,6 +21,9 @@ public:
     TextLines();
     // Splits text at CR LF, at a lone LF and at a lone CR.
     explicit TextLines(std::string text);
+    // The same over text that the caller keeps alive and unchanged for the list's whole
+    // life (a mapped file, say): nothing is copied.
+    static TextLines viewing(std::string_view text);
     ~TextLines() override;
     TextLines(TextLines&&) noexcept;
     TextLines& operator=(TextLines&&) noexcept;

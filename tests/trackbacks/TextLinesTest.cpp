@@ -39,17 +39,20 @@ struct ReferenceLines {
 };
 
 // Thousands of random edits, spread over the whole list and bunched at its ends, keep
-// the block index in step with a plain vector of lines (splits, compaction, arena).
+// the block index in step with a plain vector of lines (lazy splitting of the text,
+// block splits, compaction, arena), over text with all three kinds of line end.
 TEST(TextLines, RandomEditsMatchAPlainListOfLines) {
     std::mt19937 random(20061203);
     std::string initial;
     ReferenceLines reference;
-    for (int n = 0; n < 3000; ++n) {
-        reference.lines.push_back("line " + std::to_string(n));
-        initial += reference.lines.back() + "\r\n";
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int n = 0; n < 6000; ++n) {
+        reference.lines.push_back("line " + std::string(static_cast<std::size_t>(n % 7), 'x') +
+                                  std::to_string(n));
+        initial += reference.lines.back() + ends[n % 3];
     }
     reference.endsWithBreak = true;
-    TextLines lines(initial);
+    TextLines lines = TextLines::viewing(initial);
 
     for (int step = 0; step < 40000; ++step) {
         const int count = static_cast<int>(reference.lines.size());

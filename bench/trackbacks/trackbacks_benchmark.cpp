@@ -1,0 +1,63 @@
+// The two passes of the builder on their own: pass 1 on the 6 MB synthetic page, pass 2
+// on 5,000 and 50,000 addresses (its cost must grow with the addresses, not their square).
+#include "bench/synthetic/SyntheticPage.h"
+#include "trackbacks/ParseTrackbacks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string addressList(int addresses) {
+    std::string text;
+    for (int n = 0; n < addresses; ++n)
+        text += "http://blog" + std::to_string(n % 997) + ".example.org/2006/06/post-" +
+                std::to_string(n) + "/trackback/\r\n";
+    return text;
+}
+
+void PassOneOnSyntheticPage(benchmark::State& state) {
+    const std::string page = synthetic::makePage(synthetic::Flavor::Classic, 60'000);
+    const int entries = 60'000 / synthetic::kTrackbackEvery;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trackbacks::TextLines lines(page);
+        state.ResumeTiming();
+        trackbacks::KeepTrackbackLines(lines);
+        if (lines.count() != entries)
+            state.SkipWithError("pass 1 lost entries");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(PassOneOnSyntheticPage)->Unit(benchmark::kMillisecond);
+
+void PassTwoPacksAddresses(benchmark::State& state) {
+    const int addresses = static_cast<int>(state.range(0));
+    const std::string text = addressList(addresses);
+    for (auto _ : state) {
+        state.PauseTiming();
+        trackbacks::TextLines lines(text);
+        state.ResumeTiming();
+        trackbacks::PackIntoChunks(lines);
+        if (lines.count() < addresses / 6 || lines.count() > addresses / 3)
+            state.SkipWithError("unexpected number of chunks");
+    }
+    state.SetItemsProcessed(state.iterations() * addresses);
+}
+BENCHMARK(PassTwoPacksAddresses)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+void BothPassesOnSyntheticPage(benchmark::State& state) {
+    const std::string page = synthetic::makePage(synthetic::Flavor::Classic, 60'000);
+    for (auto _ : state) {
+        trackbacks::TextLines lines(page);
+        trackbacks::ParseTrackbacks(lines);
+        benchmark::DoNotOptimize(lines.count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BothPassesOnSyntheticPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
