@@ -1,0 +1,35 @@
+// What the page engine module hands back to lintwick-gather: the page's classic markup,
+// or why there is none. The module (PageEngineModule.cpp) holds everything that needs
+// Qt WebEngine and is loaded only for the commands that load a page, so that --markup,
+// --help and --version start without the engine's libraries.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+struct PageRequest {
+    std::string address;
+    int timeoutSeconds = 60;
+    // argv[0], handed to the application object.
+    std::string programPath;
+};
+
+struct CapturedPage {
+    enum class Kind {
+        Markup,         // the load half found a document and the serialize half wrote it
+        NoDocument,     // the load ended without a document
+        Cancelled,      // the load was stopped before it was complete
+        LoadFailed,     // the load half failed: message is the engine's own
+        SerializeFailed // the serialize half failed after the body element was obtained
+    };
+    Kind kind = Kind::LoadFailed;
+    std::string markup;
+    std::string message;
+};
+
+// The module's one entry point, looked up by kCapturePageSymbol. Never throws.
+using CapturePageFunction = void (*)(const PageRequest& request, CapturedPage& page);
+inline constexpr const char* kCapturePageSymbol = "lintwick_gather_capture_page";
+
+} // namespace cli

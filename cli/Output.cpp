@@ -1,0 +1,29 @@
+#include "cli/Output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace cli {
+
+int deliver(const Outcome& outcome) {
+    int exitCode = outcome.exitCode;
+    std::string errorText = outcome.errorLine;
+    if (!outcome.output.empty()) {
+        errno = 0;
+        const std::size_t written =
+            std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout);
+        if (std::fflush(stdout) != 0 || written != outcome.output.size()) {
+            exitCode = kExitFailed;
+            errorText = errorLine(std::string("cannot write to standard output: ") +
+                                  std::strerror(errno != 0 ? errno : EIO));
+        }
+    }
+    if (!errorText.empty()) {
+        std::fwrite(errorText.data(), 1, errorText.size(), stderr);
+        std::fflush(stderr);
+    }
+    return exitCode;
+}
+
+} // namespace cli

@@ -1,0 +1,12 @@
+// Writing a run's outcome: the output to standard output, whole, then the error line to
+// standard error. A failed write of the output turns the run into a failure.
+#pragma once
+
+#include "cli/Gather.h"
+
+namespace cli {
+
+// Returns the exit code.
+int deliver(const Outcome& outcome);
+
+} // namespace cli

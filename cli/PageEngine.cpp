@@ -1,0 +1,62 @@
+#include "cli/PageEngine.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#ifndef LINTWICK_ENGINE_MODULE_NAME
+#error "the build gives LINTWICK_ENGINE_MODULE_NAME"
+#endif
+#ifndef LINTWICK_ENGINE_MODULE_FROM_BINDIR
+#error "the build gives LINTWICK_ENGINE_MODULE_FROM_BINDIR"
+#endif
+
+namespace cli {
+namespace {
+
+std::vector<std::filesystem::path> moduleCandidates() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / LINTWICK_ENGINE_MODULE_NAME,
+            (folder / LINTWICK_ENGINE_MODULE_FROM_BINDIR).lexically_normal()};
+}
+
+CapturedPage failed(std::string message) {
+    CapturedPage page;
+    page.kind = CapturedPage::Kind::LoadFailed;
+    page.message = std::move(message);
+    return page;
+}
+
+} // namespace
+
+CapturedPage capturePage(const PageRequest& request) {
+    void* module = nullptr;
+    std::string loaderMessage = "cannot find the page engine module " LINTWICK_ENGINE_MODULE_NAME;
+    for (const std::filesystem::path& candidate : moduleCandidates()) {
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error))
+            continue;
+        // Kept loaded until the program ends: the engine's libraries do not unload.
+        module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module)
+            break;
+        loaderMessage = std::string("cannot load the page engine: ") + dlerror();
+    }
+    if (!module)
+        return failed(loaderMessage);
+
+    auto capture = reinterpret_cast<CapturePageFunction>(dlsym(module, kCapturePageSymbol));
+    if (!capture)
+        return failed(std::string("cannot load the page engine: ") + dlerror());
+    CapturedPage page;
+    capture(request, page);
+    return page;
+}
+
+} // namespace cli

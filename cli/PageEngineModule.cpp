@@ -1,0 +1,75 @@
+// The page engine module: the load and serialize halves of page capture, run in an
+// application object of their own on Qt's offscreen platform. Nothing here is shown.
+#include "cli/CapturedPage.h"
+
+#include "capture/PageCapture.h"
+
+#include <QApplication>
+#include <QWebEngineView>
+
+#include <chrono>
+#include <exception>
+
+namespace {
+
+void capture(const cli::PageRequest& request, cli::CapturedPage& page) {
+    // The view is never shown: no display is needed unless the caller asks for one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    capture::prepareEngine();
+
+    // The program's own arguments are not the engine's: it sees the program name only.
+    QByteArray programPath = QByteArray::fromStdString(request.programPath);
+    char* argv[] = {programPath.data(), nullptr};
+    int argc = 1;
+    QApplication application(argc, argv);
+
+    QWebEngineView view;
+    capture::PageCapture pageCapture(&view);
+    pageCapture.setTimeout(std::chrono::seconds(request.timeoutSeconds));
+
+    capture::LoadResult loaded;
+    try {
+        loaded = pageCapture.load(QString::fromLocal8Bit(request.address));
+    } catch (const std::exception& error) {
+        page.kind = cli::CapturedPage::Kind::LoadFailed;
+        page.message = error.what();
+        return;
+    }
+    if (loaded.kind == capture::LoadResult::Kind::NoDocument) {
+        page.kind = cli::CapturedPage::Kind::NoDocument;
+        return;
+    }
+    if (loaded.kind == capture::LoadResult::Kind::Cancelled) {
+        page.kind = cli::CapturedPage::Kind::Cancelled;
+        return;
+    }
+
+    try {
+        const QByteArray markup = pageCapture.serialize(loaded.body);
+        page.markup.assign(markup.constData(), static_cast<std::size_t>(markup.size()));
+        page.kind = cli::CapturedPage::Kind::Markup;
+    } catch (...) {
+        page.kind = cli::CapturedPage::Kind::SerializeFailed;
+        page.markup.clear();
+    }
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void lintwick_gather_capture_page(const cli::PageRequest& request,
+                                                           cli::CapturedPage& page) noexcept {
+    try {
+        capture(request, page);
+    } catch (const std::exception& error) {
+        // Raised before the load half could start (the engine could not be set up).
+        page.kind = cli::CapturedPage::Kind::LoadFailed;
+        page.message = error.what();
+    } catch (...) {
+        page.kind = cli::CapturedPage::Kind::LoadFailed;
+        page.message = "the page engine failed";
+    }
+}
+
+// The entry point has the type the program looks up.
+[[maybe_unused]] constexpr cli::CapturePageFunction kEntryPointType = &lintwick_gather_capture_page;

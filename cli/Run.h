@@ -1,0 +1,15 @@
+// One run of lintwick-gather: the command line read, the asked-for work done, and what
+// to write and which exit code to give, without writing it.
+#pragma once
+
+#include "cli/Gather.h"
+
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// arguments: argv[1] onwards; programPath: argv[0].
+Outcome run(std::string_view programPath, const std::vector<std::string_view>& arguments);
+
+} // namespace cli

@@ -1,0 +1,36 @@
+#include "cli/Usage.h"
+
+namespace cli {
+
+std::string helpText() {
+    return R"(Usage: lintwick-gather [--timeout SECONDS] URL
+       lintwick-gather [--timeout SECONDS] --dump-markup URL
+       lintwick-gather --markup FILE|-
+Loads the blog post page at URL, finds its trackback entries and writes their
+trackback addresses to standard output, packed into lines of at most 254 bytes,
+the newest line first.
+
+  URL                   load the page and write the trackback address lines
+  --dump-markup URL     load the page and write its classic markup instead
+  --markup FILE         build the lines from classic markup in FILE (- reads
+                        standard input); no page is loaded
+  --timeout SECONDS     give up a page that is not complete after SECONDS
+                        (default 60)
+  -h, --help            show this help and exit
+  --version             show the version and exit
+
+Exit status: 0 on success, 1 when the page or the input failed, 2 for a wrong
+command line.
+)";
+}
+
+std::string versionText() {
+    return std::string(kProgramName) + " " + std::string(kVersion) + "\n";
+}
+
+std::string usageErrorLine(std::string_view problem) {
+    return std::string(kProgramName) + ": " + std::string(problem) + " (try '" +
+           std::string(kProgramName) + " --help')\n";
+}
+
+} // namespace cli

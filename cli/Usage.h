@@ -1,0 +1,20 @@
+// The texts lintwick-gather writes for --help and --version, and the hint that closes a
+// command-line error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+inline constexpr std::string_view kProgramName = "lintwick-gather";
+inline constexpr std::string_view kVersion = "0.1.0.0";
+
+// The --help text, ending with a line end.
+std::string helpText();
+// The --version text: name and version on one line, ending with a line end.
+std::string versionText();
+// The one stderr line for a wrong command line, ending with a line end.
+std::string usageErrorLine(std::string_view problem);
+
+} // namespace cli

@@ -1,0 +1,11 @@
+// lintwick-gather: the trackback addresses of a blog post page, without a window.
+#include "cli/Output.h"
+#include "cli/Run.h"
+
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return cli::deliver(cli::run(argc > 0 ? argv[0] : "lintwick-gather", arguments));
+}
