@@ -1,0 +1,22 @@
+#include "app/Identity.h"
+
+#include <QApplication>
+
+namespace lintwick {
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 64})
+        icon.addFile(QStringLiteral(":/lintwick/icons/lintwick-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
+void setIdentity(QApplication& app) {
+    app.setApplicationName(QString::fromLatin1(kProgramName));
+    app.setApplicationVersion(QString::fromLatin1(kVersion));
+    app.setDesktopFileName(QString::fromLatin1(kDesktopId));
+    app.setWindowIcon(applicationIcon());
+}
+
+} // namespace lintwick
