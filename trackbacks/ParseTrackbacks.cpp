@@ -23,18 +23,34 @@ std::string trackbackAddress(std::string_view line) {
     return address;
 }
 
-} // namespace
+// Reading line i: a plain text list lends a view of it (used before the next edit), any
+// other list gives a copy.
+std::string readLine(const LineList& lines, int i) {
+    return lines.read(i);
+}
+std::string_view readLine(const TextLines& lines, int i) {
+    return lines.line(i).substr(0, LineList::kReadLimit);
+}
 
 // Pass 1: from the last line to the first, so that removing line i never moves a line
 // still to be visited.
-void KeepTrackbackLines(LineList& lines) {
+template <class Lines> void keepTrackbackLinesIn(Lines& lines) {
     for (int i = lines.count() - 1; i >= 0; --i) {
-        const std::string line = lines.read(i);
-        if (line.find(kMarker) == std::string::npos)
+        const auto line = readLine(lines, i);
+        if (line.find(kMarker) == line.npos)
             lines.remove(i);
         else
             lines.replace(i, trackbackAddress(line));
     }
+}
+
+} // namespace
+
+void KeepTrackbackLines(LineList& lines) {
+    keepTrackbackLinesIn(lines);
+}
+void KeepTrackbackLines(TextLines& lines) {
+    keepTrackbackLinesIn(lines);
 }
 
 // Pass 2: line 0 is the chunk being filled, lines 1 to i - 1 the finished chunks (the
@@ -58,6 +74,11 @@ void PackIntoChunks(LineList& lines) {
 }
 
 void ParseTrackbacks(LineList& lines) {
+    KeepTrackbackLines(lines);
+    PackIntoChunks(lines);
+}
+
+void ParseTrackbacks(TextLines& lines) {
     KeepTrackbackLines(lines);
     PackIntoChunks(lines);
 }

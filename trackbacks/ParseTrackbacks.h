@@ -31,10 +31,13 @@ inline constexpr std::size_t kChunkLimit = 255;
 // Both passes, through the five operations of the line list only. Raises nothing of its
 // own; a failure of a line operation goes to the caller with the lines edited so far.
 void ParseTrackbacks(LineList& lines);
+// The same over plain text, without copying the lines it reads.
+void ParseTrackbacks(TextLines& lines);
 
 // Pass 1 alone: removes every line without the marker and rewrites the others into their
 // trackback addresses.
 void KeepTrackbackLines(LineList& lines);
+void KeepTrackbackLines(TextLines& lines);
 // Pass 2 alone: packs a list of addresses into chunks.
 void PackIntoChunks(LineList& lines);
 

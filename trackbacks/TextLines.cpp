@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace trackbacks {
 namespace {
 
@@ -25,18 +29,65 @@ LineEnd findLineEnd(const char* from, const char* last) {
     return {last, last};
 }
 
-// The number of lines in [from, to): every LF, every CR not followed by LF, and a last
-// line without a line end. Written as one branch-free loop that the compiler vectorises.
+// How many positions i in [0, size) end a line: p[i] is an LF, or a CR not followed by an
+// LF. p[size] must be readable.
+std::size_t countLineEnds(const char* p, std::size_t size) {
+    std::size_t ends = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (i + 16 <= size) {
+        // Byte counters, each bumped at most once a round: summed before they overflow.
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            const __m128i loneCr =
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+            const __m128i end = _mm_or_si128(_mm_cmpeq_epi8(here, lf), loneCr);
+            counters = _mm_sub_epi8(counters, end); // an end is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        ends += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < size; ++i)
+        ends += p[i] == '\n' || (p[i] == '\r' && p[i + 1] != '\n');
+    return ends;
+}
+
+// The number of lines in [from, to): the line ends before its last byte, plus one for the
+// last line, which that byte either ends or belongs to.
 int countLines(const char* from, const char* to) {
-    const std::size_t size = static_cast<std::size_t>(to - from);
-    if (size == 0)
-        return 0;
-    int ends = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i)
-        ends += (from[i] == '\n') | ((from[i] == '\r') & (from[i + 1] != '\n'));
-    const char lastChar = from[size - 1];
-    ends += lastChar == '\n' || lastChar == '\r';
-    return ends + (lastChar == '\n' || lastChar == '\r' ? 0 : 1);
+    const auto size = static_cast<std::size_t>(to - from);
+    return size == 0 ? 0 : static_cast<int>(countLineEnds(from, size - 1)) + 1;
+}
+
+struct Span {
+    const char* begin;
+    const char* end;
+};
+
+// The last line of a stretch that ends right after a line end (or at the end of the
+// text): where its text starts and ends.
+Span lastLine(const char* begin, const char* end) {
+    const char* contentEnd = end;
+    if (contentEnd != begin && contentEnd[-1] == '\n') {
+        --contentEnd;
+        if (contentEnd != begin && contentEnd[-1] == '\r')
+            --contentEnd;
+    } else if (contentEnd != begin && contentEnd[-1] == '\r') {
+        --contentEnd;
+    }
+    // The line end before it, if any: the last LF, or a CR after that LF.
+    const char* lf = static_cast<const char*>(
+        memrchr(begin, '\n', static_cast<std::size_t>(contentEnd - begin)));
+    const char* from = lf ? lf + 1 : begin;
+    const char* cr =
+        static_cast<const char*>(memrchr(from, '\r', static_cast<std::size_t>(contentEnd - from)));
+    return {cr ? cr + 1 : from, contentEnd};
 }
 
 } // namespace
@@ -45,8 +96,9 @@ int countLines(const char* from, const char* to) {
 // tree over the block sizes finds line i in O(log n). A block starts as a stretch of the
 // original text whose lines are only counted, and is split into line views the first
 // time one of its lines is used: building the list reads the text once and allocates
-// almost nothing. Text written by replace or insert goes to an append-only arena, so no
-// line ever moves in memory.
+// almost nothing. The last line of such a stretch is read, replaced and removed without
+// splitting it, which is all that pass 1 of the builder does as it walks backwards. Text written by
+// replace or insert goes to an append-only arena, so no line ever moves in memory.
 struct TextLines::Store {
     static constexpr std::size_t kBlockLines = 64;
     static constexpr std::size_t kRawBlockBytes = 8 * 1024;
@@ -58,6 +110,8 @@ struct TextLines::Store {
         const char* rawBegin = nullptr;
         const char* rawEnd = nullptr;
         int rawCount = 0;
+        // Where the stretch's last line starts, once a read has looked for it.
+        mutable const char* lastLineStart = nullptr;
 
         bool raw() const { return rawCount > 0; }
         int size() const { return raw() ? rawCount : static_cast<int>(lines.size()); }
@@ -70,10 +124,13 @@ struct TextLines::Store {
     char* arenaNext = nullptr;
 
     std::vector<Block> blocks;
-    std::vector<int> fenwick; // 1-based sums of block sizes
+    mutable std::vector<int> fenwick; // 1-based sums of block sizes
     // The block found last and its first line: the passes mostly visit neighbouring lines.
     mutable std::size_t cachedBlock = 0;
     mutable int cachedStart = -1; // -1: nothing cached
+    // Size changes of the cached block not yet added to the tree: a run of edits in one
+    // block (pass 1 removing line after line) updates the tree once.
+    mutable int pendingDelta = 0;
     int count = 0;
     bool endsWithBreak = false; // does the last line have a line end of its own?
 
@@ -81,6 +138,54 @@ struct TextLines::Store {
         std::size_t block;
         std::size_t offset;
     };
+
+    bool isLastOfStretch(const Place& place) const {
+        const Block& block = blocks[place.block];
+        return block.raw() && static_cast<int>(place.offset) == block.rawCount - 1;
+    }
+
+    // Line i as a view: the last line of a stretch is found in place, others are split.
+    std::string_view view(int i) {
+        const Place place = find(i);
+        Block& block = blocks[place.block];
+        if (isLastOfStretch(place)) {
+            const Span line = lastLine(block.rawBegin, block.rawEnd);
+            block.lastLineStart = line.begin;
+            return {line.begin, static_cast<std::size_t>(line.end - line.begin)};
+        }
+        if (block.raw())
+            split(block);
+        return block.lines[place.offset];
+    }
+
+    // Takes the last line off a stretch; the line end before it stays in the stretch.
+    void dropLastOfStretch(std::size_t b) {
+        Block& block = blocks[b];
+        block.rawEnd = block.lastLineStart ? block.lastLineStart
+                                           : lastLine(block.rawBegin, block.rawEnd).begin;
+        block.lastLineStart = nullptr;
+        if (--block.rawCount == 0)
+            block.rawBegin = block.rawEnd = nullptr;
+        addToBlock(b, -1);
+    }
+
+    // Replaces the last line of a stretch: the stretch gives it up, and the new text
+    // becomes the first line of the split block after it.
+    void replaceLastOfStretch(std::size_t b, std::string_view line) {
+        dropLastOfStretch(b);
+        if (b + 1 < blocks.size() && !blocks[b + 1].raw() &&
+            blocks[b + 1].lines.size() + 1 < 2 * kBlockLines) {
+            auto& next = blocks[b + 1].lines;
+            next.insert(next.begin(), line);
+            addToBlock(b + 1, 1);
+            return;
+        }
+        Block block;
+        block.lines.reserve(kBlockLines);
+        block.lines.push_back(line);
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(block));
+        rebuildIndex();
+    }
 
     void index(std::string_view text) {
         source = text;
@@ -131,6 +236,7 @@ struct TextLines::Store {
 
     void rebuildIndex() {
         cachedStart = -1;
+        pendingDelta = 0;
         fenwick.assign(blocks.size() + 1, 0);
         for (std::size_t b = 1; b <= blocks.size(); ++b) {
             fenwick[b] += blocks[b - 1].size();
@@ -141,10 +247,24 @@ struct TextLines::Store {
     }
 
     void addToBlock(std::size_t block, int delta) {
+        if (cachedStart >= 0 && block == cachedBlock) {
+            pendingDelta += delta;
+            return;
+        }
         if (cachedStart >= 0 && block < cachedBlock)
             cachedStart += delta;
+        addToTree(block, delta);
+    }
+
+    void addToTree(std::size_t block, int delta) const {
         for (std::size_t b = block + 1; b < fenwick.size(); b += b & (~b + 1))
             fenwick[b] += delta;
+    }
+
+    void flushPending() const {
+        if (pendingDelta != 0)
+            addToTree(cachedBlock, pendingDelta);
+        pendingDelta = 0;
     }
 
     // The block and offset of line i, 0 <= i < count, its block split into lines.
@@ -164,11 +284,13 @@ struct TextLines::Store {
             // One block back: pass 1 walks from the last line to the first.
             if (i < cachedStart && cachedBlock > 0 &&
                 cachedStart - i <= blocks[cachedBlock - 1].size()) {
+                flushPending();
                 --cachedBlock;
                 cachedStart -= blocks[cachedBlock].size();
                 return {cachedBlock, static_cast<std::size_t>(i - cachedStart)};
             }
         }
+        flushPending();
         std::size_t pos = 0;
         int rest = i;
         std::size_t step = 1;
@@ -242,7 +364,14 @@ struct TextLines::Store {
     }
 
     void removeAt(int i) {
-        const Place place = locate(i);
+        const Place place = find(i);
+        if (isLastOfStretch(place)) {
+            dropLastOfStretch(place.block);
+            --count;
+            return;
+        }
+        if (blocks[place.block].raw())
+            split(blocks[place.block]);
         auto& lines = blocks[place.block].lines;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place.offset));
         if (lines.empty())
@@ -274,8 +403,8 @@ int TextLines::count() const {
 }
 
 std::string_view TextLines::line(int i) const {
-    const Store::Place place = store_->locate(i);
-    return store_->blocks[place.block].lines[place.offset];
+    assert(i >= 0 && i < store_->count);
+    return store_->view(i);
 }
 
 std::string TextLines::read(int i) const {
@@ -283,9 +412,13 @@ std::string TextLines::read(int i) const {
 }
 
 void TextLines::replace(int i, std::string_view s) {
-    const std::string_view kept = store_->keep(s);
-    const Store::Place place = store_->locate(i);
-    store_->blocks[place.block].lines[place.offset] = kept;
+    Store& store = *store_;
+    const std::string_view kept = store.keep(s);
+    const Store::Place place = store.find(i);
+    if (store.isLastOfStretch(place))
+        store.replaceLastOfStretch(place.block, kept);
+    else
+        store.blocks[place.block].lines[store.locate(i).offset] = kept;
 }
 
 void TextLines::insert(int i, std::string_view s) {
