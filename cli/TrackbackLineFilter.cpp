@@ -28,12 +28,10 @@ std::size_t lineStart(std::string_view text, std::size_t at) {
     return at;
 }
 
-// How much of piece is whole lines: up to its last line end, leaving a final CR aside
-// (an LF in the next piece may belong to it).
+// How much of piece is whole lines: up to its last line end. A CR LF split between two
+// pieces reads as a CR and an LF, one empty line more, which holds no marker.
 std::size_t completeLength(std::string_view piece) {
     std::size_t end = piece.size();
-    if (end > 0 && piece[end - 1] == '\r')
-        --end;
     while (end > 0 && !isLineEnd(piece[end - 1]))
         --end;
     return end;

@@ -9,7 +9,7 @@
 //   trackbacks::TextLines lines(filter.finish());
 //
 // The text is taken as the window's text area receives it: a NUL ends it, and CR LF, a
-// lone LF and a lone CR each end a line (a CR LF split across two pieces is one line end).
+// lone LF and a lone CR each end a line.
 // A kept line gets a CR LF, except the text's last line when it has no line end of its
 // own, which stays without one: the line list then looks as pass 1 leaves it after
 // deleting the other lines.

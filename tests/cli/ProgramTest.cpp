@@ -1,0 +1,190 @@
+// lintwick-gather run as a user runs it, on markup and with wrong command lines: what it
+// writes to standard output and standard error, and its exit code. No page is loaded.
+#include "RunProgram.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kEntryA = "<LI>Trackback from <A href=\"http://a.example/2006/06/post-a/\">A</A>";
+const QByteArray kEntryB =
+    "<LI class=alt>Trackback from <A href=\"http://b.example/?p=12&c=2\">B</A>";
+const QByteArray kAddressA = "http://a.example/2006/06/post-a/trackback/";
+const QByteArray kAddressB = "http://b.example/?p=12&c=2/trackback/";
+const QByteArray kTarget254(254, 'l');
+
+QByteArray manyEntries(int count) {
+    QByteArray markup = "<HTML><HEAD>\r\n<TITLE>t</TITLE></HEAD>\r\n<BODY>\r\n<OL>";
+    for (int i = 0; i < count; ++i)
+        markup += "\r\n<LI>Trackback from <A href=\"http://host.example/2006/06/post-" +
+                  QByteArray::number(i) + "\">x</A></LI>";
+    return markup + "</OL></BODY></HTML>";
+}
+
+// The address of post i above, and the lines the builder makes of count of them: chunks
+// of at most 254 bytes, the newest first, the first one begun with a space.
+QByteArray expectedLines(int count) {
+    QList<QByteArray> chunks{QByteArray()};
+    for (int i = 0; i < count; ++i) {
+        const QByteArray address =
+            "http://host.example/2006/06/post-" + QByteArray::number(i) + "/trackback/";
+        if (chunks.last().size() + 1 + address.size() >= 255)
+            chunks.append(address);
+        else
+            chunks.last() += " " + address;
+    }
+    QByteArray lines;
+    for (auto chunk = chunks.crbegin(); chunk != chunks.crend(); ++chunk)
+        lines += *chunk + "\n";
+    return lines;
+}
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void markup_data();
+    void markup();
+    void markupFileThatCannotBeRead();
+    void markupStopsAtNulWithoutReadingOn();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
+    void helpAndVersion();
+};
+
+void ProgramTest::markup_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("no entries: one empty line")
+        << QByteArray("<HTML><BODY>\r\n<P>nothing</P>\r\n</BODY></HTML>") << QByteArray("\n");
+    QTest::newRow("empty input") << QByteArray() << QByteArray("\n");
+    QTest::newRow("two entries, first chunk's leading space kept")
+        << "<P>x</P>\r\n" + kEntryA + "\r\n<P>y</P>\r\n" + kEntryB + "\r\n"
+        << " " + kAddressA + " " + kAddressB + "\n";
+    // The text area ends lines at CR LF, a lone LF and a lone CR alike.
+    QTest::newRow("LF and CR line ends")
+        << kEntryA + "\n<P>x</P>\r" + kEntryB << " " + kAddressA + " " + kAddressB + "\n";
+    // It receives zero-terminated text: what follows a NUL never reaches it.
+    QTest::newRow("NUL ends the text")
+        << kEntryA + "\r\n" + QByteArray(1, '\0') + kEntryB << " " + kAddressA + "\n";
+    // A first address of 254 bytes or more stands alone; the empty first chunk stays.
+    QTest::newRow("long first address, empty last line")
+        << "Trackback from <A href=\"" + kTarget254 + "\">\r\n" + kEntryA
+        << kAddressA + "\n" + kTarget254 + "/trackback/\n\n";
+    QTest::newRow("many entries, newest chunk first") << manyEntries(40) << expectedLines(40);
+    QTest::newRow("big page") << manyEntries(5000) << expectedLines(5000);
+}
+
+// --markup FILE and --markup - give the same exact lines, each ended by LF, exit 0 and
+// nothing on standard error.
+void ProgramTest::markup() {
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+
+    const ProgramRun fromStdin = runProgram({"--markup", "-"}, input);
+    QVERIFY(fromStdin.finished);
+    QCOMPARE(fromStdin.err, QByteArray());
+    QCOMPARE(fromStdin.out, output);
+    QCOMPARE(fromStdin.exitCode, 0);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("post.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(input), input.size());
+    file.close();
+    const ProgramRun fromFile = runProgram({"--markup", path});
+    QVERIFY(fromFile.finished);
+    QCOMPARE(fromFile.err, QByteArray());
+    QCOMPARE(fromFile.out, output);
+    QCOMPARE(fromFile.exitCode, 0);
+}
+
+// A file that cannot be read is a failed input: one line naming it, exit 1, no output.
+void ProgramTest::markupFileThatCannotBeRead() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString missing = folder.filePath("missing.html");
+    const ProgramRun run = runProgram({"--markup", missing});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "lintwick-gather: cannot open " + missing.toLocal8Bit() +
+                          ": No such file or directory.\n");
+
+    const ProgramRun folderAsFile = runProgram({"--markup", folder.path()});
+    QVERIFY(folderAsFile.finished);
+    QCOMPARE(folderAsFile.exitCode, 1);
+    QCOMPARE(folderAsFile.out, QByteArray());
+    QCOMPARE(folderAsFile.err,
+             "lintwick-gather: cannot read " + folder.path().toLocal8Bit() + ": Is a directory.\n");
+}
+
+// Input after a NUL is not part of the text: the result is complete without it, even
+// when the rest of the input is large.
+void ProgramTest::markupStopsAtNulWithoutReadingOn() {
+    const QByteArray input =
+        kEntryB + "\r\n" + QByteArray(1, '\0') + QByteArray(8 << 20, 'x') + "\r\n" + kEntryA;
+    const ProgramRun run = runProgram({"--markup", "-"}, input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, " " + kAddressB + "\n");
+    QCOMPARE(run.exitCode, 0);
+}
+
+void ProgramTest::wrongCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("nothing") << QStringList{} << QByteArray("no address given");
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate", "http://x/"} << QByteArray("unknown option '--frobnicate'");
+    QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"}
+                                   << QByteArray("one address only: 'http://a/' and "
+                                                 "'http://b/' were given");
+    QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "http://a/"}
+                                 << QByteArray("--timeout needs a whole number of seconds, not "
+                                               "'soon'");
+    QTest::newRow("markup without file")
+        << QStringList{"--markup"} << QByteArray("--markup needs a value");
+    QTest::newRow("markup and dump-markup")
+        << QStringList{"--markup", "-", "--dump-markup", "http://a/"}
+        << QByteArray("--dump-markup and --markup cannot be used together");
+}
+
+// A wrong command line: exit 2, nothing on standard output, and one line on standard
+// error saying what is wrong and pointing to --help.
+void ProgramTest::wrongCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const ProgramRun run = runProgram(arguments);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "lintwick-gather: " + message + " (try 'lintwick-gather --help')\n");
+}
+
+// --help and --version answer on standard output with exit 0.
+void ProgramTest::helpAndVersion() {
+    const ProgramRun version = runProgram({"--version"});
+    QVERIFY(version.finished);
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("lintwick-gather 0.1.0.0\n"));
+    QCOMPARE(version.err, QByteArray());
+
+    const ProgramRun help = runProgram({"--help"});
+    QVERIFY(help.finished);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith("Usage: lintwick-gather [--timeout SECONDS] URL\n"));
+    for (const char* option :
+         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--help", "--version"})
+        QVERIFY2(help.out.contains(option), option);
+    QCOMPARE(help.err, QByteArray());
+}
+
+} // namespace
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "ProgramTest.moc"

@@ -1,0 +1,49 @@
+// Runs the real lintwick-gather as a user would, and gives back what it wrote and how it
+// ended. The wait runs the test's event loop, so a server in the test keeps answering.
+//
+//   const ProgramRun run = runProgram({"--markup", "-"}, "<P>markup</P>");
+//   QCOMPARE(run.exitCode, 0);
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStringList>
+
+#ifndef LINTWICK_GATHER_PROGRAM
+#error "the build gives LINTWICK_GATHER_PROGRAM, the program's path"
+#endif
+
+struct ProgramRun {
+    bool finished = false; // ended by itself, with an exit code, within the wait
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// input, when not null, is written to the program's standard input, which is then
+// closed; otherwise standard input is closed at once.
+inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& input = {},
+                             int waitMilliseconds = 90'000) {
+    QProcess process;
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments(arguments);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForStarted())
+        return run;
+    if (!input.isNull())
+        process.write(input);
+    process.closeWriteChannel();
+    if (finished.isEmpty() && !finished.wait(waitMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.finished = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
