@@ -26,6 +26,26 @@ QRect stretched(const QRect& design, int dx, int dy) {
             QSize(std::max(0, design.width() + dx), std::max(0, design.height() + dy))};
 }
 
+// Keeps the browser out of the focus chain: the engine puts widgets of its own into the
+// view (one per page it renders), and those would take the focus by Tab otherwise.
+class NoFocusForChildren : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(child);
+                widget->setFocusPolicy(Qt::NoFocus);
+                widget->installEventFilter(this);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
@@ -41,6 +61,7 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     designButton_ = btnGather->geometry();
     designMemo_ = Memo1->geometry();
     move(kWindowPosition);
+    WebBrowser1->installEventFilter(new NoFocusForChildren(WebBrowser1));
 
     connect(btnGather, &QPushButton::clicked, this,
             lintwick::guarded([this] { btnGatherClick(); }));
