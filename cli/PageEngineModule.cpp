@@ -12,7 +12,7 @@
 
 namespace {
 
-void capture(const cli::PageRequest& request, cli::CapturedPage& page) {
+void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -60,7 +60,7 @@ void capture(const cli::PageRequest& request, cli::CapturedPage& page) {
 extern "C" Q_DECL_EXPORT void lintwick_gather_capture_page(const cli::PageRequest& request,
                                                            cli::CapturedPage& page) noexcept {
     try {
-        capture(request, page);
+        capturePage(request, page);
     } catch (const std::exception& error) {
         // Raised before the load half could start (the engine could not be set up).
         page.kind = cli::CapturedPage::Kind::LoadFailed;
