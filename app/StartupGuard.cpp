@@ -26,7 +26,7 @@ bool active = false;
 
 // The reason for a fatal message, in one line. When the platform could not start, the
 // first warning of the platform plugin names the cause ("could not connect to display");
-// otherwise the fatal message's first line does.
+// otherwise the fatal message does.
 QString reasonFor(const QString& fatal) {
     for (const HeldMessage& held : heldMessages) {
         if (held.type == QtWarningMsg && held.category.startsWith("qt.qpa")) {
@@ -35,7 +35,7 @@ QString reasonFor(const QString& fatal) {
                 return first;
         }
     }
-    return fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return fatal.simplified(); // its lines joined into one
 }
 
 void handleStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
