@@ -1,4 +1,3 @@
-// PROPOSED INTERFACE (the capture work may refine it; keep app/ and cli/ informed).
 // Page capture: loads a page in the embedded engine and yields the classic markup of its
 // whole document. Two halves, which the gather command calls on either side of its
 // failure guard:
@@ -13,9 +12,18 @@
 #include <QObject>
 #include <QString>
 
-#include <chrono>
-#include <stdexcept>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
 
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace capture {
@@ -41,6 +49,10 @@ struct LoadResult {
 // it switches Chromium's sandbox off and says so on stderr.
 void prepareEngine();
 
+// The view's page is ours: an off-the-record profile of its own (no cookies, cache or
+// history on disk), downloads refused, no error pages. Each navigation replaces the page's
+// history (it is cleared once the navigation ends), so loads leave no history entries.
+// The view never needs to be shown.
 class PageCapture : public QObject {
     Q_OBJECT
 public:
@@ -52,17 +64,59 @@ public:
 
     // Load half: navigate without a history entry, wait (dispatching events) until the
     // engine is complete, and give back the body element of the document it produced.
+    // The address is read as a browser's address bar reads it (QUrl::fromUserInput).
+    // Throws CaptureError: empty or invalid address, load failure (with the engine's
+    // reason and the address), HTTP error status, a document that is not HTML, the bound.
+    // A load started while another waits (a nested call) makes both end once the engine
+    // is complete; both take the document the engine holds then.
     LoadResult load(const QString& address);
     // Serialize half: the root element's classic markup as UTF-8. Dispatches no user input.
+    // Throws CaptureError: no body element, the document changed, script or engine failure.
     QByteArray serialize(const BodyElement& body);
 
-    // Stops the load; every waiting load() returns Kind::Cancelled at once.
+    // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
+    // work as usual.
     void cancel();
+    // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
+    // True while a load() waits.
     bool isLoading() const;
+
+    // The page loaded into the view (its settings decide, for instance, whether the page's
+    // own JavaScript runs).
+    QWebEnginePage* page() const;
 
 signals:
     void loadingChanged(bool loading);
+
+private:
+    struct Wait;
+    struct Outcome {
+        int status = 0; // QWebEngineLoadingInfo::LoadStatus
+        QUrl url;
+        QString errorString;
+        int errorCode = 0;
+        int errorDomain = 0;
+    };
+
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onEngineEvent();
+    bool engineComplete() const;
+    LoadResult takeDocument();
+    QVariant runScript(const QString& script);
+
+    QPointer<QWebEngineView> view_;
+    QWebEngineProfile* profile_ = nullptr;
+    QWebEnginePage* page_ = nullptr;
+    QString probeScript_;
+    QString serializeScript_;
+    std::chrono::milliseconds timeout_ = kDefaultTimeout;
+    std::vector<Wait*> waits_;
+    bool started_ = false;
+    std::optional<Outcome> outcome_;
+    QUrl requested_;
+    quint64 nextStamp_ = 1;
+    quint64 lastStamp_ = 0;
 };
 
 } // namespace capture

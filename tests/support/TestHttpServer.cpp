@@ -1,0 +1,206 @@
+#include "tests/support/TestHttpServer.h"
+
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+
+#ifndef LINTWICK_FIXTURES_DIR
+#error "LINTWICK_FIXTURES_DIR must name the folder of the test fixtures"
+#endif
+
+namespace testsupport {
+
+const QStringList kWordPressPostTrackbacks = {
+    QStringLiteral("http://pinewold.example/2009/03/on-mountains/"),
+    QStringLiteral("http://notes.example/?p=42&cpage=2"),
+    QStringLiteral("http://blog.example/2009/04/"
+                   "w%C3%A4ldchen-und-m%C3%BChlen/"),
+    QStringLiteral("http://gardens.example/hedges"),
+    QStringLiteral("http://www.example.org/archives/2009/04/12/trackback-test.html"),
+};
+
+QString fixturePath(const QString& name) {
+    return QStringLiteral(LINTWICK_FIXTURES_DIR "/") + name;
+}
+
+QByteArray readFixture(const QString& name) {
+    QFile file(fixturePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+quint16 refusedPort() {
+    // A port the system just handed out and took back is free, and nobody listens on it.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        qFatal("cannot find a free port on 127.0.0.1");
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QUrl refusedUrl(const QString& path) {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(refusedPort()).arg(path));
+}
+
+namespace {
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent) {
+    if (!server_.listen(QHostAddress::LocalHost, 0))
+        qFatal("the test HTTP server cannot listen on 127.0.0.1: %s",
+               qPrintable(server_.errorString()));
+    connect(&server_, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
+}
+
+TestHttpServer::~TestHttpServer() {
+    for (const QPointer<QTcpSocket>& socket : std::as_const(hanging_))
+        if (socket)
+            socket->abort();
+}
+
+quint16 TestHttpServer::port() const {
+    return server_.serverPort();
+}
+
+QUrl TestHttpServer::url(const QString& path) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void TestHttpServer::addRoute(const QString& path, Route route) {
+    routes_.insert(path, std::move(route));
+}
+
+void TestHttpServer::serveFixture(const QString& path, const QString& fixtureName,
+                                  const QByteArray& contentType) {
+    serveBytes(path, readFixture(fixtureName), contentType);
+}
+
+void TestHttpServer::serveBytes(const QString& path, const QByteArray& body,
+                                const QByteArray& contentType, int status) {
+    Route route;
+    route.status = status;
+    route.contentType = contentType;
+    route.body = body;
+    addRoute(path, std::move(route));
+}
+
+void TestHttpServer::serveDownload(const QString& path, const QByteArray& body,
+                                   const QByteArray& contentType, const QString& fileName) {
+    Route route;
+    route.contentType = contentType;
+    route.body = body;
+    route.extraHeaders.append(
+        {"Content-Disposition", "attachment; filename=\"" + fileName.toUtf8() + "\""});
+    addRoute(path, std::move(route));
+}
+
+void TestHttpServer::serveNeverEnding(const QString& path, const QByteArray& bodyStart) {
+    Route route;
+    route.contentType = "text/html; charset=utf-8";
+    route.body = bodyStart;
+    route.neverEnding = true;
+    addRoute(path, std::move(route));
+}
+
+void TestHttpServer::serveSlow(const QString& path, std::chrono::milliseconds delay,
+                               const QByteArray& body, const QByteArray& contentType) {
+    Route route;
+    route.contentType = contentType;
+    route.body = body;
+    route.delay = delay;
+    addRoute(path, std::move(route));
+}
+
+int TestHttpServer::requestCount(const QString& path) const {
+    return requestCounts_.value(path, 0);
+}
+
+void TestHttpServer::onNewConnection() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { pending_.remove(socket); });
+    }
+}
+
+void TestHttpServer::onReadyRead(QTcpSocket* socket) {
+    QByteArray& request = pending_[socket];
+    request += socket->readAll();
+    const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return; // the request's head is not complete yet
+    const QByteArray requestLine = request.left(request.indexOf("\r\n"));
+    pending_.remove(socket);
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+
+    // "GET /path?query HTTP/1.1"
+    const QList<QByteArray> parts = requestLine.split(' ');
+    const QByteArray target = parts.size() >= 2 ? parts.at(1) : QByteArray("/");
+    const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyEncoded);
+    ++requestCounts_[path];
+
+    Route route;
+    if (auto it = routes_.constFind(path); it != routes_.constEnd()) {
+        route = it.value();
+    } else {
+        route.status = 404;
+        route.contentType = "text/html; charset=utf-8";
+        route.body = "<html><body><h1>Not Found</h1></body></html>";
+    }
+    if (route.delay.count() > 0) {
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(route.delay, this, [this, guarded, route] {
+            if (guarded)
+                answer(guarded, route);
+        });
+        return;
+    }
+    answer(socket, route);
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const Route& route) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
+    head += "Content-Type: " + route.contentType + "\r\n";
+    const qsizetype announced =
+        route.neverEnding ? route.body.size() + 1'000'000 : route.body.size();
+    head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    head += "Cache-Control: no-store\r\n";
+    for (const auto& [name, value] : route.extraHeaders)
+        head += name + ": " + value + "\r\n";
+    if (!route.neverEnding)
+        head += "Connection: close\r\n";
+    head += "\r\n";
+    socket->write(head + route.body);
+    if (route.neverEnding) {
+        hanging_.append(QPointer<QTcpSocket>(socket));
+        return;
+    }
+    socket->disconnectFromHost();
+}
+
+} // namespace testsupport

@@ -1,0 +1,115 @@
+// Test support shared by the capture, app and cli tests: a real HTTP server on 127.0.0.1,
+// started inside the test program, that serves the pages of tests/fixtures/ and canned
+// answers. It is a plain QTcpServer, so every route is under the test's full control
+// (statuses, content types, downloads, answers that come late or never end).
+//
+//   testsupport::TestHttpServer server;                    // listens at once, any free port
+//   server.serveFixture("/post/", "wordpress-post.html");  // text/html; charset=utf-8
+//   server.serveBytes("/missing", "gone", "text/html", 404);
+//   server.serveBytes("/notes.txt", "plain", "text/plain");
+//   server.serveDownload("/file.zip", "PK...", "application/zip", "file.zip");
+//   server.serveNeverEnding("/hangs");      // headers and part of a body, then silence
+//   server.serveSlow("/slow", std::chrono::milliseconds(300), "<p>late</p>");
+//   QUrl address = server.url("/post/");    // http://127.0.0.1:<port>/post/
+//   int hits = server.requestCount("/post/");
+//   QUrl refused = testsupport::refusedUrl("/");  // a 127.0.0.1 port nobody listens on
+//
+// Every answer closes its connection (Connection: close). A path without a route gets a
+// 404 page. Routes match the request's path exactly, without the query.
+// Fixtures: testsupport::fixturePath(name) and readFixture(name) look in the folder given
+// by the compile definition LINTWICK_FIXTURES_DIR (tests/fixtures/):
+//   wordpress-post.html                a WordPress post with comments and five trackback
+//                                      entries, written the way WordPress writes them; one
+//                                      href holds "&", one holds non-ASCII letters
+//                                      (testsupport::kWordPressPostTrackbacks lists them);
+//   wordpress-post-no-trackbacks.html  the same kind of post, with comments but no trackback.
+//
+// The engine helpers are in "tests/support/EngineTestUtils.h", the test main for engine
+// tests in "tests/support/EngineTestMain.h".
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
+
+class QTcpSocket;
+
+namespace testsupport {
+
+// The hrefs of the trackback entries of wordpress-post.html, in page order, as the page
+// resolves them (absolute addresses, "&" as a plain ampersand).
+extern const QStringList kWordPressPostTrackbacks;
+
+// Absolute path of a file of tests/fixtures/.
+QString fixturePath(const QString& name);
+// The bytes of a file of tests/fixtures/; fails the running QtTest test (QFAIL-style
+// qFatal) when the file cannot be read.
+QByteArray readFixture(const QString& name);
+
+// A URL on 127.0.0.1 at a port where connections are refused (nobody listens there).
+QUrl refusedUrl(const QString& path = QStringLiteral("/"));
+quint16 refusedPort();
+
+class TestHttpServer : public QObject {
+    Q_OBJECT
+public:
+    // Starts listening on 127.0.0.1 at a free port; qFatal when that is impossible.
+    explicit TestHttpServer(QObject* parent = nullptr);
+    ~TestHttpServer() override;
+
+    quint16 port() const;
+    // http://127.0.0.1:<port><path>; path starts with "/" and may hold a query.
+    QUrl url(const QString& path) const;
+
+    // A file of tests/fixtures/, read when the route is added.
+    void serveFixture(const QString& path, const QString& fixtureName,
+                      const QByteArray& contentType = "text/html; charset=utf-8");
+    // Given bytes with a given status and Content-Type.
+    void serveBytes(const QString& path, const QByteArray& body,
+                    const QByteArray& contentType = "text/html; charset=utf-8", int status = 200);
+    // An answer with "Content-Disposition: attachment; filename=...": a download.
+    void serveDownload(const QString& path, const QByteArray& body,
+                       const QByteArray& contentType = "application/octet-stream",
+                       const QString& fileName = QStringLiteral("download.bin"));
+    // An HTML answer that never completes: status, headers with a Content-Length larger
+    // than what is sent, the start of a body, then nothing until the server is destroyed.
+    void serveNeverEnding(const QString& path,
+                          const QByteArray& bodyStart = "<html><head><title>Hangs</title>");
+    // An answer held back for `delay` after the request arrived, then sent whole.
+    void serveSlow(const QString& path, std::chrono::milliseconds delay, const QByteArray& body,
+                   const QByteArray& contentType = "text/html; charset=utf-8");
+
+    // How many requests reached `path` so far (routed or not).
+    int requestCount(const QString& path) const;
+
+private:
+    struct Route {
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> extraHeaders;
+        std::chrono::milliseconds delay{0};
+        bool neverEnding = false;
+    };
+
+    void addRoute(const QString& path, Route route);
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Route& route);
+
+    QTcpServer server_;
+    QHash<QString, Route> routes_;
+    QHash<QString, int> requestCounts_;
+    QHash<QTcpSocket*, QByteArray> pending_;
+    QList<QPointer<QTcpSocket>> hanging_;
+};
+
+} // namespace testsupport
