@@ -26,7 +26,7 @@ struct Command {
     static constexpr int kMaxTimeoutSeconds = 2'147'483;
 
     Action action = Action::Help;
-    // The page to load (Gather, DumpMarkup): passed to the engine unchanged.
+    // The page to load (Gather, DumpMarkup): handed to page capture unchanged.
     std::string address;
     // The markup file (Markup); "-" is standard input.
     std::string markupFile;

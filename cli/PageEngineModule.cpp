@@ -12,11 +12,28 @@
 
 namespace {
 
+class QuietEngine {
+public:
+    QuietEngine()
+        : previous_(
+              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {
+    }
+    ~QuietEngine() { qInstallMessageHandler(previous_); }
+    QuietEngine(const QuietEngine&) = delete;
+    QuietEngine& operator=(const QuietEngine&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
 void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     capture::prepareEngine();
+    // The engine's own diagnostics are not the user's business: standard error carries the
+    // one line that says what failed. Kept quiet until the engine is gone.
+    const QuietEngine quiet;
 
     // The program's own arguments are not the engine's: it sees the program name only.
     QByteArray programPath = QByteArray::fromStdString(request.programPath);

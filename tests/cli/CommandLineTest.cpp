@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TimeoutAfterUrl", {"http://h/", "--timeout=7"}, Action::Gather, "http://h/", "", 7},
         Accepted{
             "LargestTimeout", {"--timeout", "2147483", "x"}, Action::Gather, "x", "", 2'147'483},
-        // The address goes to the engine as typed: no check, no scheme added.
+        // The address goes to page capture as typed.
         Accepted{"AddressAsTyped", {"not a url"}, Action::Gather, "not a url", "", 60},
         Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, Action::Gather, "--odd", "", 60},
         Accepted{

@@ -1,0 +1,180 @@
+// lintwick-gather on pages served on 127.0.0.1 by the test itself: the exact lines of a
+// served post, the captured markup, and the failures (a 404 page, a refused connection,
+// a page that is not HTML, a page that never completes). A failure must reach the user
+// as the window's error box shows it, so the expected message comes from the same page
+// capture run here, in the test, on the same address.
+#include "RunProgram.h"
+
+#include "app/UserMessages.h"
+#include "capture/PageCapture.h"
+#include "tests/support/EngineTestMain.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The result lines for trackback entries linking to targets, in page order: chunks of at
+// most 254 bytes, the newest first, the first one begun with a space; each line ended by
+// LF.
+QByteArray expectedLines(const QStringList& targets) {
+    QList<QByteArray> chunks{QByteArray()};
+    for (const QString& target : targets) {
+        QByteArray address = target.toUtf8();
+        if (!address.endsWith('/'))
+            address += '/';
+        address += "trackback/";
+        if (chunks.last().size() + 1 + address.size() >= 255)
+            chunks.append(address);
+        else
+            chunks.last() += " " + address;
+    }
+    QByteArray lines;
+    for (auto chunk = chunks.crbegin(); chunk != chunks.crend(); ++chunk)
+        lines += *chunk + "\n";
+    return lines;
+}
+
+QByteArray lastLine(const QByteArray& text) {
+    QByteArray trimmed = text;
+    if (trimmed.endsWith('\n'))
+        trimmed.chop(1);
+    return trimmed.mid(trimmed.lastIndexOf('\n') + 1) + "\n";
+}
+
+class PageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void gathersTheServedPost();
+    void pageWithoutEntriesGivesOneEmptyLine();
+    void dumpMarkupWritesTheCapturedMarkup();
+    void failures_data();
+    void failures();
+
+private:
+    // What the window's capture makes of url: the message its error box would show, or
+    // nothing when the page loads.
+    std::optional<QByteArray> windowMessage(const QUrl& url, std::chrono::seconds timeout);
+
+    testsupport::TestHttpServer server_;
+    QWebEngineView view_;
+    capture::PageCapture capture_{&view_};
+};
+
+void PageTest::initTestCase() {
+    server_.serveFixture("/post/", "wordpress-post.html");
+    server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
+    server_.serveBytes("/missing/", "<html><body><p>Not found</p></body></html>",
+                       "text/html; charset=utf-8", 404);
+    server_.serveBytes("/notes.txt", "Trackback from <A href=\"http://x/\">", "text/plain");
+    server_.serveNeverEnding("/hangs/");
+}
+
+std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::seconds timeout) {
+    capture_.setTimeout(timeout);
+    try {
+        const capture::LoadResult loaded = capture_.load(url.toString());
+        if (loaded.kind == capture::LoadResult::Kind::NoDocument)
+            return "no document was loaded from " + url.toString().toUtf8();
+        if (loaded.kind == capture::LoadResult::Kind::Cancelled)
+            return "the load of " + url.toString().toUtf8() + " was cancelled";
+        return std::nullopt;
+    } catch (const capture::CaptureError& error) {
+        return QByteArray::fromStdString(lintwick::errorBoxText(error.what()));
+    }
+}
+
+// A served post gives exactly the lines of its trackback entries, and nothing but what
+// the engine itself may say goes to standard error.
+void PageTest::gathersTheServedPost() {
+    // The second entry stands on the line of its <LI class="trackback even ...">, whose
+    // quoted class value holds the line's first double quote: that value is the target.
+    QStringList targets = testsupport::kWordPressPostTrackbacks;
+    QVERIFY(targets.size() == 5);
+    targets[1] = "trackback even thread-even depth-1";
+
+    const ProgramRun run = runProgram({server_.url("/post/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expectedLines(targets));
+    QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
+}
+
+void PageTest::pageWithoutEntriesGivesOneEmptyLine() {
+    const ProgramRun run = runProgram({"--timeout", "30", server_.url("/quiet/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("\n"));
+}
+
+// --dump-markup writes the classic markup that the window's capture makes of the page.
+void PageTest::dumpMarkupWritesTheCapturedMarkup() {
+    const QUrl url = server_.url("/post/");
+    capture_.setTimeout(capture::PageCapture::kDefaultTimeout);
+    const capture::LoadResult loaded = capture_.load(url.toString());
+    QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
+    const QByteArray markup = capture_.serialize(loaded.body);
+
+    const ProgramRun run = runProgram({"--dump-markup", url.toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, markup);
+    QVERIFY(run.out.startsWith("<HTML"));
+    QVERIFY(run.out.contains("\r\n"));
+    QCOMPARE(run.out.count("Trackback from <A href=\""),
+             testsupport::kWordPressPostTrackbacks.size());
+}
+
+void PageTest::failures_data() {
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<bool>("mustFail");
+    QTest::addColumn<bool>("dump");
+
+    QTest::newRow("404") << server_.url("/missing/") << 30 << true << false;
+    QTest::newRow("refused connection") << testsupport::refusedUrl("/") << 30 << true << false;
+    QTest::newRow("not an HTML page") << server_.url("/notes.txt") << 30 << true << false;
+    QTest::newRow("never complete") << server_.url("/hangs/") << 2 << true << false;
+    QTest::newRow("refused connection, --dump-markup")
+        << testsupport::refusedUrl("/") << 30 << true << true;
+}
+
+// A page that fails gives exit 1, nothing on standard output and, as the last line of
+// standard error, the window's message; a page that loads gives exit 0.
+void PageTest::failures() {
+    QFETCH(QUrl, url);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(bool, mustFail);
+    QFETCH(bool, dump);
+
+    const std::optional<QByteArray> message =
+        windowMessage(url, std::chrono::seconds(timeoutSeconds));
+    if (mustFail)
+        QVERIFY2(message, "the window's capture loaded the page");
+
+    QStringList arguments{"--timeout", QString::number(timeoutSeconds)};
+    if (dump)
+        arguments << "--dump-markup";
+    arguments << url.toString();
+    const ProgramRun run = runProgram(arguments);
+    QVERIFY(run.finished);
+    if (!message) {
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.isEmpty());
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(lastLine(run.err), "lintwick-gather: " + *message + "\n");
+}
+
+} // namespace
+
+LINTWICK_ENGINE_TEST_MAIN(PageTest)
+#include "PageTest.moc"
