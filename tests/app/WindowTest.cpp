@@ -62,24 +62,16 @@ void whenTrue(std::function<bool()> condition, std::function<void()> action) {
     timer->start(5);
 }
 
-// The chunk lines the builder makes of addresses, newest chunk first, each line ended by
-// CR LF as Memo1's line list writes them.
-QString chunkLines(const QStringList& targets) {
-    QStringList chunks{QString()};
-    for (const QString& target : targets) {
-        const QString address =
-            target + (target.endsWith(QLatin1Char('/')) ? "" : "/") + QStringLiteral("trackback/");
-        const QString joined = chunks.last() + QLatin1Char(' ') + address;
-        if (joined.toUtf8().size() >= 255)
-            chunks.append(address);
-        else
-            chunks.last() = joined;
-    }
-    QString text;
-    for (auto it = chunks.crbegin(); it != chunks.crend(); ++it)
-        text += *it + QStringLiteral("\n");
-    return text;
-}
+// Memo1's text after a gather of wordpress-post.html: its five entries make two chunks,
+// the newest first; the first chunk begins with a space. The second entry's line begins
+// with its list item, whose class attribute holds the line's first double quotes, so its
+// address is made of that class.
+const QString kPostChunkLines =
+    QStringLiteral("http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
+                   " http://pinewold.example/2009/03/on-mountains/trackback/"
+                   " trackback even thread-even depth-1/trackback/"
+                   " http://blog.example/2009/04/w%C3%A4ldchen-und-m%C3%BChlen/trackback/"
+                   " http://gardens.example/hedges/trackback/\n");
 
 } // namespace
 
@@ -107,6 +99,7 @@ private slots:
     void enterInTheAddressBoxGathers();
     void loadFailureShowsTheBoxAndKeepsTheText_data();
     void loadFailureShowsTheBoxAndKeepsTheText();
+    void failureAfterTheBodyShowsTheFixedMessage();
     void secondPressWhileLoadingRunsANestedGather();
     void closingDuringALoadEndsEveryCommandAndTheProgram();
 
@@ -121,6 +114,8 @@ void WindowTest::init() {
     server_.serveFixture("/post/", "wordpress-post.html");
     server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
     window_ = std::make_unique<TfrmTrackback>();
+    // A short bound, so that a load that never ends fails the test soon.
+    window_->pageCapture().setTimeout(std::chrono::seconds(15));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -313,7 +308,7 @@ void WindowTest::errorBoxForAnExceptionLeavingAnEventHandler() {
 
 void WindowTest::gatherGivesTheChunkLines() {
     BoxRecorder recorder;
-    QCOMPARE(gather(server_.url("/post/")), chunkLines(testsupport::kWordPressPostTrackbacks));
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
     QCOMPARE(recorder.boxes.size(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -326,7 +321,7 @@ void WindowTest::gatherOfAPageWithoutTrackbacksLeavesOneLineBreak() {
 }
 
 void WindowTest::secondGatherReplacesTypedText() {
-    const QString result = chunkLines(testsupport::kWordPressPostTrackbacks);
+    const QString result = kPostChunkLines;
     QCOMPARE(gather(server_.url("/post/")), result);
     window_->Memo1->setFocus();
     window_->Memo1->moveCursor(QTextCursor::End);
@@ -338,7 +333,7 @@ void WindowTest::enterInTheAddressBoxGathers() {
     window_->editAddress->setText(server_.url("/post/").toString());
     window_->editAddress->setFocus();
     QTest::keyClick(window_->editAddress, Qt::Key_Return);
-    QCOMPARE(window_->Memo1->toPlainText(), chunkLines(testsupport::kWordPressPostTrackbacks));
+    QCOMPARE(window_->Memo1->toPlainText(), kPostChunkLines);
 }
 
 void WindowTest::loadFailureShowsTheBoxAndKeepsTheText_data() {
@@ -370,6 +365,25 @@ void WindowTest::loadFailureShowsTheBoxAndKeepsTheText() {
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+// The page's own script takes its body away once it is parsed: the load half finds the
+// document, the serialize half fails, and the box shows the fixed message exactly, with
+// its double spaces and no full stop added. Memo1 keeps what it held.
+void WindowTest::failureAfterTheBodyShowsTheFixedMessage() {
+    server_.serveBytes("/bodiless/",
+                       "<html><head><title>Bodiless</title></head><body><p>gone</p>"
+                       "<script>document.documentElement.removeChild(document.body)</script>"
+                       "</body></html>");
+    window_->Memo1->setPlainText(QStringLiteral("before"));
+    BoxRecorder recorder;
+    QCOMPARE(gather(server_.url("/bodiless/")), QStringLiteral("before"));
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes.first().text,
+             QStringLiteral("An exception was raised.  Probably the LOAD_DELAY constant is too "
+                            "low for this machine.  Try clicking the button again and it should "
+                            "work."));
+    QCOMPARE(recorder.boxes.first().caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
+}
+
 // A press while a page loads runs a nested command to its end; the first command then
 // captures the page the browser holds, once more. The busy cursor shows meanwhile.
 void WindowTest::secondPressWhileLoadingRunsANestedGather() {
@@ -382,7 +396,7 @@ void WindowTest::secondPressWhileLoadingRunsANestedGather() {
                            QApplication::overrideCursor()->shape() == Qt::BusyCursor;
                  gather(server_.url("/post/"));
              });
-    QCOMPARE(gather(server_.url("/hangs/")), chunkLines(testsupport::kWordPressPostTrackbacks));
+    QCOMPARE(gather(server_.url("/hangs/")), kPostChunkLines);
     QVERIFY(wasBusy);
     QCOMPARE(server_.requestCount("/post/"), 1);
     QCOMPARE(recorder.boxes.size(), 0);
