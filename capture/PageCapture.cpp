@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +33,8 @@ static void initCaptureResources() {
 namespace capture {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCapture, "lintwick.capture", QtWarningMsg)
 
 QString loadScript(const QString& name) {
     QFile file(QStringLiteral(":/capture/") + name);
@@ -82,7 +85,11 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     connect(profile_, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest* download) { download->cancel(); });
+            [this](QWebEngineDownloadRequest* download) {
+                qCDebug(lcCapture) << "download refused" << download->url() << "engine loading"
+                                   << page_->isLoading();
+                download->cancel();
+            });
 
     page_ = new QWebEnginePage(profile_, this);
     // A failed load yields our error, not an error page the engine made up as a document.
@@ -125,6 +132,9 @@ void PageCapture::cancel() {
 }
 
 void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    qCDebug(lcCapture) << "loading" << info.status() << info.url() << info.errorCode()
+                       << info.errorDomain() << info.errorString() << "engine loading"
+                       << page_->isLoading();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         started_ = true;
@@ -141,7 +151,10 @@ void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
 }
 
 bool PageCapture::engineComplete() const {
-    return started_ && outcome_.has_value() && !page_->isLoading();
+    // The engine reports the start of a navigation later than load() returns, and after a
+    // stopped navigation it may report only the end of the next one: an end counts once
+    // the latest navigation started, or when it is that navigation's own.
+    return outcome_.has_value() && !page_->isLoading() && (started_ || outcome_->url == requested_);
 }
 
 void PageCapture::onEngineEvent() {
@@ -162,10 +175,12 @@ LoadResult PageCapture::load(const QString& address) {
         throw error(QStringLiteral("\"%1\" is not a valid address.").arg(typed));
 
     // A new navigation: what an earlier one left counts no more.
+    const quint64 previousDocument = lastStamp_;
     started_ = false;
     outcome_.reset();
     requested_ = url;
     page_->load(url);
+    qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading();
 
     Wait wait;
     QTimer bound;
@@ -191,10 +206,10 @@ LoadResult PageCapture::load(const QString& address) {
         throw error(QStringLiteral("The page did not finish loading within %1.")
                         .arg(describeBound(timeout_)));
     }
-    return takeDocument();
+    return takeDocument(previousDocument);
 }
 
-LoadResult PageCapture::takeDocument() {
+LoadResult PageCapture::takeDocument(quint64 previousDocument) {
     // The engine is complete: take whatever its last navigation produced.
     const Outcome outcome = *outcome_;
     const QString where =
@@ -206,12 +221,10 @@ LoadResult PageCapture::takeDocument() {
             outcome.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain))
             return {LoadResult::Kind::NoDocument, {}};
         if (outcome.errorDomain == int(QWebEngineLoadingInfo::HttpStatusCodeDomain))
-            throw error(QStringLiteral("The server answered %1 with HTTP status %2%3.")
+            // (The engine's error text there is the template of its own error page.)
+            throw error(QStringLiteral("The server answered %1 with HTTP status %2.")
                             .arg(where)
-                            .arg(outcome.errorCode)
-                            .arg(outcome.errorString.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral(" (%1)").arg(outcome.errorString)));
+                            .arg(outcome.errorCode));
         throw error(QStringLiteral("The page %1 could not be loaded: %2")
                         .arg(where, outcome.errorString.isEmpty()
                                         ? QStringLiteral("error %1").arg(outcome.errorCode)
@@ -225,8 +238,8 @@ LoadResult PageCapture::takeDocument() {
     const quint64 stamp = facts.value(QStringLiteral("document")).toULongLong();
     if (stamp == nextStamp_)
         ++nextStamp_;
-    else if (stamp == lastStamp_)
-        // The navigation left the previous document in place (a download, say).
+    else if (stamp == previousDocument)
+        // The navigation left the document of before in place: it produced none.
         return {LoadResult::Kind::NoDocument, {}};
     lastStamp_ = stamp;
     const QString type = facts.value(QStringLiteral("contentType")).toString();

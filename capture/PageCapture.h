@@ -102,7 +102,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onEngineEvent();
     bool engineComplete() const;
-    LoadResult takeDocument();
+    LoadResult takeDocument(quint64 previousDocument);
     QVariant runScript(const QString& script);
 
     QPointer<QWebEngineView> view_;

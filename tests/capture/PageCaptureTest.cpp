@@ -1,0 +1,377 @@
+// Page capture against real pages served on 127.0.0.1: the load half's results and errors,
+// the serialize half's classic markup, isolation from page scripts, nesting and
+// cancellation. One engine, one view (never shown) and one capture for the whole program.
+#include "capture/PageCapture.h"
+#include "tests/support/EngineTestMain.h"
+#include "tests/support/EngineTestUtils.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using capture::LoadResult;
+
+namespace {
+
+// A short bound, so that the never-ending page fails fast.
+constexpr auto kShortBound = 1500ms;
+// The bound for everything else (pages here load in milliseconds).
+constexpr auto kTestBound = 30s;
+
+QByteArray page(const QByteArray& body, const QByteArray& head = "<title>t</title>") {
+    return "<!DOCTYPE html>\n<html><head>" + head + "</head><body>" + body + "</body></html>\n";
+}
+
+// The hrefs of the lines holding "Trackback from <A href=\"...\"", line by line (CR LF).
+QStringList trackbackHrefs(const QByteArray& markup) {
+    QStringList hrefs;
+    static const QRegularExpression entry(QStringLiteral("Trackback from <A href=\"([^\"]*)\""));
+    for (const QByteArray& line : markup.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QRegularExpressionMatch match = entry.match(text);
+        if (match.hasMatch())
+            hrefs.append(match.captured(1));
+    }
+    return hrefs;
+}
+
+} // namespace
+
+class PageCaptureTest : public QObject {
+    Q_OBJECT
+
+private:
+    testsupport::TestHttpServer server_;
+    std::unique_ptr<QWebEngineView> view_;
+    std::unique_ptr<capture::PageCapture> capture_;
+
+    void setJavaScript(bool on) {
+        capture_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+    }
+
+    // Load and serialize; fails the test when the load gives no body.
+    QByteArray gather(const QUrl& url) {
+        const LoadResult loaded = capture_->load(url.toString());
+        if (loaded.kind != LoadResult::Kind::Body) {
+            qWarning("no body for %s", qPrintable(url.toString()));
+            return {};
+        }
+        return capture_->serialize(loaded.body);
+    }
+
+    // The message of the CaptureError that load() raises, or "" when it raises none.
+    QString loadError(const QString& address) {
+        try {
+            capture_->load(address);
+        } catch (const capture::CaptureError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase() {
+        server_.serveFixture("/post/", "wordpress-post.html");
+        server_.serveFixture("/plain-post/", "wordpress-post-no-trackbacks.html");
+        server_.serveFixture("/tamper/", "tamper.html");
+        server_.serveBytes("/first/", page("<p id=first>first page</p>"));
+        server_.serveBytes("/second/", page("<p id=second>second page</p>"));
+        server_.serveBytes("/error/", page("<p>Not here</p>"), "text/html", 404);
+        server_.serveBytes("/broken/", page("<p>Broken</p>"), "text/html", 500);
+        server_.serveBytes("/notes.txt", "Trackback from <A href=\"http://x/\">x</A>\n",
+                           "text/plain; charset=utf-8");
+        server_.serveBytes(
+            "/image.png",
+            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk"
+                                   "YPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="),
+            "image/png");
+        server_.serveBytes("/feed.xml", "<?xml version=\"1.0\"?><rss><channel/></rss>",
+                           "application/xml");
+        server_.serveBytes("/page.xhtml",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>x</title>"
+                           "</head><body><p class=\"a b\">T&amp;C&#160;<br/>M\xc3\xbchle</p>"
+                           "<ol><li>Trackback from <a href='/x?p=1&amp;c=2'>X</a></li></ol>"
+                           "<script>if (1 &lt; 2) {}</script></body></html>",
+                           "application/xhtml+xml");
+        server_.serveBytes("/bodiless.xhtml",
+                           "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                           "<head><title>no body</title></head></html>",
+                           "application/xhtml+xml");
+        server_.serveDownload("/download.zip", "PK\x03\x04 not really a zip", "application/zip",
+                              "archive.zip");
+        server_.serveNeverEnding("/hangs/");
+        server_.serveSlow("/slow/", 600ms, page("<p id=slow>slow page</p>"));
+
+        view_ = std::make_unique<QWebEngineView>();
+        capture_ = std::make_unique<capture::PageCapture>(view_.get());
+        capture_->setTimeout(kTestBound);
+    }
+
+    void init() { setJavaScript(true); }
+
+    void cleanupTestCase() {
+        capture_.reset();
+        view_.reset();
+    }
+
+    void profileKeepsNothing() {
+        QWebEngineProfile* profile = capture_->page()->profile();
+        QVERIFY(profile->isOffTheRecord());
+        QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+        QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+        QCOMPARE(view_->page(), capture_->page());
+    }
+
+    void wordPressTrackbacks_data() {
+        QTest::addColumn<bool>("javaScript");
+        QTest::newRow("page scripts on") << true;
+        QTest::newRow("page scripts off") << false;
+    }
+    // WordPress's single-quoted entries come out as "Trackback from <A href=\"...\"" lines.
+    void wordPressTrackbacks() {
+        QFETCH(bool, javaScript);
+        setJavaScript(javaScript);
+        const QByteArray markup = gather(server_.url("/post/"));
+        QCOMPARE(trackbackHrefs(markup), testsupport::kWordPressPostTrackbacks);
+        QVERIFY(markup.startsWith("<HTML"));
+        QVERIFY(markup.contains("\r\n<LI class=\"trackback even thread-even depth-1\" "
+                                "id=comment-23>Trackback from <A "
+                                "href=\"http://notes.example/?p=42&cpage=2\" "
+                                "rel=\"external nofollow\" class=url>Notes &amp; queries</A>"));
+        QVERIFY(markup.contains("Wäldchen und Mühlen"));
+
+        QVERIFY(trackbackHrefs(gather(server_.url("/plain-post/"))).isEmpty());
+    }
+
+    void classicRules_data() {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("absent");
+
+        // Only the root element: no doctype, nothing outside the root.
+        QTest::newRow("root only")
+            << QByteArray("<!DOCTYPE html><!-- before --><html><body><p>x</p></body></html>"
+                          "<!-- after -->")
+            << QByteArray("<HTML>\r\n<HEAD></HEAD>\r\n<BODY>\r\n<P>x</P></BODY></HTML>")
+            << QByteArray("DOCTYPE");
+        QTest::newRow("upper-case names")
+            << page("<div><span>a</span><a href=/x>b</a></div>")
+            << QByteArray("\r\n<DIV><SPAN>a</SPAN><A href=") << QByteArray("<span");
+        QTest::newRow("void elements")
+            << page("<div>a<br>b<img src=i.png><hr><input value=v><wbr></div>")
+            << QByteArray("<DIV>a<BR>b<IMG src=i.png>\r\n<HR><INPUT value=v><WBR></DIV>")
+            << QByteArray("</BR>");
+        QTest::newRow("bare and quoted values")
+            << page("<p class=alt id='' title='two words' data-q='a\"b' data-e='x=y' "
+                    "data-t='`'>x</p>")
+            << QByteArray("<P class=alt id=\"\" title=\"two words\" data-q=\"a&quot;b\" "
+                          "data-e=\"x=y\" data-t=\"`\">")
+            << QByteArray("&amp;");
+        QTest::newRow("ampersand in values")
+            << page("<form action='/post/?a=1&amp;b=2'><p data-x='a&b' data-y='&lt;'>x</p></form>")
+            << QByteArray("<FORM action=\"/post/?a=1&b=2\">\r\n<P data-x=a&b data-y=\"<\">")
+            << QByteArray("&amp;");
+        QTest::newRow("absolute href")
+            << page("<a href='../up/'>a</a><map name=m><area href='/area/' alt=r></map>"
+                    "<a name=n>no href</a>")
+            << QByteArray("<A href=\"http://127.0.0.1:%PORT%/up/\">a</A><MAP name=m><AREA "
+                          "href=http://127.0.0.1:%PORT%/area/ alt=r></MAP><A name=n>no href</A>")
+            << QByteArray("</AREA>");
+        QTest::newRow("raw-text elements")
+            << page("<p>a &lt; b &amp; c &gt; d&nbsp;e</p><script>if (a < b && c > d) {}</script>"
+                    "<style>p > a { content: '&'; }</style><xmp><b>&</b></xmp>")
+            << QByteArray(
+                   "<P>a &lt; b &amp; c &gt; d&nbsp;e</P>\r\n<SCRIPT>if (a < b && c > d) "
+                   "{}</SCRIPT>\r\n<STYLE>p > a { content: '&'; }</STYLE><XMP><b>&</b></XMP>")
+            << QByteArray("&amp;&amp;");
+        QTest::newRow("comments") << page("<p>a<!-- note & <b> -->b</p>")
+                                  << QByteArray("<P>a<!-- note & <b> -->b</P>")
+                                  << QByteArray("<B>");
+        QTest::newRow("line ends and block breaks")
+            << page("<div>one\ntwo\r\nthree\rfour</div><ul><li>a</li><li>b\n</li></ul>")
+            << QByteArray("\r\n<DIV>one\r\ntwo\r\nthree\r\nfour</DIV>\r\n<UL>\r\n<LI>a</LI>"
+                          "\r\n<LI>b\r\n</LI></UL>")
+            << QByteArray("\n\n");
+        QTest::newRow("UTF-8 text")
+            << page("<p title='Grüße'>Mühle — ☃ 𝄞</p>", "<meta charset=utf-8>")
+            << QByteArray("<P title=Grüße>Mühle — ☃ 𝄞</P>") << QByteArray("&#");
+    }
+    // Each rule of the classic markup, on a page served over HTTP.
+    void classicRules() {
+        QFETCH(QByteArray, html);
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, absent);
+        const QString path = QStringLiteral("/rule/%1")
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('-'));
+        server_.serveBytes(path, html);
+        expected.replace("%PORT%", QByteArray::number(server_.port()));
+        const QByteArray markup = gather(server_.url(path));
+        if (!markup.contains(expected))
+            qWarning("markup:\n%s", markup.constData());
+        QVERIFY(markup.contains(expected));
+        QVERIFY(!markup.contains(absent));
+    }
+
+    void xhtmlDocument() {
+        const QByteArray markup = gather(server_.url("/page.xhtml"));
+        QVERIFY2(markup.contains("<P class=\"a b\">T&amp;C&nbsp;<BR>Mühle</P>"), markup);
+        QVERIFY2(markup.contains("<LI>Trackback from <A href=\"http://127.0.0.1:" +
+                                 QByteArray::number(server_.port()) + "/x?p=1&c=2\">X</A></LI>"),
+                 markup);
+        QVERIFY2(markup.contains("<SCRIPT>if (1 < 2) {}</SCRIPT>"), markup);
+    }
+
+    void tamperingPage_data() {
+        QTest::addColumn<bool>("javaScript");
+        QTest::newRow("page scripts on") << true;
+        QTest::newRow("page scripts off") << false;
+    }
+    // Page scripts that override what a serializer uses change nothing in the capture.
+    void tamperingPage() {
+        QFETCH(bool, javaScript);
+        setJavaScript(javaScript);
+        const QByteArray markup = gather(server_.url("/tamper/"));
+        QCOMPARE(trackbackHrefs(markup), QStringList{server_.url("/2009/04/kept/").toString()});
+        QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>Tampering page</TITLE>"));
+        QVERIFY(markup.contains("\r\n<LI class=trackback id=comment-1>Trackback from <A "));
+        QVERIFY(!markup.contains("<P>TAMPERED</P>"));
+        // Only proof that the page's scripts really ran (or really did not).
+        QCOMPARE(markup.contains("<SPAN id=mark>page scripts ran</SPAN>"), javaScript);
+    }
+
+    void loadErrors_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("fragments");
+        const QString port = QString::number(server_.port());
+        QTest::newRow("empty") << QString() << QStringList{"No address was given."};
+        QTest::newRow("only spaces")
+            << QStringLiteral("   ") << QStringList{"No address was given."};
+        QTest::newRow("invalid") << QStringLiteral(" exa mple ")
+                                 << QStringList{"\"exa mple\" is not a valid address."};
+        QTest::newRow("invalid bracket")
+            << QStringLiteral("[") << QStringList{"\"[\" is not a valid address."};
+        QTest::newRow("404") << server_.url("/error/").toString()
+                             << QStringList{"HTTP status 404", "/error/"};
+        QTest::newRow("500") << server_.url("/broken/").toString()
+                             << QStringList{"HTTP status 500", "/broken/"};
+        const QUrl refused = testsupport::refusedUrl("/nobody/");
+        QTest::newRow("refused") << refused.toString()
+                                 << QStringList{"could not be loaded", refused.toString(),
+                                                "refused"};
+        QTest::newRow("unsafe port")
+            << QStringLiteral("http://127.0.0.1:6000/x")
+            << QStringList{"could not be loaded", "127.0.0.1:6000", "unsafe"};
+        QTest::newRow("unknown host")
+            << QStringLiteral("http://no-such-host.invalid/")
+            << QStringList{"could not be loaded", "no-such-host", "resolve"};
+        QTest::newRow("text/plain") << server_.url("/notes.txt").toString()
+                                    << QStringList{"not an HTML document", "text/plain"};
+        QTest::newRow("image") << server_.url("/image.png").toString()
+                               << QStringList{"not an HTML document", "image/png"};
+        QTest::newRow("xml") << server_.url("/feed.xml").toString()
+                             << QStringList{"not an HTML document", "xml"};
+        Q_UNUSED(port);
+    }
+    void loadErrors() {
+        QFETCH(QString, address);
+        QFETCH(QStringList, fragments);
+        const QString message = loadError(address);
+        for (const QString& fragment : fragments)
+            QVERIFY2(message.contains(fragment, Qt::CaseInsensitive), qPrintable(message));
+    }
+
+    // A typed address is read like a browser's address bar reads it.
+    void addressAsTyped() {
+        const QString typed = QStringLiteral("  127.0.0.1:%1/first/  ").arg(server_.port());
+        const LoadResult loaded = capture_->load(typed);
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        QVERIFY(capture_->serialize(loaded.body).contains("first page"));
+    }
+
+    void neverEndingPage() {
+        capture_->setTimeout(kShortBound);
+        const QString message = loadError(server_.url("/hangs/").toString());
+        capture_->setTimeout(kTestBound);
+        QCOMPARE(message, QStringLiteral("The page did not finish loading within 1500 "
+                                         "milliseconds."));
+        QVERIFY(!capture_->isLoading());
+        // The default bound's text.
+        QCOMPARE(capture::PageCapture::kDefaultTimeout, 60s);
+    }
+
+    // A download is refused: no document, and not the previous page in its place.
+    void downloadGivesNoDocument() {
+        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
+        const LoadResult loaded = capture_->load(server_.url("/download.zip").toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::NoDocument);
+        QCOMPARE(server_.requestCount("/download.zip"), 1);
+    }
+
+    void cancelEndsTheWait() {
+        QSignalSpy loading(capture_.get(), &capture::PageCapture::loadingChanged);
+        QTimer::singleShot(200ms, capture_.get(), [this] { capture_->cancel(); });
+        const LoadResult loaded = capture_->load(server_.url("/hangs/").toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Cancelled);
+        QVERIFY(!capture_->isLoading());
+        QCOMPARE(loading.size(), 2);
+        QCOMPARE(loading.at(0).at(0).toBool(), true);
+        QCOMPARE(loading.at(1).at(0).toBool(), false);
+        // The next load works as usual.
+        QCOMPARE(capture_->load(server_.url("/second/").toString()).kind, LoadResult::Kind::Body);
+    }
+
+    // A load started while another waits: both end once the engine is complete, with the
+    // document the engine holds then.
+    void nestedLoad() {
+        LoadResult inner;
+        QByteArray innerMarkup;
+        bool innerRan = false;
+        QTimer::singleShot(100ms, capture_.get(), [&] {
+            QVERIFY(capture_->isLoading());
+            inner = capture_->load(server_.url("/second/").toString());
+            innerMarkup = capture_->serialize(inner.body);
+            innerRan = true;
+        });
+        const LoadResult outer = capture_->load(server_.url("/slow/").toString());
+        QVERIFY(innerRan);
+        QCOMPARE(inner.kind, LoadResult::Kind::Body);
+        QVERIFY(innerMarkup.contains("second page"));
+        QCOMPARE(outer.kind, LoadResult::Kind::Body);
+        const QByteArray outerMarkup = capture_->serialize(outer.body);
+        QVERIFY(outerMarkup.contains("second page"));
+        QVERIFY(!outerMarkup.contains("slow page"));
+    }
+
+    void serializeErrors() {
+        // A document without a body element.
+        const LoadResult bodiless = capture_->load(server_.url("/bodiless.xhtml").toString());
+        QCOMPARE(bodiless.kind, LoadResult::Kind::Body);
+        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(bodiless.body));
+        // A body of a document the engine no longer holds.
+        const LoadResult first = capture_->load(server_.url("/first/").toString());
+        QCOMPARE(capture_->load(server_.url("/second/").toString()).kind, LoadResult::Kind::Body);
+        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+    }
+
+    // Navigations add no history entries.
+    void noHistory() {
+        for (const char* path : {"/first/", "/second/", "/first/"})
+            QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::Body);
+        QCOMPARE(capture_->page()->history()->count(), 1);
+        QVERIFY(!capture_->page()->history()->canGoBack());
+    }
+};
+
+LINTWICK_ENGINE_TEST_MAIN(PageCaptureTest)
+#include "PageCaptureTest.moc"
