@@ -16,6 +16,7 @@
 # when its output is /dev/null.
 #
 # Usage: bench/cli/compare.sh [RUNS]   (RUNS per page command, default 10)
+# Builds in build/default (the default preset), or in $LINTWICK_BUILD_DIR when set.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-10}
@@ -23,10 +24,13 @@ runs=${1:-10}
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev hyperfine \
     chromium time
-cmake --preset default >/dev/null
-cmake --build --preset default --target lintwick-gather synthetic_page serve_pages >/dev/null
-
-bin=build/default
+bin=${LINTWICK_BUILD_DIR:-build/default}
+if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
+    cmake --preset default >/dev/null
+else
+    cmake -S . -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$bin" --target lintwick-gather synthetic_page serve_pages >/dev/null
 gather=$bin/cli/lintwick-gather
 work=$(mktemp -d)
 server=
