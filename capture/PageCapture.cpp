@@ -13,6 +13,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -95,6 +96,12 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
     // A failed load yields our error, not an error page the engine made up as a document.
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(page_, &QWebEnginePage::loadingChanged, this, &PageCapture::onLoadingChanged);
+    connect(page_, &QWebEnginePage::navigationRequested, this,
+            [this](QWebEngineNavigationRequest& request) {
+                if (request.isMainFrame() &&
+                    request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation)
+                    navigationUrls_.append(request.url());
+            });
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] { onEngineEvent(); });
     if (view_)
         view_->setPage(page_);
@@ -153,8 +160,10 @@ void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
 bool PageCapture::engineComplete() const {
     // The engine reports the start of a navigation later than load() returns, and after a
     // stopped navigation it may report only the end of the next one: an end counts once
-    // the latest navigation started, or when it is that navigation's own.
-    return outcome_.has_value() && !page_->isLoading() && (started_ || outcome_->url == requested_);
+    // the latest navigation started, or when it is at that navigation's address (or at an
+    // address it was redirected to).
+    return outcome_.has_value() && !page_->isLoading() &&
+           (started_ || navigationUrls_.contains(outcome_->url));
 }
 
 void PageCapture::onEngineEvent() {
@@ -179,6 +188,7 @@ LoadResult PageCapture::load(const QString& address) {
     started_ = false;
     outcome_.reset();
     requested_ = url;
+    navigationUrls_ = {url};
     page_->load(url);
     qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading();
 

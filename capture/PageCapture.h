@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -115,6 +116,7 @@ private:
     bool started_ = false;
     std::optional<Outcome> outcome_;
     QUrl requested_;
+    QList<QUrl> navigationUrls_; // the latest navigation's address and redirects
     quint64 nextStamp_ = 1;
     quint64 lastStamp_ = 0;
 };

@@ -110,6 +110,7 @@ private slots:
         server_.serveDownload("/download.zip", "PK\x03\x04 not really a zip", "application/zip",
                               "archive.zip");
         server_.serveNeverEnding("/hangs/");
+        server_.serveRedirect("/moved/", "/second/");
         server_.serveSlow("/slow/", 600ms, page("<p id=slow>slow page</p>"));
 
         view_ = std::make_unique<QWebEngineView>();
@@ -327,8 +328,10 @@ private slots:
         QCOMPARE(loading.size(), 2);
         QCOMPARE(loading.at(0).at(0).toBool(), true);
         QCOMPARE(loading.at(1).at(0).toBool(), false);
-        // The next load works as usual.
-        QCOMPARE(capture_->load(server_.url("/second/").toString()).kind, LoadResult::Kind::Body);
+        // The next load works as usual, also when it is redirected.
+        const LoadResult next = capture_->load(server_.url("/moved/").toString());
+        QCOMPARE(next.kind, LoadResult::Kind::Body);
+        QVERIFY(capture_->serialize(next.body).contains("second page"));
     }
 
     // A load started while another waits: both end once the engine is complete, with the

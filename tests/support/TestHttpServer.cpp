@@ -54,6 +54,12 @@ QByteArray reasonPhrase(int status) {
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 403:
         return "Forbidden";
     case 404:
@@ -132,6 +138,15 @@ void TestHttpServer::serveSlow(const QString& path, std::chrono::milliseconds de
     route.contentType = contentType;
     route.body = body;
     route.delay = delay;
+    addRoute(path, std::move(route));
+}
+
+void TestHttpServer::serveRedirect(const QString& path, const QByteArray& location, int status) {
+    Route route;
+    route.status = status;
+    route.contentType = "text/html; charset=utf-8";
+    route.body = "<html><body>moved</body></html>";
+    route.extraHeaders.append({"Location", location});
     addRoute(path, std::move(route));
 }
 

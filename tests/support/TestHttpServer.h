@@ -10,6 +10,7 @@
 //   server.serveDownload("/file.zip", "PK...", "application/zip", "file.zip");
 //   server.serveNeverEnding("/hangs");      // headers and part of a body, then silence
 //   server.serveSlow("/slow", std::chrono::milliseconds(300), "<p>late</p>");
+//   server.serveRedirect("/old/", "/new/");  // 302 with Location: /new/
 //   QUrl address = server.url("/post/");    // http://127.0.0.1:<port>/post/
 //   int hits = server.requestCount("/post/");
 //   QUrl refused = testsupport::refusedUrl("/");  // a 127.0.0.1 port nobody listens on
@@ -86,6 +87,9 @@ public:
     // An answer held back for `delay` after the request arrived, then sent whole.
     void serveSlow(const QString& path, std::chrono::milliseconds delay, const QByteArray& body,
                    const QByteArray& contentType = "text/html; charset=utf-8");
+
+    // A redirect (status 301, 302, 303, 307 or 308) to `location` (absolute or a path).
+    void serveRedirect(const QString& path, const QByteArray& location, int status = 302);
 
     // How many requests reached `path` so far (routed or not).
     int requestCount(const QString& path) const;
