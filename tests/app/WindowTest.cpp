@@ -389,6 +389,7 @@ void WindowTest::failureAfterTheBodyShowsTheFixedMessage() {
 void WindowTest::secondPressWhileLoadingRunsANestedGather() {
     server_.serveNeverEnding("/hangs/");
     BoxRecorder recorder;
+    const int postRequests = server_.requestCount("/post/");
     bool wasBusy = false;
     whenTrue([&] { return server_.requestCount("/hangs/") > 0; },
              [&] {
@@ -398,7 +399,7 @@ void WindowTest::secondPressWhileLoadingRunsANestedGather() {
              });
     QCOMPARE(gather(server_.url("/hangs/")), kPostChunkLines);
     QVERIFY(wasBusy);
-    QCOMPARE(server_.requestCount("/post/"), 1);
+    QCOMPARE(server_.requestCount("/post/"), postRequests + 1);
     QCOMPARE(recorder.boxes.size(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
