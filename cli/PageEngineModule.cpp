@@ -8,21 +8,32 @@
 #include <QWebEngineView>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
 
+// Keeps the engine's diagnostics off standard error while it exists. A fatal message
+// (the engine cannot start, say) still says on one line why the program ends, and the
+// program ends as a failed page does, with exit code 1.
 class QuietEngine {
 public:
-    QuietEngine()
-        : previous_(
-              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {
-    }
+    QuietEngine() : previous_(qInstallMessageHandler(&QuietEngine::handle)) {}
     ~QuietEngine() { qInstallMessageHandler(previous_); }
     QuietEngine(const QuietEngine&) = delete;
     QuietEngine& operator=(const QuietEngine&) = delete;
 
 private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtFatalMsg)
+            return;
+        const QByteArray line = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+        std::fprintf(stderr, "lintwick-gather: %s\n", line.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
     QtMessageHandler previous_;
 };
 

@@ -56,6 +56,7 @@ private slots:
     void dumpMarkupWritesTheCapturedMarkup();
     void failures_data();
     void failures();
+    void engineThatCannotStart();
 
 private:
     // What the window's capture makes of url: the message its error box would show, or
@@ -172,6 +173,18 @@ void PageTest::failures() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(lastLine(run.err), "lintwick-gather: " + *message + "\n");
+}
+
+// An engine that cannot start (here: no such Qt platform) is a failed page: exit 1, one
+// line saying why, no output.
+void PageTest::engineThatCannotStart() {
+    const ProgramRun run = runProgram({server_.url("/post/").toString()}, {},
+                                      {{"QT_QPA_PLATFORM", "no-such-platform"}});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(lastLine(run.err).startsWith("lintwick-gather: "), run.err.constData());
+    QCOMPARE(run.err.count("lintwick-gather: "), 1);
 }
 
 } // namespace

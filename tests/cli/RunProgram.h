@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -22,10 +24,16 @@ struct ProgramRun {
 };
 
 // input, when not null, is written to the program's standard input, which is then
-// closed; otherwise standard input is closed at once.
+// closed; otherwise standard input is closed at once. The program gets the test's
+// environment, with the changes in environment.
 inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& input = {},
+                             const QHash<QString, QString>& environment = {},
                              int waitMilliseconds = 90'000) {
     QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (auto variable = environment.cbegin(); variable != environment.cend(); ++variable)
+        variables.insert(variable.key(), variable.value());
+    process.setProcessEnvironment(variables);
     process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
     process.setArguments(arguments);
     QSignalSpy finished(&process, &QProcess::finished);
