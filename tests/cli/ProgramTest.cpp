@@ -51,6 +51,7 @@ private slots:
     void wrongCommandLine_data();
     void wrongCommandLine();
     void helpAndVersion();
+    void resultThatCannotBeWritten();
 };
 
 void ProgramTest::markup_data() {
@@ -182,6 +183,24 @@ void ProgramTest::helpAndVersion() {
          {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
+}
+
+// A result that standard output does not take is a failure: exit 1 and one line.
+void ProgramTest::resultThatCannotBeWritten() {
+    if (!QFile::exists("/dev/full"))
+        QSKIP("this system has no /dev/full");
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(QStringLiteral(LINTWICK_GATHER_PROGRAM), {"--markup", "-"});
+    QVERIFY(process.waitForStarted());
+    process.write(kEntryA);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(),
+             QByteArray("lintwick-gather: cannot write to standard output: No space left on "
+                        "device.\n"));
 }
 
 } // namespace
