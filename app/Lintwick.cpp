@@ -7,10 +7,14 @@
 #include "app/StartupGuard.h"
 #include "capture/PageCapture.h"
 
+#include <QLoggingCategory>
+
 #include <exception>
 
 int main(int argc, char** argv) {
     capture::prepareEngine();
+    // The engine's report of its graphics set-up is for its developers, not our users.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     lintwick::StartupGuard guard;
     try {
         lintwick::Application app(argc, argv);
