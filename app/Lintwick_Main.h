@@ -50,14 +50,15 @@ public slots:
 public:
     // The trackback list builder over Memo1's lines, in place.
     void ParseTrackbacks();
+    // Replaces Memo1's whole text with the markup (UTF-8), handed over as zero-terminated
+    // text: a NUL character ends what the text area receives.
+    void showMarkup(const QByteArray& markup);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Replaces Memo1's whole text with the markup, up to its first NUL character.
-    void showMarkup(const QByteArray& markup);
     void setBusy(bool busy);
 
     std::unique_ptr<Ui::TfrmTrackback> ui_;

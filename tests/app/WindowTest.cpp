@@ -99,6 +99,8 @@ private slots:
     void enterInTheAddressBoxGathers();
     void loadFailureShowsTheBoxAndKeepsTheText_data();
     void loadFailureShowsTheBoxAndKeepsTheText();
+    void loadWithoutADocumentChangesNothing();
+    void markupEndsAtItsFirstNul();
     void failureAfterTheBodyShowsTheFixedMessage();
     void secondPressWhileLoadingRunsANestedGather();
     void closingDuringALoadEndsEveryCommandAndTheProgram();
@@ -337,7 +339,7 @@ void WindowTest::enterInTheAddressBoxGathers() {
 }
 
 void WindowTest::loadFailureShowsTheBoxAndKeepsTheText_data() {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("address"); // a path served here, or an address as typed
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<int>("status");
@@ -346,23 +348,50 @@ void WindowTest::loadFailureShowsTheBoxAndKeepsTheText_data() {
         << QByteArray("text/plain") << 200;
     QTest::newRow("404") << "/missing/" << QByteArray("<html><body>gone</body></html>")
                          << QByteArray("text/html") << 404;
+    QTest::newRow("connection refused")
+        << testsupport::refusedUrl("/post/").toString() << QByteArray() << QByteArray() << 0;
+    QTest::newRow("empty address") << "" << QByteArray() << QByteArray() << 0;
 }
 
 // A load-half failure: the box with capture's own message, and Memo1 as it was.
 void WindowTest::loadFailureShowsTheBoxAndKeepsTheText() {
-    QFETCH(QString, path);
+    QFETCH(QString, address);
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(int, status);
-    server_.serveBytes(path, body, contentType, status);
     window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
+    if (address.startsWith(QLatin1Char('/'))) {
+        server_.serveBytes(address, body, contentType, status);
+        address = server_.url(address).toString();
+    }
     BoxRecorder recorder;
-    QCOMPARE(gather(server_.url(path)), QStringLiteral("kept\nas it was"));
+    window_->editAddress->setText(address);
+    QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
     QCOMPARE(recorder.boxes.size(), 1);
     QCOMPARE(recorder.boxes.first().caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
     QVERIFY(!recorder.boxes.first().text.isEmpty());
     QVERIFY(recorder.boxes.first().text != QString::fromUtf8(lintwick::kGatherFailedMessage));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // Afterwards the window takes the next command as usual.
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+}
+
+// A load that leaves no document (here a download) ends the command silently.
+void WindowTest::loadWithoutADocumentChangesNothing() {
+    server_.serveDownload("/file.zip", "PK\x03\x04", "application/zip", "file.zip");
+    window_->Memo1->setPlainText(QStringLiteral("as it was"));
+    BoxRecorder recorder;
+    QCOMPARE(gather(server_.url("/file.zip")), QStringLiteral("as it was"));
+    QCOMPARE(recorder.boxes.size(), 0);
+}
+
+// The markup reaches Memo1 as zero-terminated text: a NUL ends it.
+void WindowTest::markupEndsAtItsFirstNul() {
+    window_->showMarkup(QByteArrayLiteral("<HTML>\r\n<BODY>a\0b</BODY></HTML>"));
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("<HTML>\n<BODY>a"));
+    window_->showMarkup(QByteArray("caf\xc3\xa9\r\n"));
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("caf\u00e9\n"));
 }
 
 // The page's own script takes its body away once it is parsed: the load half finds the
