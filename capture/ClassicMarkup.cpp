@@ -1,6 +1,8 @@
 #include "capture/ClassicMarkup.h"
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace capture {
@@ -9,15 +11,6 @@ namespace {
 bool isSpace(QChar c) {
     const char16_t u = c.unicode();
     return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
-
-// Lower-case ASCII name matched against a list of lower-case names.
-template <std::size_t N>
-bool nameIn(QStringView name, const std::array<const char16_t*, N>& names) {
-    for (const char16_t* candidate : names)
-        if (name.compare(QStringView(candidate), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 constexpr std::array<const char16_t*, 13> kVoid = {u"area",  u"base",   u"br",    u"col",  u"embed",
@@ -38,8 +31,40 @@ constexpr std::array<const char16_t*, 43> kBlock = {
     u"thead",   u"tr",      u"ul",       u"link",       u"meta",   u"script", u"style",
     u"title"};
 
-bool isVoid(QStringView name) {
-    return nameIn(name, kVoid) || nameIn(name, kVoidWbr);
+enum NameFlag : unsigned {
+    kIsVoid = 1,
+    kIsEngineOnlyVoid = 2,
+    kIsRawText = 4,
+    kIsBlock = 8,
+    kIsNoscript = 16,
+};
+
+// The flags of an element name (ASCII case ignored), found in one table look-up.
+unsigned classify(QStringView name) {
+    static const auto table = [] {
+        std::unordered_map<std::u16string_view, unsigned> map;
+        auto add = [&map](const auto& names, unsigned flag) {
+            for (const char16_t* n : names)
+                map[std::u16string_view(n)] |= flag;
+        };
+        add(kVoid, kIsVoid);
+        add(kVoidWbr, kIsVoid);
+        add(kEngineOnlyVoid, kIsEngineOnlyVoid);
+        add(kRawText, kIsRawText);
+        add(kBlock, kIsBlock);
+        map[u"noscript"] |= kIsNoscript;
+        return map;
+    }();
+    constexpr qsizetype kLongest = 10; // "blockquote", "figcaption"
+    if (name.size() > kLongest)
+        return 0;
+    char16_t lower[kLongest];
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        lower[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+    }
+    const auto it = table.find(std::u16string_view(lower, std::size_t(name.size())));
+    return it == table.end() ? 0 : it->second;
 }
 
 class Writer {
@@ -98,6 +123,24 @@ public:
             }
         }
         appendLines(lines);
+    }
+
+    // A value in double quotes: " written &quot;, line ends as CR LF.
+    void appendQuoted(QStringView value) {
+        out_.append(QLatin1Char('"'));
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t u = value[i].unicode();
+            if (u == '"') {
+                out_.append(QLatin1StringView("&quot;"));
+            } else if (u == '\r' || u == '\n') {
+                out_.append(QLatin1StringView("\r\n"));
+                if (u == '\r' && i + 1 < value.size() && value[i + 1].unicode() == '\n')
+                    ++i;
+            } else {
+                out_.append(value[i]);
+            }
+        }
+        out_.append(QLatin1Char('"'));
     }
 
     void lineBreakBeforeBlock() {
@@ -231,9 +274,8 @@ private:
     bool inRawText() const {
         if (stack_.empty())
             return false;
-        const QString& parent = stack_.back();
-        return nameIn(QStringView(parent), kRawText) ||
-               (in_.scriptingEnabled && parent.compare(u"noscript", Qt::CaseInsensitive) == 0);
+        const unsigned parent = stack_.back();
+        return (parent & kIsRawText) || (in_.scriptingEnabled && (parent & kIsNoscript));
     }
 
     void text(QStringView raw) {
@@ -326,7 +368,8 @@ private:
                 malformed("more links than resolved addresses");
             resolvedHref = in_.hrefs.at(hrefIndex_++);
         }
-        if (nameIn(name, kBlock))
+        const unsigned flags = classify(name);
+        if (flags & kIsBlock)
             out_.lineBreakBeforeBlock();
         out_.append(QLatin1Char('<'));
         out_.appendUpper(name);
@@ -354,12 +397,17 @@ private:
                    text_[i] != QLatin1Char('>') && text_[i] != QLatin1Char('/'))
                 ++i;
             const QStringView attrName = at(attrStart, i - attrStart);
-            QString value;
+            QString decoded;
+            QStringView value;
             if (i + 1 < n && text_[i] == QLatin1Char('=') && text_[i + 1] == QLatin1Char('"')) {
                 const qsizetype valueEnd = text_.indexOf(QLatin1Char('"'), i + 2);
                 if (valueEnd < 0)
                     malformed("unterminated attribute value");
-                value = decodeReferences(at(i + 2, valueEnd - i - 2));
+                value = at(i + 2, valueEnd - i - 2);
+                if (value.contains(QLatin1Char('&'))) {
+                    decoded = decodeReferences(value);
+                    value = decoded;
+                }
                 i = valueEnd + 1;
             }
             const bool isHref = attrName == u"href";
@@ -369,10 +417,7 @@ private:
             out_.append(attrName);
             out_.append(QLatin1Char('='));
             if ((isA && isHref) || needsQuotes(value)) {
-                value.replace(QLatin1Char('"'), QLatin1StringView("&quot;"));
-                out_.append(QLatin1Char('"'));
-                out_.appendLines(value);
-                out_.append(QLatin1Char('"'));
+                out_.appendQuoted(value);
             } else {
                 out_.append(value);
             }
@@ -380,18 +425,18 @@ private:
         out_.append(QLatin1Char('>'));
         pos_ = i;
 
-        if (isVoid(name)) {
+        if (flags & kIsVoid) {
             if (!selfClosed)
                 skipEndTagOf(name); // a non-HTML element of that name, written empty
             return;
         }
-        if (selfClosed || (!in_.xml && nameIn(name, kEngineOnlyVoid) && !skipEndTagOf(name))) {
+        if (selfClosed || (!in_.xml && (flags & kIsEngineOnlyVoid))) {
+            if (!selfClosed)
+                skipEndTagOf(name);
             writeEndTag(name);
             return;
         }
-        if (!in_.xml &&
-            (nameIn(name, kRawText) ||
-             (in_.scriptingEnabled && name.compare(u"noscript", Qt::CaseInsensitive) == 0))) {
+        if (!in_.xml && ((flags & kIsRawText) || (in_.scriptingEnabled && (flags & kIsNoscript)))) {
             // Raw text as it stands, up to the element's end tag.
             QString endTag = QLatin1StringView("</") + name.toString().toLower() + QLatin1Char('>');
             const qsizetype end = text_.indexOf(endTag, pos_, Qt::CaseInsensitive);
@@ -402,7 +447,7 @@ private:
             writeEndTag(name);
             return;
         }
-        stack_.push_back(name.toString());
+        stack_.push_back(flags);
     }
 
     void writeEndTag(QStringView name) {
@@ -416,7 +461,7 @@ private:
     Writer out_;
     qsizetype pos_ = 0;
     qsizetype hrefIndex_ = 0;
-    std::vector<QString> stack_;
+    std::vector<unsigned> stack_; // flags of the open elements (XML input)
 };
 
 } // namespace

@@ -1,0 +1,182 @@
+// Page capture timings on synthetic WordPress post pages, loaded from local files into one
+// engine (offscreen, view never shown):
+//   - the classic serializer against the engine's own document.documentElement.outerHTML
+//     on the same loaded 6 MB document (60,000 lines; target: at most 3 times);
+//   - the C++ rewrite into classic markup alone, on that page's outerHTML;
+//   - load plus serialize, for the 6 MB page and for a 60 KB post page (600 lines).
+//
+//   capture_benchmark [--benchmark_repetitions=5 ...]
+#include "bench/synthetic/SyntheticPage.h"
+#include "capture/ClassicMarkup.h"
+#include "capture/PageCapture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kBigLines = 60'000;
+constexpr int kPostLines = 600;
+
+struct Engine {
+    QTemporaryDir dir;
+    QWebEngineView view;
+    capture::PageCapture capture{&view};
+    QUrl bigPage;
+    QUrl postPage;
+};
+Engine* engine = nullptr;
+
+QUrl writePage(const QString& name, int lines) {
+    const std::string html = synthetic::makePage(synthetic::Flavor::WordPress, lines);
+    QFile file(QDir(engine->dir.path()).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.data(), qint64(html.size())) < 0)
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+capture::BodyElement loadOrDie(const QUrl& url) {
+    const capture::LoadResult loaded = engine->capture.load(url.toString());
+    if (loaded.kind != capture::LoadResult::Kind::Body)
+        qFatal("no document at %s", qPrintable(url.toString()));
+    return loaded.body;
+}
+
+QVariant runIsolated(const QString& script) {
+    QEventLoop loop;
+    std::optional<QVariant> result;
+    engine->capture.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                          [&](const QVariant& value) {
+                                              result = value;
+                                              loop.quit();
+                                          });
+    if (!result)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return *result;
+}
+
+void BM_EngineOuterHtml6MB(benchmark::State& state) {
+    loadOrDie(engine->bigPage);
+    for (auto _ : state) {
+        const QString html =
+            runIsolated(QStringLiteral("document.documentElement.outerHTML")).toString();
+        if (html.size() < 5'000'000)
+            state.SkipWithError("outerHTML too short");
+        benchmark::DoNotOptimize(html.constData());
+    }
+}
+
+void BM_ClassicSerialize6MB(benchmark::State& state) {
+    const capture::BodyElement body = loadOrDie(engine->bigPage);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray markup = engine->capture.serialize(body);
+        if (!markup.contains("Trackback from <A href=\""))
+            state.SkipWithError("no trackback line");
+        bytes = markup.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_ClassicRewriteOnly6MB(benchmark::State& state) {
+    loadOrDie(engine->bigPage);
+    const QVariantMap reply =
+        runIsolated(QStringLiteral("({markup: document.documentElement.outerHTML, hrefs: "
+                                   "Array.from(document.querySelectorAll('a, area'), "
+                                   "e => e.hasAttribute('href') ? e.href : null)})"))
+            .toMap();
+    capture::ClassicInput input;
+    input.outerHtml = reply.value(QStringLiteral("markup")).toString();
+    for (const QVariant& href : reply.value(QStringLiteral("hrefs")).toList())
+        input.hrefs.append(href.isNull() ? QString() : href.toString());
+    for (auto _ : state) {
+        const QByteArray markup = capture::toClassicMarkup(input);
+        if (markup.size() < 5'000'000)
+            state.SkipWithError("markup too short");
+        benchmark::DoNotOptimize(markup.constData());
+    }
+}
+
+// Load plus serialize; the counters split the time between the two halves (the first
+// serialization after a load is the one the gather command pays for).
+void loadAndSerialize(benchmark::State& state, const QUrl& url) {
+    double loadSeconds = 0;
+    double serializeSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const capture::BodyElement body = loadOrDie(url);
+        const auto loaded = std::chrono::steady_clock::now();
+        const QByteArray markup = engine->capture.serialize(body);
+        const auto serialized = std::chrono::steady_clock::now();
+        if (!markup.contains("Trackback from <A href=\""))
+            state.SkipWithError("no trackback line");
+        loadSeconds += std::chrono::duration<double>(loaded - start).count();
+        serializeSeconds += std::chrono::duration<double>(serialized - loaded).count();
+    }
+    state.counters["load_ms"] = 1000 * loadSeconds / double(state.iterations());
+    state.counters["serialize_ms"] = 1000 * serializeSeconds / double(state.iterations());
+}
+// The engine's own load of the page (loadFinished), without page capture: the floor for
+// the load half.
+void BM_EngineLoadOnly6MB(benchmark::State& state) {
+    QWebEnginePage* page = engine->capture.page();
+    for (auto _ : state) {
+        QEventLoop loop;
+        const auto connection =
+            QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                if (!ok)
+                    state.SkipWithError("load failed");
+                loop.quit();
+            });
+        page->load(engine->bigPage);
+        loop.exec();
+        QObject::disconnect(connection);
+    }
+}
+
+void BM_LoadAndSerialize6MB(benchmark::State& state) {
+    loadAndSerialize(state, engine->bigPage);
+}
+void BM_LoadAndSerialize60KB(benchmark::State& state) {
+    loadAndSerialize(state, engine->postPage);
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineOuterHtml6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassicSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassicRewriteOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineLoadOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndSerialize60KB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    capture::prepareEngine();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto state = std::make_unique<Engine>();
+    engine = state.get();
+    engine->bigPage = writePage(QStringLiteral("big-post.html"), kBigLines);
+    engine->postPage = writePage(QStringLiteral("post.html"), kPostLines);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engine = nullptr;
+    return 0;
+}
