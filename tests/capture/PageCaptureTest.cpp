@@ -58,14 +58,19 @@ private:
         capture_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
     }
 
-    // Load and serialize; fails the test when the load gives no body.
+    // Load and serialize; an empty result (and a warning) when either half fails.
     QByteArray gather(const QUrl& url) {
-        const LoadResult loaded = capture_->load(url.toString());
-        if (loaded.kind != LoadResult::Kind::Body) {
-            qWarning("no body for %s", qPrintable(url.toString()));
+        try {
+            const LoadResult loaded = capture_->load(url.toString());
+            if (loaded.kind != LoadResult::Kind::Body) {
+                qWarning("no body for %s", qPrintable(url.toString()));
+                return {};
+            }
+            return capture_->serialize(loaded.body);
+        } catch (const capture::CaptureError& e) {
+            qWarning("capture failed: %s", e.what());
             return {};
         }
-        return capture_->serialize(loaded.body);
     }
 
     // The message of the CaptureError that load() raises, or "" when it raises none.
@@ -247,7 +252,15 @@ private slots:
         QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>Tampering page</TITLE>"));
         QVERIFY(markup.contains("\r\n<LI class=trackback id=comment-1>Trackback from <A "));
         QVERIFY(!markup.contains("<P>TAMPERED</P>"));
-        // Only proof that the page's scripts really ran (or really did not).
+        // The tampering is real in the page's world, and absent from the isolated one.
+        QWebEnginePage* page = capture_->page();
+        const QString probe = QStringLiteral("'a'.toUpperCase() + document.body");
+        QCOMPARE(testsupport::runJavaScriptSync(page, probe, QWebEngineScript::ApplicationWorld),
+                 QVariant(QStringLiteral("A[object HTMLBodyElement]")));
+        if (javaScript)
+            QCOMPARE(testsupport::runJavaScriptSync(page, probe),
+                     QVariant(QStringLiteral("TAMPEREDnull")));
+        // Proof that the page's scripts really ran (or really did not).
         QCOMPARE(markup.contains("<SPAN id=mark>page scripts ran</SPAN>"), javaScript);
     }
 
