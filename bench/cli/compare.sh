@@ -3,8 +3,10 @@
 # serve_pages (this folder), whole commands side by side:
 #   1. `lintwick-gather URL` against `chromium --headless --dump-dom URL | grep | sed`, on a
 #      60 KB post page and on the 6 MB synthetic page, in one hyperfine run per page;
-#   2. the peak memory of both (/usr/bin/time -v, "Maximum resident set size": the largest
-#      single process of each command's process tree), median of three runs;
+#   2. the peak memory of both, median of three runs: /usr/bin/time -v's "Maximum resident
+#      set size" (the largest single process that the command waited for) and, since the
+#      engines' renderer processes escape that count, the peak of the summed resident sets
+#      of all processes of the command's session, sampled every 50 ms;
 #   3. `lintwick-gather --markup` against `grep -F -c` on the 6 MB classic markup file.
 # Targets: lintwick-gather faster than the pipeline on both pages (ratio below 1) with a
 # peak memory no higher, and --markup at most 3 times grep's time.
@@ -73,6 +75,20 @@ peak_kb() { # median over three runs of the largest resident set of command $1
         /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
     done | sort -n | sed -n 2p
 }
+tree_peak_kb() { # median over three runs of the peak summed resident set of command $1
+    for _ in 1 2 3; do
+        eval "$fresh_profile"
+        setsid sh -c "$1" >/dev/null 2>&1 &
+        local session=$! peak=0 now
+        while kill -0 "$session" 2>/dev/null; do
+            now=$(ps -eo sess=,rss= | awk -v s="$session" '$1 == s { t += $2 } END { print t + 0 }')
+            [ "$now" -gt "$peak" ] && peak=$now
+            sleep 0.05
+        done
+        wait "$session" || true
+        echo "$peak"
+    done | sort -n | sed -n 2p
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "cores: $(nproc); $(chromium --version 2>/dev/null); Qt WebEngine $(dpkg-query -W -f='${Version}' libqt6webenginecore6 2>/dev/null)"
@@ -91,8 +107,11 @@ for page in post-60k page-6m; do
         -n "chromium | grep | sed" "$(pipeline "$url")"
     gather_kb=$(peak_kb "$gather '$url'")
     pipeline_kb=$(peak_kb "$(pipeline "$url")")
-    echo "peak memory: lintwick-gather $gather_kb kB, pipeline $pipeline_kb kB"
-    summary+=("$page: time ratio lintwick-gather/pipeline $(ratio "$(mean_of "$work/$page.json" 0)" "$(mean_of "$work/$page.json" 1)") (target < 1), peak memory ratio $(ratio "$gather_kb" "$pipeline_kb") (target <= 1)")
+    gather_tree_kb=$(tree_peak_kb "$gather '$url'")
+    pipeline_tree_kb=$(tree_peak_kb "$(pipeline "$url")")
+    echo "peak memory (time -v): lintwick-gather $gather_kb kB, pipeline $pipeline_kb kB"
+    echo "peak memory (all processes): lintwick-gather $gather_tree_kb kB, pipeline $pipeline_tree_kb kB"
+    summary+=("$page: time ratio lintwick-gather/pipeline $(ratio "$(mean_of "$work/$page.json" 0)" "$(mean_of "$work/$page.json" 1)") (target < 1); peak memory ratio $(ratio "$gather_kb" "$pipeline_kb") by time -v, $(ratio "$gather_tree_kb" "$pipeline_tree_kb") over all processes (target <= 1)")
 done
 
 echo
