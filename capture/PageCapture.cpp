@@ -44,14 +44,6 @@ QString loadScript(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-QString describeBound(std::chrono::milliseconds bound) {
-    const auto ms = bound.count();
-    if (ms % 1000 == 0)
-        return ms == 1000 ? QStringLiteral("1 second")
-                          : QStringLiteral("%1 seconds").arg(ms / 1000);
-    return QStringLiteral("%1 milliseconds").arg(ms);
-}
-
 CaptureError error(const QString& message) {
     return CaptureError(message.toStdString());
 }
@@ -60,6 +52,18 @@ CaptureError error(const QString& message) {
 constexpr int kErrAborted = -3;
 
 } // namespace
+
+QString loadTimeoutMessage(std::chrono::milliseconds bound) {
+    const auto ms = bound.count();
+    QString span;
+    if (ms % 1000 != 0)
+        span = QStringLiteral("%1 milliseconds").arg(ms);
+    else if (ms == 1000)
+        span = QStringLiteral("1 second");
+    else
+        span = QStringLiteral("%1 seconds").arg(ms / 1000);
+    return QStringLiteral("The page did not finish loading within %1.").arg(span);
+}
 
 void prepareEngine() {
     if (geteuid() != 0)
@@ -213,8 +217,7 @@ LoadResult PageCapture::load(const QString& address) {
         return {LoadResult::Kind::Cancelled, {}};
     if (!wait.done && wait.timedOut) {
         page_->triggerAction(QWebEnginePage::Stop);
-        throw error(QStringLiteral("The page did not finish loading within %1.")
-                        .arg(describeBound(timeout_)));
+        throw error(loadTimeoutMessage(timeout_));
     }
     return takeDocument(previousDocument);
 }

@@ -50,10 +50,14 @@ struct LoadResult {
 // it switches Chromium's sandbox off and says so on stderr.
 void prepareEngine();
 
+// The message of a load that outlasted its bound: "The page did not finish loading within
+// 60 seconds." for the default bound (whole seconds as seconds, others in milliseconds).
+QString loadTimeoutMessage(std::chrono::milliseconds bound);
+
 // The view's page is ours: an off-the-record profile of its own (no cookies, cache or
 // history on disk), downloads refused, no error pages. Each navigation replaces the page's
 // history (it is cleared once the navigation ends), so loads leave no history entries.
-// The view never needs to be shown.
+// The view never needs to be shown. Destroy the PageCapture only while no load() waits.
 class PageCapture : public QObject {
     Q_OBJECT
 public:

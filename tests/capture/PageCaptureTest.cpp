@@ -320,8 +320,24 @@ private slots:
         QCOMPARE(message, QStringLiteral("The page did not finish loading within 1500 "
                                          "milliseconds."));
         QVERIFY(!capture_->isLoading());
-        // The default bound's text.
-        QCOMPARE(capture::PageCapture::kDefaultTimeout, 60s);
+    }
+
+    void timeoutMessage_data() {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("default bound")
+            << qint64(capture::PageCapture::kDefaultTimeout.count())
+            << QStringLiteral("The page did not finish loading within 60 seconds.");
+        QTest::newRow("one second")
+            << qint64(1000) << QStringLiteral("The page did not finish loading within 1 second.");
+        QTest::newRow("milliseconds")
+            << qint64(250)
+            << QStringLiteral("The page did not finish loading within 250 milliseconds.");
+    }
+    void timeoutMessage() {
+        QFETCH(qint64, ms);
+        QFETCH(QString, message);
+        QCOMPARE(capture::loadTimeoutMessage(std::chrono::milliseconds(ms)), message);
     }
 
     // A download is refused: no document, and not the previous page in its place.
