@@ -20,9 +20,9 @@ Outcome failure(std::string_view message) {
 Outcome pageFailure(const CapturedPage& page, std::string_view address) {
     switch (page.kind) {
     case CapturedPage::Kind::NoDocument:
-        return failure("no document was loaded from " + std::string(address));
+        return failure("No document was loaded from " + std::string(address) + ".");
     case CapturedPage::Kind::Cancelled:
-        return failure("the load of " + std::string(address) + " was cancelled");
+        return failure("The load of " + std::string(address) + " was cancelled.");
     case CapturedPage::Kind::LoadFailed:
         return failure(page.message);
     case CapturedPage::Kind::SerializeFailed:

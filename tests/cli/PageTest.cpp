@@ -75,16 +75,18 @@ void PageTest::initTestCase() {
                        "text/html; charset=utf-8", 404);
     server_.serveBytes("/notes.txt", "Trackback from <A href=\"http://x/\">", "text/plain");
     server_.serveNeverEnding("/hangs/");
+    server_.serveDownload("/post.zip", "PK\x03\x04", "application/zip", "post.zip");
 }
 
 std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::seconds timeout) {
     capture_.setTimeout(timeout);
     try {
         const capture::LoadResult loaded = capture_.load(url.toString());
+        // The window ends these silently; the program says which it was.
         if (loaded.kind == capture::LoadResult::Kind::NoDocument)
-            return "no document was loaded from " + url.toString().toUtf8();
+            return "No document was loaded from " + url.toString().toUtf8() + ".";
         if (loaded.kind == capture::LoadResult::Kind::Cancelled)
-            return "the load of " + url.toString().toUtf8() + " was cancelled";
+            return "The load of " + url.toString().toUtf8() + " was cancelled.";
         return std::nullopt;
     } catch (const capture::CaptureError& error) {
         return QByteArray::fromStdString(lintwick::errorBoxText(error.what()));
@@ -142,6 +144,8 @@ void PageTest::failures_data() {
     QTest::newRow("refused connection") << testsupport::refusedUrl("/") << 30 << true << false;
     QTest::newRow("not an HTML page") << server_.url("/notes.txt") << 30 << true << false;
     QTest::newRow("never complete") << server_.url("/hangs/") << 2 << true << false;
+    // A download leaves no document: the window stays silent, the program says so.
+    QTest::newRow("download, no document") << server_.url("/post.zip") << 30 << true << false;
     QTest::newRow("refused connection, --dump-markup")
         << testsupport::refusedUrl("/") << 30 << true << true;
 }
