@@ -188,13 +188,23 @@ LoadResult PageCapture::load(const QString& address) {
         throw error(QStringLiteral("\"%1\" is not a valid address.").arg(typed));
 
     // A new navigation: what an earlier one left counts no more.
-    const quint64 previousDocument = lastStamp_;
     started_ = false;
     outcome_.reset();
     requested_ = url;
     navigationUrls_ = {url};
+    // To another anchor of the document held (the same address up to a different
+    // fragment), the engine moves within that document and reports no load at all: it is
+    // complete at once. (To the very same address it loads the document anew.)
+    const bool withinDocument =
+        url.hasFragment() && !page_->isLoading() && page_->url() != url &&
+        page_->url().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
     page_->load(url);
-    qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading();
+    qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading()
+                       << "within the document" << withinDocument;
+    if (withinDocument) {
+        started_ = true;
+        outcome_ = Outcome{QWebEngineLoadingInfo::LoadSucceededStatus, url, {}, 0, 0};
+    }
 
     Wait wait;
     QTimer bound;
@@ -219,10 +229,10 @@ LoadResult PageCapture::load(const QString& address) {
         page_->triggerAction(QWebEnginePage::Stop);
         throw error(loadTimeoutMessage(timeout_));
     }
-    return takeDocument(previousDocument);
+    return takeDocument();
 }
 
-LoadResult PageCapture::takeDocument(quint64 previousDocument) {
+LoadResult PageCapture::takeDocument() {
     // The engine is complete: take whatever its last navigation produced.
     const Outcome outcome = *outcome_;
     const QString where =
@@ -249,12 +259,10 @@ LoadResult PageCapture::takeDocument(quint64 previousDocument) {
     if (facts.isEmpty())
         throw error(QStringLiteral("The page %1 could not be read.").arg(where));
     const quint64 stamp = facts.value(QStringLiteral("document")).toULongLong();
+    // A navigation within the document (to an anchor of it) keeps the document and its
+    // stamp; a new document takes the next stamp.
     if (stamp == nextStamp_)
         ++nextStamp_;
-    else if (stamp == previousDocument)
-        // The navigation left the document of before in place: it produced none.
-        return {LoadResult::Kind::NoDocument, {}};
-    lastStamp_ = stamp;
     const QString type = facts.value(QStringLiteral("contentType")).toString();
     if (type != u"text/html" && type != u"application/xhtml+xml")
         throw error(QStringLiteral("The page %1 is not an HTML document: its type is %2.")

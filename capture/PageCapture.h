@@ -107,7 +107,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onEngineEvent();
     bool engineComplete() const;
-    LoadResult takeDocument(quint64 previousDocument);
+    LoadResult takeDocument();
     QVariant runScript(const QString& script);
 
     QPointer<QWebEngineView> view_;
@@ -122,7 +122,6 @@ private:
     QUrl requested_;
     QList<QUrl> navigationUrls_; // the latest navigation's address and redirects
     quint64 nextStamp_ = 1;
-    quint64 lastStamp_ = 0;
 };
 
 } // namespace capture

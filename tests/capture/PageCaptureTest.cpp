@@ -114,6 +114,7 @@ private slots:
                            "application/xhtml+xml");
         server_.serveDownload("/download.zip", "PK\x03\x04 not really a zip", "application/zip",
                               "archive.zip");
+        server_.serveBytes("/no-content/", {}, "text/html", 204);
         server_.serveNeverEnding("/hangs/");
         server_.serveRedirect("/moved/", "/second/");
         server_.serveSlow("/slow/", 600ms, page("<p id=slow>slow page</p>"));
@@ -340,12 +341,19 @@ private slots:
         QCOMPARE(capture::loadTimeoutMessage(std::chrono::milliseconds(ms)), message);
     }
 
-    // A download is refused: no document, and not the previous page in its place.
-    void downloadGivesNoDocument() {
+    void noDocument_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("download") << QStringLiteral("/download.zip");
+        QTest::newRow("no content") << QStringLiteral("/no-content/");
+    }
+    // A navigation that produces no document (a download, which is refused, or an answer
+    // without content): no document, and not the previous page in its place.
+    void noDocument() {
+        QFETCH(QString, path);
         QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
-        const LoadResult loaded = capture_->load(server_.url("/download.zip").toString());
-        QCOMPARE(loaded.kind, LoadResult::Kind::NoDocument);
-        QCOMPARE(server_.requestCount("/download.zip"), 1);
+        const int before = server_.requestCount(path);
+        QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::NoDocument);
+        QCOMPARE(server_.requestCount(path), before + 1);
     }
 
     void cancelEndsTheWait() {
@@ -394,6 +402,17 @@ private slots:
         const LoadResult first = capture_->load(server_.url("/first/").toString());
         QCOMPARE(capture_->load(server_.url("/second/").toString()).kind, LoadResult::Kind::Body);
         QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+    }
+
+    // A navigation to an anchor of the page held keeps its document, and that is captured.
+    void sameDocumentNavigation() {
+        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
+        for (const char* path : {"/first/#part", "/first/#part", "/first/#other"}) {
+            const LoadResult loaded = capture_->load(server_.url(path).toString());
+            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(loaded.body).contains("first page"));
+        }
+        QCOMPARE(capture_->page()->url(), server_.url("/first/#other"));
     }
 
     // Navigations add no history entries.
