@@ -8,6 +8,5 @@
     return {
         document: window.__lintwickDocument,
         contentType: document.contentType,
-        hasBody: document.body !== null,
     };
 })(%1)

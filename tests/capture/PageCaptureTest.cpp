@@ -230,6 +230,27 @@ private slots:
         QVERIFY(!markup.contains(absent));
     }
 
+    void noscript_data() {
+        QTest::addColumn<bool>("javaScript");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("page scripts on")
+            << true << QByteArray("<NOSCRIPT><a href='/n/'>n &amp; m</a></NOSCRIPT>");
+        QTest::newRow("page scripts off")
+            << false
+            << QByteArray("<NOSCRIPT><A href=\"http://127.0.0.1:%PORT%/n/\">n &amp; m"
+                          "</A></NOSCRIPT>");
+    }
+    // NOSCRIPT holds raw text while scripting is on, elements while it is off.
+    void noscript() {
+        QFETCH(bool, javaScript);
+        QFETCH(QByteArray, expected);
+        setJavaScript(javaScript);
+        server_.serveBytes("/noscript/", page("<noscript><a href='/n/'>n &amp; m</a></noscript>"));
+        expected.replace("%PORT%", QByteArray::number(server_.port()));
+        const QByteArray markup = gather(server_.url("/noscript/"));
+        QVERIFY2(markup.contains(expected), markup);
+    }
+
     void xhtmlDocument() {
         const QByteArray markup = gather(server_.url("/page.xhtml"));
         QVERIFY2(markup.contains("<P class=\"a b\">T&amp;C&nbsp;<BR>Mühle</P>"), markup);
