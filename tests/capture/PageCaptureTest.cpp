@@ -195,10 +195,10 @@ private slots:
                           "href=http://127.0.0.1:%PORT%/area/ alt=r></MAP><A name=n>no href</A>")
             << QByteArray("</AREA>");
         QTest::newRow("raw-text elements")
-            << page("<p>a &lt; b &amp; c &gt; d&nbsp;e</p><script>if (a < b && c > d) {}</script>"
+            << page("<p>a &lt; b &amp; c &gt; d&nbsp;e</p><script>if (1 < 2 && 3 > 2) {}</script>"
                     "<style>p > a { content: '&'; }</style><xmp><b>&</b></xmp>")
             << QByteArray(
-                   "<P>a &lt; b &amp; c &gt; d&nbsp;e</P>\r\n<SCRIPT>if (a < b && c > d) "
+                   "<P>a &lt; b &amp; c &gt; d&nbsp;e</P>\r\n<SCRIPT>if (1 < 2 && 3 > 2) "
                    "{}</SCRIPT>\r\n<STYLE>p > a { content: '&'; }</STYLE><XMP><b>&</b></XMP>")
             << QByteArray("&amp;&amp;");
         QTest::newRow("comments") << page("<p>a<!-- note & <b> -->b</p>")
