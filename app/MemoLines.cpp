@@ -22,6 +22,7 @@ MemoLines::MemoLines(QPlainTextEdit& memo)
 }
 
 MemoLines::~MemoLines() {
+    removePending();
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -29,11 +30,12 @@ MemoLines::~MemoLines() {
 int MemoLines::count() const {
     const int blocks = document_.blockCount();
     // length() counts the block's separator: 1 is an empty block.
-    return document_.lastBlock().length() == 1 ? blocks - 1 : blocks;
+    // The pending lines are all counted ones: an empty last block is never one of them.
+    return (document_.lastBlock().length() == 1 ? blocks - 1 : blocks) - pendingCount_;
 }
 
 std::string MemoLines::read(int i) const {
-    const QString line = document_.findBlockByNumber(i).text();
+    const QString line = document_.findBlockByNumber(blockNumber(i)).text();
     // Every UTF-16 unit gives at least one UTF-8 byte, so the first kReadLimit units
     // (and the rest of a surrogate pair cut there) hold the first kReadLimit bytes.
     qsizetype units = static_cast<qsizetype>(kReadLimit);
@@ -46,13 +48,14 @@ std::string MemoLines::read(int i) const {
 }
 
 void MemoLines::replace(int i, std::string_view s) {
-    const QTextBlock block = document_.findBlockByNumber(i);
+    const QTextBlock block = document_.findBlockByNumber(blockNumber(i));
     cursor_.setPosition(block.position());
     cursor_.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     cursor_.insertText(fromUtf8(s));
 }
 
 void MemoLines::insert(int i, std::string_view s) {
+    removePending();
     if (i == document_.blockCount()) {
         // After a last line without a line end: end it, then add s with its own.
         cursor_.movePosition(QTextCursor::End);
@@ -65,16 +68,38 @@ void MemoLines::insert(int i, std::string_view s) {
 }
 
 void MemoLines::remove(int i) {
-    const QTextBlock block = document_.findBlockByNumber(i);
-    cursor_.setPosition(block.position());
-    // The block's text and its separator; the last block has no separator of its own.
-    const bool last = !block.next().isValid();
-    cursor_.setPosition(block.position() + block.length() - (last ? 1 : 0),
+    if (pendingCount_ > 0 && i == pendingFirst_ - 1) {
+        --pendingFirst_; // the line just before the pending ones
+        ++pendingCount_;
+        return;
+    }
+    if (pendingCount_ > 0 && i == pendingFirst_) {
+        ++pendingCount_; // the line just after them, which now has their index
+        return;
+    }
+    removePending();
+    pendingFirst_ = i;
+    pendingCount_ = 1;
+}
+
+void MemoLines::removePending() const {
+    if (pendingCount_ == 0)
+        return;
+    const QTextBlock first = document_.findBlockByNumber(pendingFirst_);
+    const QTextBlock last = document_.findBlockByNumber(pendingFirst_ + pendingCount_ - 1);
+    pendingCount_ = 0;
+    // Each line goes with the line end after it. The last block has none of its own: when
+    // it goes, the line end before the first pending line stays, so the text then ends
+    // with a line break (or is empty, when the first pending line was line 0).
+    const QTextBlock after = last.next();
+    cursor_.setPosition(first.position());
+    cursor_.setPosition(after.isValid() ? after.position() : last.position() + last.length() - 1,
                         QTextCursor::KeepAnchor);
     cursor_.removeSelectedText();
 }
 
 std::string MemoLines::text() const {
+    removePending();
     std::string out;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         if (block != document_.begin())

@@ -12,10 +12,13 @@
 // list and UTF-16 inside the document; the read limit counts UTF-8 bytes.
 //
 // Each operation finds its block by number (logarithmic in the number of lines) and edits
-// the document through one cursor. While the list exists, all its edits form one edit
-// block of the document with undo and redo off, so the text area lays out and repaints
-// once, when the list goes, however many lines were edited. The text area's undo history
-// is cleared by a batch. Reads see every edit at once.
+// the document through one cursor. Removals of neighbouring lines, as the builder makes
+// them (walking down from the last line, or again and again at one index), are collected
+// and carried out as one edit when another kind of edit comes, or when the list goes;
+// counts and reads skip the lines collected so far, so every operation keeps its meaning.
+// While the list exists, all its edits form one edit block of the document with undo and
+// redo off, so the text area lays out and repaints once, when the list goes, however many
+// lines were edited. A batch clears the text area's undo history.
 #pragma once
 
 #include "trackbacks/LineList.h"
@@ -47,9 +50,16 @@ public:
     std::string text() const;
 
 private:
+    // The document's block for line i, skipping the lines whose removal is pending.
+    int blockNumber(int i) const { return i < pendingFirst_ ? i : i + pendingCount_; }
+    // Carries out the pending removal of blocks pendingFirst_ .. + pendingCount_ - 1.
+    void removePending() const;
+
     QTextDocument& document_;
-    QTextCursor cursor_; // holds the edit block open and does every edit
+    mutable QTextCursor cursor_; // holds the edit block open and does every edit
     bool undoWasEnabled_;
+    mutable int pendingFirst_ = 0;
+    mutable int pendingCount_ = 0;
 };
 
 } // namespace lintwick

@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,124 @@ TEST(Memo1Lines, ReadLimitInsideASurrogatePair) {
     EXPECT_EQ(lines.read(0), line.substr(0, 4096));
     trackbacks::TextLines plain(line);
     EXPECT_EQ(lines.read(0), plain.read(0));
+}
+
+// Runs of removals, which the list carries out together, and what comes between them.
+TEST(Memo1Lines, RunsOfRemovals) {
+    using trackbacks::testing::LineEdit;
+    using E = LineEdit;
+    const std::string five = "a\r\nb\r\nc\r\nd\r\ne";
+    const struct {
+        const char* rule;
+        std::string before;
+        std::vector<LineEdit> edits;
+        std::string after;
+    } cases[] = {
+        {"walking down",
+         five,
+         {{E::Remove, 3, ""}, {E::Remove, 2, ""}, {E::Remove, 1, ""}},
+         "a\r\ne"},
+        {"at one index",
+         five,
+         {{E::Remove, 1, ""}, {E::Remove, 1, ""}, {E::Remove, 1, ""}},
+         "a\r\ne"},
+        {"one line apart is no run", five, {{E::Remove, 1, ""}, {E::Remove, 2, ""}}, "a\r\nc\r\ne"},
+        {"two lines below is no run",
+         five,
+         {{E::Remove, 3, ""}, {E::Remove, 1, ""}},
+         "a\r\nc\r\ne"},
+        {"down to the first line", five, {{E::Remove, 1, ""}, {E::Remove, 0, ""}}, "c\r\nd\r\ne"},
+        {"from the last line without a line end",
+         five,
+         {{E::Remove, 4, ""}, {E::Remove, 3, ""}},
+         "a\r\nb\r\nc\r\n"},
+        {"from the last line with one",
+         five + "\r\n",
+         {{E::Remove, 4, ""}, {E::Remove, 3, ""}},
+         "a\r\nb\r\nc\r\n"},
+        {"every line",
+         five,
+         {{E::Remove, 4, ""},
+          {E::Remove, 3, ""},
+          {E::Remove, 2, ""},
+          {E::Remove, 1, ""},
+          {E::Remove, 0, ""}},
+         ""},
+        {"a replace inside a run reads past the removed lines",
+         five,
+         {{E::Remove, 2, ""}, {E::Replace, 2, "x"}, {E::Remove, 1, ""}},
+         "a\r\nx\r\ne"},
+        {"an insert ends a run",
+         five,
+         {{E::Remove, 2, ""}, {E::Insert, 2, "s"}, {E::Remove, 1, ""}},
+         "a\r\ns\r\nd\r\ne"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        window().Memo1->setPlainText(QString::fromStdString(c.before));
+        lintwick::MemoLines memo(*window().Memo1);
+        trackbacks::TextLines plain(c.before);
+        for (const LineEdit& edit : c.edits) {
+            trackbacks::testing::applyEdit(memo, edit);
+            trackbacks::testing::applyEdit(plain, edit);
+            ASSERT_EQ(memo.count(), plain.count());
+            for (int i = 0; i < plain.count(); ++i)
+                ASSERT_EQ(memo.read(i), plain.read(i)) << "line " << i;
+        }
+        EXPECT_EQ(memo.text(), c.after);
+        EXPECT_EQ(plain.text(), c.after);
+    }
+}
+
+// Random edits, with runs of removals walking down, walking up and staying at one index
+// (the ways the builder removes lines), give the same lines as the plain text list after
+// every step, whether the text ends with a line break or not.
+TEST(Memo1Lines, RandomEditsMatchThePlainTextList) {
+    std::mt19937 random(20060603);
+    for (const bool finalBreak : {true, false}) {
+        std::string initial;
+        for (int n = 0; n < 300; ++n)
+            initial += (n ? "\r\n" : "") + std::string("line ") + std::to_string(n);
+        if (finalBreak)
+            initial += "\r\n";
+        window().Memo1->setPlainText(QString::fromStdString(initial));
+        lintwick::MemoLines memo(*window().Memo1);
+        trackbacks::TextLines plain(initial);
+        int walk = 0; // the direction of the current run of removals
+        int at = 0;
+        for (int step = 0; step < 6000; ++step) {
+            const int count = plain.count();
+            ASSERT_EQ(memo.count(), count) << "step " << step;
+            const int kind = static_cast<int>(random() % 20); // as many inserts as removes
+            if (count == 0 || kind < 9) {
+                const int i = count ? static_cast<int>(random() % (count + 1)) : 0;
+                const std::string s = "new " + std::to_string(step);
+                memo.insert(i, s);
+                plain.insert(i, s);
+            } else if (kind < 11) {
+                const int i = static_cast<int>(random() % count);
+                const std::string s = "replaced " + std::to_string(step);
+                memo.replace(i, s);
+                plain.replace(i, s);
+            } else {
+                if (kind == 11 || at >= count || at < 0) {
+                    walk = static_cast<int>(random() % 3) - 1; // down, stay, up
+                    // A new run starts anywhere, or close to where the last one stopped.
+                    at = random() % 2 ? static_cast<int>(random() % count)
+                                      : at + static_cast<int>(random() % 5) - 2;
+                    at = std::clamp(at, 0, count - 1);
+                }
+                memo.remove(at);
+                plain.remove(at);
+                at += walk < 0 ? -1 : 0; // staying or walking up both keep the index
+            }
+            if (step % 7 == 0 && plain.count() > 0) {
+                const int i = static_cast<int>(random() % plain.count());
+                ASSERT_EQ(memo.read(i), plain.read(i)) << "step " << step;
+            }
+        }
+        EXPECT_EQ(memo.text(), plain.text());
+    }
 }
 
 } // namespace
