@@ -289,7 +289,6 @@ private slots:
     void loadErrors_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("fragments");
-        const QString port = QString::number(server_.port());
         QTest::newRow("empty") << QString() << QStringList{"No address was given."};
         QTest::newRow("only spaces")
             << QStringLiteral("   ") << QStringList{"No address was given."};
@@ -317,7 +316,6 @@ private slots:
                                << QStringList{"not an HTML document", "image/png"};
         QTest::newRow("xml") << server_.url("/feed.xml").toString()
                              << QStringList{"not an HTML document", "xml"};
-        Q_UNUSED(port);
     }
     void loadErrors() {
         QFETCH(QString, address);
