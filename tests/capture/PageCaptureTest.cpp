@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 using capture::LoadResult;
@@ -375,10 +376,17 @@ private slots:
         QCOMPARE(server_.requestCount(path), before + 1);
     }
 
+    // cancel() ends every waiting load at once, the nested one and the one it interrupted.
     void cancelEndsTheWait() {
         QSignalSpy loading(capture_.get(), &capture::PageCapture::loadingChanged);
-        QTimer::singleShot(200ms, capture_.get(), [this] { capture_->cancel(); });
+        std::optional<LoadResult> inner;
+        QTimer::singleShot(100ms, capture_.get(), [&] {
+            QTimer::singleShot(200ms, capture_.get(), [this] { capture_->cancel(); });
+            inner = capture_->load(server_.url("/hangs/?again").toString());
+        });
         const LoadResult loaded = capture_->load(server_.url("/hangs/").toString());
+        QVERIFY(inner.has_value());
+        QCOMPARE(inner->kind, LoadResult::Kind::Cancelled);
         QCOMPARE(loaded.kind, LoadResult::Kind::Cancelled);
         QVERIFY(!capture_->isLoading());
         QCOMPARE(loading.size(), 2);
