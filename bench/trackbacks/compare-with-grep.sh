@@ -14,7 +14,8 @@ trap 'rm -rf "$work"' EXIT
 "$bin/synthetic/synthetic_page" classic 60000 >"$work/page.html"
 echo "cores: $(nproc); page: $(wc -c <"$work/page.html") bytes, $(wc -l <"$work/page.html") lines"
 
-hyperfine --warmup 5 --min-runs 50 -N \
+# Standard output is a pipe: GNU grep stops at its first match when it writes to /dev/null.
+hyperfine --warmup 5 --min-runs 50 -N --output=pipe \
     "$bin/trackbacks/parse_trackbacks_file $work/page.html" \
     "grep -F -c 'Trackback from <A href' $work/page.html"
 "$bin/trackbacks/trackbacks_benchmark"
