@@ -77,6 +77,7 @@ struct PageCapture::Wait {
     bool cancelled = false;
     bool timedOut = false;
     bool done = false;
+    bool engineStopped = false;
 };
 
 PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view) {
@@ -106,7 +107,15 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
                     request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation)
                     navigationUrls_.append(request.url());
             });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] { onEngineEvent(); });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        // The page's process ended (crashed or killed): nothing it held can be read now,
+        // and a waiting load ends with an error.
+        rendererGone_ = true;
+        for (Wait* wait : waits_) {
+            wait->engineStopped = true;
+            wait->loop.quit();
+        }
+    });
     if (view_)
         view_->setPage(page_);
 }
@@ -187,7 +196,9 @@ LoadResult PageCapture::load(const QString& address) {
     if (!url.isValid() || url.isEmpty())
         throw error(QStringLiteral("\"%1\" is not a valid address.").arg(typed));
 
-    // A new navigation: what an earlier one left counts no more.
+    // A new navigation (in a new page process, if the last one ended): what an earlier
+    // one left counts no more.
+    rendererGone_ = false;
     started_ = false;
     outcome_.reset();
     requested_ = url;
@@ -225,6 +236,9 @@ LoadResult PageCapture::load(const QString& address) {
 
     if (wait.cancelled)
         return {LoadResult::Kind::Cancelled, {}};
+    if (wait.engineStopped && !wait.done)
+        throw error(QStringLiteral("The browser engine stopped while loading %1.")
+                        .arg(url.toDisplayString()));
     if (!wait.done && wait.timedOut) {
         page_->triggerAction(QWebEnginePage::Stop);
         throw error(loadTimeoutMessage(timeout_));
@@ -272,6 +286,8 @@ LoadResult PageCapture::takeDocument() {
 
 QVariant PageCapture::runScript(const QString& script) {
     // Waits for the result without dispatching user input: no nested gather can start now.
+    if (rendererGone_)
+        throw error(QStringLiteral("The browser engine stopped; the page cannot be read."));
     QEventLoop loop;
     std::optional<QVariant> result;
     bool ended = false;

@@ -118,6 +118,7 @@ private:
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
     std::vector<Wait*> waits_;
     bool started_ = false;
+    bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<Outcome> outcome_;
     QUrl requested_;
     QList<QUrl> navigationUrls_; // the latest navigation's address and redirects

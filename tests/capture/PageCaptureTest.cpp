@@ -442,6 +442,19 @@ private slots:
         QCOMPARE(capture_->page()->url(), server_.url("/first/#other"));
     }
 
+    // The page's process ending is an error at once, for a waiting load and for a later
+    // serialization; the next load works again.
+    void engineStops() {
+        const LoadResult first = capture_->load(server_.url("/first/").toString());
+        QCOMPARE(first.kind, LoadResult::Kind::Body);
+        QVERIFY(loadError(QStringLiteral("chrome://kill"))
+                    .startsWith("The browser engine stopped while loading"));
+        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+        const LoadResult again = capture_->load(server_.url("/first/").toString());
+        QCOMPARE(again.kind, LoadResult::Kind::Body);
+        QVERIFY(capture_->serialize(again.body).contains("first page"));
+    }
+
     // Navigations add no history entries.
     void noHistory() {
         for (const char* path : {"/first/", "/second/", "/first/"})
