@@ -327,10 +327,12 @@ QByteArray PageCapture::serialize(const BodyElement& body) {
 
     ClassicInput input;
     input.outerHtml = reply.value(QStringLiteral("markup")).toString();
-    const QVariantList hrefs = reply.value(QStringLiteral("hrefs")).toList();
-    input.hrefs.reserve(hrefs.size());
-    for (const QVariant& href : hrefs)
-        input.hrefs.append(href.isNull() ? QString() : href.toString());
+    if (reply.value(QStringLiteral("hrefCount")).toLongLong() > 0) {
+        input.hrefs = reply.value(QStringLiteral("hrefs")).toString().split(QChar(u'\0'));
+        for (QString& href : input.hrefs)
+            if (href.isEmpty())
+                href = QString(); // keep the attribute's own value
+    }
     input.xml = reply.value(QStringLiteral("xml")).toBool();
     input.scriptingEnabled =
         page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
