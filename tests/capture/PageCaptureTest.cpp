@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 using capture::LoadResult;
 
@@ -130,6 +132,11 @@ private slots:
     void cleanupTestCase() {
         capture_.reset();
         view_.reset();
+    }
+
+    // The test main called prepareEngine(): the sandbox is off exactly when running as root.
+    void sandboxOffOnlyAsRoot() {
+        QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
     }
 
     void profileKeepsNothing() {
