@@ -24,6 +24,10 @@
 //                                      href holds "&", one holds non-ASCII letters
 //                                      (testsupport::kWordPressPostTrackbacks lists them);
 //   wordpress-post-no-trackbacks.html  the same kind of post, with comments but no trackback.
+//   tamper.html                        a page whose scripts override what a serializer in
+//                                      the page's world would use (getAttribute, childNodes,
+//                                      parentElement, outerHTML, String.prototype.toUpperCase
+//                                      ...), with one trackback entry to /2009/04/kept/.
 //
 // The engine helpers are in "tests/support/EngineTestUtils.h", the test main for engine
 // tests in "tests/support/EngineTestMain.h".
