@@ -23,6 +23,11 @@ struct Accepted {
     int timeoutSeconds;
 };
 
+// Test names and failure messages show a case by its name.
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AcceptedCommandLine : public ::testing::TestWithParam<Accepted> {};
 
 // Each accepted form reads into the action, its operand and the timeout.
@@ -74,6 +79,10 @@ struct Rejected {
     Args arguments;
     std::string problem; // what the message must name
 };
+
+void PrintTo(const Rejected& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RejectedCommandLine : public ::testing::TestWithParam<Rejected> {};
 

@@ -45,6 +45,11 @@ struct Case {
     std::string text;
 };
 
+// Test names and failure messages show a case by its name.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Case kCases[] = {
     {"Empty", ""},
     {"NoEntries", "<HTML>\r\n<BODY>\r\n<P>text</P>\r\n</BODY></HTML>"},
