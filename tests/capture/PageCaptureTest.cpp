@@ -118,9 +118,9 @@ private slots:
         server_.serveDownload("/download.zip", "PK\x03\x04 not really a zip", "application/zip",
                               "archive.zip");
         server_.serveBytes("/no-content/", {}, "text/html", 204);
+        server_.serveSlow("/slow/", 300ms, page("<p id=slow>slow page</p>"));
         server_.serveNeverEnding("/hangs/");
         server_.serveRedirect("/moved/", "/second/");
-        server_.serveSlow("/slow/", 600ms, page("<p id=slow>slow page</p>"));
 
         view_ = std::make_unique<QWebEngineView>();
         capture_ = std::make_unique<capture::PageCapture>(view_.get());
@@ -341,6 +341,13 @@ private slots:
         QVERIFY(capture_->serialize(loaded.body).contains("first page"));
     }
 
+    // The wait lasts until the answer came, however late.
+    void slowPage() {
+        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
+        QVERIFY(gather(server_.url("/slow/")).contains("<P id=slow>slow page</P>"));
+        QCOMPARE(server_.requestCount("/slow/"), 1);
+    }
+
     void neverEndingPage() {
         capture_->setTimeout(kShortBound);
         const QString message = loadError(server_.url("/hangs/").toString());
@@ -417,14 +424,14 @@ private slots:
             innerMarkup = capture_->serialize(inner.body);
             innerRan = true;
         });
-        const LoadResult outer = capture_->load(server_.url("/slow/").toString());
+        // The outer page would never complete: only the nested load can end its wait.
+        const LoadResult outer = capture_->load(server_.url("/hangs/?outer").toString());
         QVERIFY(innerRan);
         QCOMPARE(inner.kind, LoadResult::Kind::Body);
         QVERIFY(innerMarkup.contains("second page"));
         QCOMPARE(outer.kind, LoadResult::Kind::Body);
         const QByteArray outerMarkup = capture_->serialize(outer.body);
         QVERIFY(outerMarkup.contains("second page"));
-        QVERIFY(!outerMarkup.contains("slow page"));
     }
 
     void serializeErrors() {
