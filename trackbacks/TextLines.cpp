@@ -65,6 +65,28 @@ int countLines(const char* from, const char* to) {
     return size == 0 ? 0 : static_cast<int>(countLineEnds(from, size - 1)) + 1;
 }
 
+// The last CR or LF in [begin, end), or nullptr.
+const char* findLastLineEnd(const char* begin, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - begin >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
+        if (mask != 0)
+            return end - 16 + (31 - __builtin_clz(mask));
+        end -= 16;
+    }
+#endif
+    while (end != begin) {
+        --end;
+        if (*end == '\n' || *end == '\r')
+            return end;
+    }
+    return nullptr;
+}
+
 struct Span {
     const char* begin;
     const char* end;
@@ -81,13 +103,8 @@ Span lastLine(const char* begin, const char* end) {
     } else if (contentEnd != begin && contentEnd[-1] == '\r') {
         --contentEnd;
     }
-    // The line end before it, if any: the last LF, or a CR after that LF.
-    const char* lf = static_cast<const char*>(
-        memrchr(begin, '\n', static_cast<std::size_t>(contentEnd - begin)));
-    const char* from = lf ? lf + 1 : begin;
-    const char* cr =
-        static_cast<const char*>(memrchr(from, '\r', static_cast<std::size_t>(contentEnd - from)));
-    return {cr ? cr + 1 : from, contentEnd};
+    const char* before = findLastLineEnd(begin, contentEnd); // the line end before it
+    return {before ? before + 1 : begin, contentEnd};
 }
 
 } // namespace
