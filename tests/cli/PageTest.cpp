@@ -3,6 +3,7 @@
 // a page that is not HTML, a page that never completes). A failure must reach the user
 // as the window's error box shows it, so the expected message comes from the same page
 // capture run here, in the test, on the same address.
+#include "ExpectedLines.h"
 #include "RunProgram.h"
 
 #include "app/UserMessages.h"
@@ -18,25 +19,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The result lines for trackback entries linking to targets, in page order: chunks of at
-// most 254 bytes, the newest first, the first one begun with a space; each line ended by
-// LF.
-QByteArray expectedLines(const QStringList& targets) {
-    QList<QByteArray> chunks{QByteArray()};
+// The result lines for trackback entries linking to targets, in page order.
+QByteArray expectedLinesFor(const QStringList& targets) {
+    QList<QByteArray> addresses;
     for (const QString& target : targets) {
         QByteArray address = target.toUtf8();
         if (!address.endsWith('/'))
             address += '/';
-        address += "trackback/";
-        if (chunks.last().size() + 1 + address.size() >= 255)
-            chunks.append(address);
-        else
-            chunks.last() += " " + address;
+        addresses.append(address + "trackback/");
     }
-    QByteArray lines;
-    for (auto chunk = chunks.crbegin(); chunk != chunks.crend(); ++chunk)
-        lines += *chunk + "\n";
-    return lines;
+    return expectedLines(addresses);
 }
 
 QByteArray lastLine(const QByteArray& text) {
@@ -105,7 +97,7 @@ void PageTest::gathersTheServedPost() {
     const ProgramRun run = runProgram({server_.url("/post/").toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, expectedLines(targets));
+    QCOMPARE(run.out, expectedLinesFor(targets));
     QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
 }
 

@@ -1,5 +1,6 @@
 // lintwick-gather run as a user runs it, on markup and with wrong command lines: what it
 // writes to standard output and standard error, and its exit code. No page is loaded.
+#include "ExpectedLines.h"
 #include "RunProgram.h"
 
 #include <QTemporaryDir>
@@ -22,22 +23,13 @@ QByteArray manyEntries(int count) {
     return markup + "</OL></BODY></HTML>";
 }
 
-// The address of post i above, and the lines the builder makes of count of them: chunks
-// of at most 254 bytes, the newest first, the first one begun with a space.
+// The lines the builder makes of the first count posts above.
 QByteArray expectedLines(int count) {
-    QList<QByteArray> chunks{QByteArray()};
-    for (int i = 0; i < count; ++i) {
-        const QByteArray address =
-            "http://host.example/2006/06/post-" + QByteArray::number(i) + "/trackback/";
-        if (chunks.last().size() + 1 + address.size() >= 255)
-            chunks.append(address);
-        else
-            chunks.last() += " " + address;
-    }
-    QByteArray lines;
-    for (auto chunk = chunks.crbegin(); chunk != chunks.crend(); ++chunk)
-        lines += *chunk + "\n";
-    return lines;
+    QList<QByteArray> addresses;
+    for (int i = 0; i < count; ++i)
+        addresses.append("http://host.example/2006/06/post-" + QByteArray::number(i) +
+                         "/trackback/");
+    return expectedLines(addresses);
 }
 
 class ProgramTest : public QObject {
