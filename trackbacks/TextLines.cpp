@@ -134,8 +134,7 @@ struct TextLines::Store {
         int size() const { return raw() ? rawCount : static_cast<int>(lines.size()); }
     };
 
-    std::string owned;       // the text given to the constructor, unless only viewed
-    std::string_view source; // the text the raw blocks point into
+    std::string owned; // the text given to the constructor, unless only viewed
     std::vector<std::unique_ptr<char[]>> arena;
     std::size_t arenaFree = 0;
     char* arenaNext = nullptr;
@@ -170,9 +169,7 @@ struct TextLines::Store {
             block.lastLineStart = line.begin;
             return {line.begin, static_cast<std::size_t>(line.end - line.begin)};
         }
-        if (block.raw())
-            split(block);
-        return block.lines[place.offset];
+        return linesOf(place.block)[place.offset];
     }
 
     // Takes the last line off a stretch; the line end before it stays in the stretch.
@@ -205,7 +202,6 @@ struct TextLines::Store {
     }
 
     void index(std::string_view text) {
-        source = text;
         const char* const begin = text.data();
         const char* const end = begin + text.size();
         for (const char* from = begin; from != end;) {
@@ -224,7 +220,15 @@ struct TextLines::Store {
         rebuildIndex();
     }
 
-    void split(Block& block) const {
+    // Block b's lines, split out of its stretch first if it still is one.
+    std::vector<std::string_view>& linesOf(std::size_t b) {
+        Block& block = blocks[b];
+        if (block.raw())
+            split(block);
+        return block.lines;
+    }
+
+    static void split(Block& block) {
         block.lines.reserve(static_cast<std::size_t>(block.rawCount));
         for (const char* from = block.rawBegin; from != block.rawEnd;) {
             const LineEnd lineEnd = findLineEnd(from, block.rawEnd);
@@ -284,17 +288,9 @@ struct TextLines::Store {
         pendingDelta = 0;
     }
 
-    // The block and offset of line i, 0 <= i < count, its block split into lines.
-    Place locate(int i) {
-        assert(i >= 0 && i < count);
-        Place place = find(i);
-        Block& block = blocks[place.block];
-        if (block.raw())
-            split(block);
-        return place;
-    }
-
+    // The block and offset of line i, 0 <= i < count (the block may still be a stretch).
     Place find(int i) const {
+        assert(i >= 0 && i < count);
         if (cachedStart >= 0) {
             if (i >= cachedStart && i - cachedStart < blocks[cachedBlock].size())
                 return {cachedBlock, static_cast<std::size_t>(i - cachedStart)};
@@ -364,8 +360,8 @@ struct TextLines::Store {
     }
 
     void insertAt(int i, std::string_view line) {
-        const Place place = locate(i);
-        auto& lines = blocks[place.block].lines;
+        const Place place = find(i);
+        auto& lines = linesOf(place.block);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.offset), line);
         ++count;
         if (lines.size() < 2 * kBlockLines) {
@@ -387,9 +383,7 @@ struct TextLines::Store {
             --count;
             return;
         }
-        if (blocks[place.block].raw())
-            split(blocks[place.block]);
-        auto& lines = blocks[place.block].lines;
+        auto& lines = linesOf(place.block);
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place.offset));
         if (lines.empty())
             std::vector<std::string_view>().swap(lines); // give the memory back at once
@@ -435,7 +429,7 @@ void TextLines::replace(int i, std::string_view s) {
     if (store.isLastOfStretch(place))
         store.replaceLastOfStretch(place.block, kept);
     else
-        store.blocks[place.block].lines[store.locate(i).offset] = kept;
+        store.linesOf(place.block)[place.offset] = kept;
 }
 
 void TextLines::insert(int i, std::string_view s) {
