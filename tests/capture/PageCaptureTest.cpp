@@ -57,6 +57,13 @@ private:
     std::unique_ptr<QWebEngineView> view_;
     std::unique_ptr<capture::PageCapture> capture_;
 
+    // One row with the page's scripts on, one with them off.
+    static void pageScriptsOnAndOff() {
+        QTest::addColumn<bool>("javaScript");
+        QTest::newRow("page scripts on") << true;
+        QTest::newRow("page scripts off") << false;
+    }
+
     void setJavaScript(bool on) {
         capture_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
     }
@@ -147,11 +154,7 @@ private slots:
         QCOMPARE(view_->page(), capture_->page());
     }
 
-    void wordPressTrackbacks_data() {
-        QTest::addColumn<bool>("javaScript");
-        QTest::newRow("page scripts on") << true;
-        QTest::newRow("page scripts off") << false;
-    }
+    void wordPressTrackbacks_data() { pageScriptsOnAndOff(); }
     // WordPress's single-quoted entries come out as "Trackback from <A href=\"...\"" lines.
     void wordPressTrackbacks() {
         QFETCH(bool, javaScript);
@@ -268,11 +271,7 @@ private slots:
         QVERIFY2(markup.contains("<SCRIPT>if (1 < 2) {}</SCRIPT>"), markup);
     }
 
-    void tamperingPage_data() {
-        QTest::addColumn<bool>("javaScript");
-        QTest::newRow("page scripts on") << true;
-        QTest::newRow("page scripts off") << false;
-    }
+    void tamperingPage_data() { pageScriptsOnAndOff(); }
     // Page scripts that override what a serializer uses change nothing in the capture.
     void tamperingPage() {
         QFETCH(bool, javaScript);
