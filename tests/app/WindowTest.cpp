@@ -343,14 +343,19 @@ void WindowTest::loadFailureShowsTheBoxAndKeepsTheText_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // as the box shows it; %1 stands for the address
     QTest::newRow("plain text, not an HTML document")
         << "/notes.txt" << QByteArray("Trackback from <A href=\"http://x/\">")
-        << QByteArray("text/plain") << 200;
+        << QByteArray("text/plain") << 200
+        << "The page %1 is not an HTML document: its type is text/plain.";
     QTest::newRow("404") << "/missing/" << QByteArray("<html><body>gone</body></html>")
-                         << QByteArray("text/html") << 404;
+                         << QByteArray("text/html") << 404
+                         << "The server answered %1 with HTTP status 404.";
     QTest::newRow("connection refused")
-        << testsupport::refusedUrl("/post/").toString() << QByteArray() << QByteArray() << 0;
-    QTest::newRow("empty address") << "" << QByteArray() << QByteArray() << 0;
+        << testsupport::refusedUrl("/post/").toString() << QByteArray() << QByteArray() << 0
+        << "The page %1 could not be loaded: net::ERR_CONNECTION_REFUSED.";
+    QTest::newRow("empty address")
+        << "" << QByteArray() << QByteArray() << 0 << "No address was given.";
 }
 
 // A load-half failure: the box with capture's own message, and Memo1 as it was.
@@ -359,6 +364,7 @@ void WindowTest::loadFailureShowsTheBoxAndKeepsTheText() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(int, status);
+    QFETCH(QString, message);
     window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
     if (address.startsWith(QLatin1Char('/'))) {
         server_.serveBytes(address, body, contentType, status);
@@ -370,8 +376,7 @@ void WindowTest::loadFailureShowsTheBoxAndKeepsTheText() {
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
     QCOMPARE(recorder.boxes.size(), 1);
     QCOMPARE(recorder.boxes.first().caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
-    QVERIFY(!recorder.boxes.first().text.isEmpty());
-    QVERIFY(recorder.boxes.first().text != QString::fromUtf8(lintwick::kGatherFailedMessage));
+    QCOMPARE(recorder.boxes.first().text, QString(message).replace(QStringLiteral("%1"), address));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     // Afterwards the window takes the next command as usual.
     QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
