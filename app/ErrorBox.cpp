@@ -16,20 +16,31 @@ ErrorBoxWatcher& watcher() {
     return instance;
 }
 
+// The window a box belongs to: the owner's window while it is on screen, else the active
+// window, else none.
+QWidget* boxOwner(QWidget* owner) {
+    if (owner && owner->window()->isVisible())
+        return owner->window();
+    return QApplication::activeWindow();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Read before the event is delivered: the handler may delete its receiver.
+    QPointer<QWidget> owner =
+        receiver && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showErrorBoxForCurrentException();
+        showErrorBoxForCurrentException(owner);
         return true;
     }
 }
 
-void showErrorBoxForCurrentException() noexcept {
+void showErrorBoxForCurrentException(QWidget* owner) noexcept {
     QString message;
     try {
         throw;
@@ -39,17 +50,26 @@ void showErrorBoxForCurrentException() noexcept {
         message = QStringLiteral("An unknown failure occurred");
     }
     try {
-        showErrorBox(message);
+        showErrorBox(message, owner);
     } catch (...) {
         // Nothing sensible is left to do when the box itself cannot be shown.
     }
 }
 
-void showErrorBox(const QString& message) {
-    // Owned by the application (no parent window): modal for the whole application.
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                    QString::fromStdString(errorBoxText(message.toStdString())), QMessageBox::Ok);
+void showErrorBox(const QString& message, QWidget* owner) {
+    QWidget* window = boxOwner(owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString(),
+                    QMessageBox::Ok, window);
+    // A message may hold what a page or a user wrote (an address typed as <h1>Big</h1>):
+    // it is shown as the very characters, never rendered.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(errorBoxText(message.toStdString())));
+    // Enter presses OK; Esc closes the box as OK, its only button, does.
     box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    // With a window, the box is centred over it and modal to it; without, it is centred
+    // on the screen and modal to the whole application.
+    box.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     if (watcher()) {
         // Runs inside the box's own event loop, once the box is shown.
         QTimer::singleShot(0, &box, [&box] {

@@ -1,18 +1,23 @@
 // The application's error box and the one place where failures of event handlers end.
 //
 //   lintwick::Application app(argc, argv);   // instead of QApplication
-//   connect(button, &QPushButton::clicked, this, lintwick::guarded([this] { work(); }));
+//   connect(button, &QPushButton::clicked, this,
+//           lintwick::guarded(this, [this] { work(); }));   // the box belongs to this window
 //
 // An exception that leaves a handler run through guarded(), or leaves any event handler
-// that Qt calls through Application::notify(), is shown in the modal critical message
-// box: caption the application title, text the exception's message with a full stop
-// added by errorBoxText(), one OK button. Then the program waits for the next input;
-// nothing is undone. guarded() catches right at the handler, so no exception ever
+// that Qt calls through Application::notify(), is shown in the critical message box:
+// caption the application title, text the exception's message with a full stop added by
+// errorBoxText(), shown as plain text (markup in a message is never rendered), one OK
+// button, closed with Enter or Esc too. The box belongs to the window the failing handler
+// belongs to (else to the active window): centred over it and modal to it. Without any
+// such window it is modal to the whole application. Then the program waits for the next
+// input; nothing is undone. guarded() catches right at the handler, so no exception ever
 // unwinds through Qt's own code; notify() is the backstop for handlers that Qt calls
 // directly (event() and the xxxEvent() overrides).
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <functional>
 #include <utility>
@@ -29,20 +34,28 @@ public:
 };
 
 // Shows the error box for the exception being handled; call only inside a catch block.
-void showErrorBoxForCurrentException() noexcept;
+// The box belongs to owner's window when that is on screen, else to the active window.
+void showErrorBoxForCurrentException(QWidget* owner = nullptr) noexcept;
 
 // Shows the error box with errorBoxText(message) and returns when the user closed it.
-void showErrorBox(const QString& message);
+// The box belongs to owner's window when that is on screen, else to the active window.
+void showErrorBox(const QString& message, QWidget* owner = nullptr);
 
-// Wraps a handler without arguments so that an exception leaving it reaches the error box.
-template <class Handler> auto guarded(Handler handler) {
-    return [handler = std::move(handler)] {
+// Wraps a handler without arguments so that an exception leaving it reaches the error box,
+// which belongs to owner's window (a QPointer: the owner may be gone by then).
+template <class Handler> auto guarded(QWidget* owner, Handler handler) {
+    return [owner = QPointer<QWidget>(owner), handler = std::move(handler)] {
         try {
             handler();
         } catch (...) {
-            showErrorBoxForCurrentException();
+            showErrorBoxForCurrentException(owner);
         }
     };
+}
+
+// The same for a handler that belongs to no window: the box belongs to the active one.
+template <class Handler> auto guarded(Handler handler) {
+    return guarded(nullptr, std::move(handler));
 }
 
 // Called with every error box once it is on screen, before the user can answer it; the

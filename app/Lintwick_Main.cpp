@@ -7,9 +7,22 @@
 #include "capture/PageCapture.h"
 #include "trackbacks/ParseTrackbacks.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QQuickWindow>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +32,24 @@ namespace {
 
 // Where the window's frame stands when it opens, in pixels.
 constexpr QPoint kWindowPosition{187, 221};
+
+// What assistive tools say of the controls.
+const char kAddressName[] = "Address";
+const char kAddressDescription[] = "The address of the blog post page to gather trackbacks from";
+const char kButtonDescription[] =
+    "Loads the page at the address and puts its trackback addresses into the text area";
+const char kMemoName[] = "Trackback addresses";
+const char kMemoDescription[] =
+    "After a gather, the trackback addresses of the page, in lines ready to copy";
+
+// Memo1's description once a gather has put its result there.
+QString resultDescription(int addresses) {
+    if (addresses == 0)
+        return QStringLiteral("The last gather found no trackback address");
+    if (addresses == 1)
+        return QStringLiteral("The last gather found 1 trackback address");
+    return QStringLiteral("The last gather found %1 trackback addresses").arg(addresses);
+}
 
 // A design rectangle with its right edge moved by dx and its bottom edge by dy.
 QRect stretched(const QRect& design, int dx, int dy) {
@@ -46,6 +77,64 @@ protected:
     }
 };
 
+// Presses a button with Enter or Return (also the keypad's Enter), as Space does: once per
+// press, so a held key does not start one gather after another.
+class PressOnEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat())
+                    static_cast<QAbstractButton*>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The application as assistive tools see it: its windows, without the browser engine's
+// offscreen Quick windows. The engine renders pages into those (one per view, titled
+// "Offscreen"); they never reach the screen, and the program has no Quick window of its own.
+class AccessibleApplication final : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QObjectList list = windows();
+        return index >= 0 && index < list.size()
+                   ? QAccessible::queryAccessibleInterface(list[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(windows().indexOf(child->object())) : -1;
+    }
+
+private:
+    // What QAccessibleApplication lists (every top-level window but popups and the
+    // desktop, by its accessible root), less the engine's windows.
+    static QObjectList windows() {
+        QObjectList list;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
+                continue;
+            if (qobject_cast<QQuickWindow*>(window) && !window->isVisible())
+                continue;
+            if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
+                list.append(root->object());
+        }
+        return list;
+    }
+};
+
+QAccessibleInterface* accessibleApplication(const QString&, QObject* object) {
+    return object && object == QCoreApplication::instance() ? new AccessibleApplication : nullptr;
+}
+
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
@@ -60,13 +149,43 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     designAddress_ = editAddress->geometry();
     designButton_ = btnGather->geometry();
     designMemo_ = Memo1->geometry();
+    designBrowser_ = WebBrowser1->geometry();
     move(kWindowPosition);
     WebBrowser1->installEventFilter(new NoFocusForChildren(WebBrowser1));
+    // The browser keeps its place but stays hidden: where the window is wider than the
+    // layout it would stand on the address box's top edge, and nothing of a page may show.
+    // A hidden view loads and reads pages as a shown one does (lintwick-gather's view is
+    // never shown either), and assistive tools skip it.
+    WebBrowser1->hide();
 
+    // The window's own scrolling: a vertical bar at the right edge, after the controls.
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->setObjectName(QStringLiteral("verticalScrollBar"));
+    scrollBar_->setSingleStep(8);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { layoutControls(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->parentWidget() == this)
+            scrollIntoView(now);
+    });
+
+    editAddress->setAccessibleName(QString::fromUtf8(kAddressName));
+    editAddress->setAccessibleDescription(QString::fromUtf8(kAddressDescription));
+    // The button's accessible name is its caption.
+    btnGather->setAccessibleDescription(QString::fromUtf8(kButtonDescription));
+    Memo1->setAccessibleName(QString::fromUtf8(kMemoName));
+    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    static const bool accessibleApplicationInstalled = [] {
+        QAccessible::installFactory(accessibleApplication);
+        return true;
+    }();
+    (void)accessibleApplicationInstalled;
+
+    btnGather->installEventFilter(new PressOnEnter(btnGather));
     connect(btnGather, &QPushButton::clicked, this,
-            lintwick::guarded([this] { btnGatherClick(); }));
+            lintwick::guarded(this, [this] { btnGatherClick(); }));
     connect(editAddress, &QLineEdit::returnPressed, this,
-            lintwick::guarded([this] { btnGatherClick(); }));
+            lintwick::guarded(this, [this] { btnGatherClick(); }));
     connect(capture_.get(), &capture::PageCapture::loadingChanged, this,
             [this](bool loading) { setBusy(loading); });
 
@@ -88,11 +207,30 @@ void TfrmTrackback::btnGatherClick() {
     } catch (...) {
         throw std::runtime_error(lintwick::kGatherFailedMessage);
     }
+    showResultStart();
 }
 
 void TfrmTrackback::ParseTrackbacks() {
-    lintwick::MemoLines lines(*Memo1);
-    trackbacks::ParseTrackbacks(lines);
+    // Until both passes are done the text area holds no result to describe.
+    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    int addresses = 0;
+    {
+        lintwick::MemoLines lines(*Memo1);
+        // The two passes of trackbacks::ParseTrackbacks, with the count of addresses
+        // taken between them (an address may hold spaces, so the chunks cannot tell it).
+        trackbacks::KeepTrackbackLines(lines);
+        addresses = lines.count();
+        trackbacks::PackIntoChunks(lines);
+    }
+    Memo1->setAccessibleDescription(resultDescription(addresses));
+}
+
+void TfrmTrackback::showResultStart() {
+    QTextCursor start = Memo1->textCursor();
+    start.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(start);
+    Memo1->horizontalScrollBar()->setValue(0);
+    Memo1->verticalScrollBar()->setValue(0);
 }
 
 void TfrmTrackback::showMarkup(const QByteArray& markup) {
@@ -103,12 +241,81 @@ void TfrmTrackback::showMarkup(const QByteArray& markup) {
 }
 
 void TfrmTrackback::resizeEvent(QResizeEvent* event) {
-    const int dx = width() - designSize_.width();
-    const int dy = height() - designSize_.height();
-    editAddress->setGeometry(stretched(designAddress_, dx, 0));
-    btnGather->setGeometry(stretched(designButton_, dx, 0));
-    Memo1->setGeometry(stretched(designMemo_, dx, dy));
+    layoutControls();
     QWidget::resizeEvent(event);
+}
+
+void TfrmTrackback::layoutControls() {
+    // Below the address box and the button the window scrolls: the bar takes its width
+    // from the client area (the anchored controls follow) and scrolls the rest of it.
+    const bool scrolls = height() < kTopControlsHeight;
+    const int barWidth = scrolls ? scrollBar_->sizeHint().width() : 0;
+    const int clientWidth = width() - barWidth;
+    {
+        const QSignalBlocker quiet(scrollBar_);
+        scrollBar_->setRange(0, scrolls ? kTopControlsHeight - height() : 0);
+        scrollBar_->setPageStep(std::max(1, height()));
+        scrollBar_->setGeometry(clientWidth, 0, barWidth, height());
+    }
+    scrollBar_->setVisible(scrolls);
+
+    // The layout's anchors: the controls keep their distances to the edges they are
+    // anchored at. The browser keeps its place whatever the scrolling.
+    const int dx = clientWidth - designSize_.width();
+    const int dy = height() - designSize_.height();
+    const int top = -scrollBar_->value();
+    editAddress->setGeometry(stretched(designAddress_, dx, 0).translated(0, top));
+    btnGather->setGeometry(stretched(designButton_, dx, 0).translated(0, top));
+    Memo1->setGeometry(stretched(designMemo_, dx, dy).translated(0, top));
+    WebBrowser1->setGeometry(designBrowser_);
+}
+
+void TfrmTrackback::scrollIntoView(QWidget* control) {
+    if (!scrollBar_->isVisibleTo(this))
+        return;
+    // The control's place in the scrolled content; its top wins when it is the taller.
+    const int top = control->y() + scrollBar_->value();
+    const int bottom = top + control->height();
+    if (bottom > scrollBar_->value() + height())
+        scrollBar_->setValue(bottom - height());
+    if (top < scrollBar_->value())
+        scrollBar_->setValue(top);
+}
+
+void TfrmTrackback::wheelEvent(QWheelEvent* event) {
+    // The wheel over the address box or the button (which take none) scrolls the window.
+    if (scrollBar_->isVisibleTo(this))
+        QCoreApplication::sendEvent(scrollBar_, event);
+    else
+        event->ignore();
+}
+
+void TfrmTrackback::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void TfrmTrackback::placeOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame as far as the platform knows it now (a window manager may add its frame
+    // only once the window is mapped).
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    // Just enough: the right and bottom edges come in first, then the left and top ones,
+    // so that a window larger than the area keeps its top left (and title bar) on it.
+    const int x =
+        std::max(area.left(), std::min(kWindowPosition.x(), area.right() + 1 - outer.width()));
+    const int y =
+        std::max(area.top(), std::min(kWindowPosition.y(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,14 @@
 // While a page loads the window keeps handling input (a second press runs a nested
 // command) and shows the busy cursor. Closing the window cancels every pending load: those
 // commands end without touching the text area or showing a box, and the program can end.
+//
+// As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
+// the screen's available area; it scrolls vertically (and only then) when it is lower than
+// the address box and the button together; Enter or Return on the focused button presses
+// it; an error box belongs to it. The browser stays hidden at its place: it draws nothing
+// and assistive tools do not present it. After a gather the text area shows its first line
+// from the start, the caret at the start, and its accessible description counts the
+// addresses.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +33,7 @@ class QByteArray;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
 class QWebEngineView;
 
 namespace Ui {
@@ -54,12 +63,28 @@ public:
     // text: a NUL character ends what the text area receives.
     void showMarkup(const QByteArray& markup);
 
+    // The window's vertical scroll bar, shown only while the window is lower than the
+    // address box and the button together (kTopControlsHeight).
+    QScrollBar* verticalScrollBar() const { return scrollBar_; }
+    // The height of the address box and the button together: a lower window scrolls.
+    static constexpr int kTopControlsHeight = 46;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void setBusy(bool busy);
+    // Places the controls for the window's size and the scroll bar's value.
+    void layoutControls();
+    // Scrolls the window so that the control with the focus is in view.
+    void scrollIntoView(QWidget* control);
+    // Moves the window, at its layout's place, just enough to lie on its screen.
+    void placeOnScreen();
+    // After a gather: Memo1's first line in view from its start, the caret at the start.
+    void showResultStart();
 
     std::unique_ptr<Ui::TfrmTrackback> ui_;
 
@@ -72,7 +97,9 @@ public:
 
 private:
     std::unique_ptr<capture::PageCapture> capture_;
+    QScrollBar* scrollBar_ = nullptr;
     QSize designSize_;
-    QRect designAddress_, designButton_, designMemo_;
+    QRect designAddress_, designButton_, designMemo_, designBrowser_;
     bool busy_ = false;
+    bool placed_ = false;
 };

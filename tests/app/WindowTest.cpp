@@ -1,6 +1,7 @@
 // The window frmTrackback driven through its controls, on Qt's offscreen platform: its
-// layout, focus, captions and identity, the error box, and the gather command against
-// pages served by a real HTTP server on 127.0.0.1.
+// layout, scrolling, focus, keys, captions and identity, what assistive tools see, the
+// error box, and the gather command against pages served by a real HTTP server on
+// 127.0.0.1. (Its placement on small screens is in WindowPlacementTest.cpp.)
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -9,15 +10,21 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -31,22 +38,60 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    bool applicationModal = false;
+    bool modal = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* owner = nullptr; // the box's parent window
+    QRect geometry;           // its client area on the screen
+    bool plainText = false;   // the box and the label that shows its text take plain text
+    bool closedByKey = false; // the key given to the recorder closed it, as OK
 };
 
-// Every error box of the program is real and modal; this records it and presses its OK.
+// Every error box of the program is real and modal; this records it and closes it: with a
+// click on its OK, or with the key given (then OK is clicked only if the key failed).
 class BoxRecorder {
 public:
-    BoxRecorder() {
-        lintwick::setErrorBoxWatcher([this](QMessageBox& box) {
-            boxes.append({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
-                          box.isModal() && box.windowModality() == Qt::ApplicationModal});
-            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    explicit BoxRecorder(int closingKey = 0, Qt::KeyboardModifiers modifiers = {}) {
+        lintwick::setErrorBoxWatcher([this, closingKey, modifiers](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            SeenBox seen{box.windowTitle(),
+                         box.text(),
+                         box.icon(),
+                         box.standardButtons(),
+                         box.isModal(),
+                         box.windowModality(),
+                         box.parentWidget(),
+                         box.geometry(),
+                         box.textFormat() == Qt::PlainText && label &&
+                             label->textFormat() == Qt::PlainText};
+            if (closingKey != 0) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && focus->window() == &box ? focus : &box,
+                                Qt::Key(closingKey), modifiers);
+                seen.closedByKey =
+                    !box.isVisible() && box.clickedButton() == box.button(QMessageBox::Ok);
+            }
+            boxes.append(seen);
+            if (box.isVisible())
+                QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
         });
     }
     ~BoxRecorder() { lintwick::setErrorBoxWatcher({}); }
     QList<SeenBox> boxes;
 };
+
+// The distance between two points along the axis where they lie furthest apart.
+int apart(QPoint a, QPoint b) {
+    return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+}
+
+// The objects that assistive tools see as the application's windows.
+QObjectList accessibleWindows() {
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QObjectList windows;
+    for (int i = 0; i < application->childCount(); ++i)
+        windows << application->child(i)->object();
+    return windows;
+}
 
 // Runs `action` once `condition` holds, checking while the event loop runs (for acting
 // while a gather command waits for its page).
@@ -85,15 +130,34 @@ private slots:
     void layoutAtItsStoredSize();
     void anchorsOnResize_data();
     void anchorsOnResize();
+    void scrollsOnlyWhenLowerThanTheTopControls_data();
+    void scrollsOnlyWhenLowerThanTheTopControls();
+    void scrollingBringsTheFocusedControlIntoView();
+    void theWheelScrollsTheWindow();
+    void browserDrawsNothing_data();
+    void browserDrawsNothing();
     void controlsCaptionsAndInitialText();
     void identity();
     void focusStartsInTheTextAreaAndTabSkipsTheBrowser();
+    void keysOnTheButtonAndTheAddressBox_data();
+    void keysOnTheButtonAndTheAddressBox();
+
+    void accessibleNamesAndDescriptions_data();
+    void accessibleNamesAndDescriptions();
+    void accessibleDescriptionCountsTheAddresses_data();
+    void accessibleDescriptionCountsTheAddresses();
+    void assistiveToolsSeeNeitherTheBrowserNorTheEngineWindows();
 
     void errorBoxShowsTheMessage_data();
     void errorBoxShowsTheMessage();
+    void errorBoxBelongsToTheWindowOfTheHandler();
+    void errorBoxWithoutAWindowIsApplicationModal();
+    void errorBoxClosesWithTheKeyboard_data();
+    void errorBoxClosesWithTheKeyboard();
     void errorBoxForAnExceptionLeavingAnEventHandler();
 
     void gatherGivesTheChunkLines();
+    void gatherShowsTheResultFromItsStart();
     void gatherOfAPageWithoutTrackbacksLeavesOneLineBreak();
     void secondGatherReplacesTypedText();
     void enterInTheAddressBoxGathers();
@@ -172,8 +236,16 @@ void WindowTest::anchorsOnResize_data() {
     QTest::newRow("narrower: button") << narrower << "btnGather" << QRect(0, 21, 300, 25);
     QTest::newRow("narrower: text area") << narrower << "Memo1" << QRect(0, 45, 299, 153);
     QTest::newRow("narrower: browser") << narrower << "WebBrowser1" << QRect(469, 0, 1, 1);
+    QTest::newRow("as low as the top controls: text area has no height")
+        << QSize(400, 46) << "Memo1" << QRect(0, 45, 399, 0);
+    // Lower still, the window scrolls: its scroll bar takes its width from the client area.
+    const int bar = QScrollBar(Qt::Vertical).sizeHint().width();
+    QTest::newRow("lower than the top controls: the bar narrows the address box")
+        << QSize(400, 40) << "editAddress" << QRect(0, 0, 400 - bar, 21);
     QTest::newRow("lower than the top controls: text area has no height")
-        << QSize(400, 40) << "Memo1" << QRect(0, 45, 399, 0);
+        << QSize(400, 40) << "Memo1" << QRect(0, 45, 399 - bar, 0);
+    QTest::newRow("lower than the top controls: browser keeps its place")
+        << QSize(400, 40) << "WebBrowser1" << QRect(469, 0, 1, 1);
 }
 
 void WindowTest::anchorsOnResize() {
@@ -187,6 +259,121 @@ void WindowTest::anchorsOnResize() {
     window_->resize(467, 355);
     QTRY_COMPARE(window_->Memo1->geometry(), QRect(0, 45, 466, 308));
     QCOMPARE(window_->btnGather->geometry(), QRect(0, 21, 467, 25));
+}
+
+void WindowTest::scrollsOnlyWhenLowerThanTheTopControls_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maximum"); // of the scroll bar; -1: no bar
+    QTest::newRow("the stored size") << QSize(467, 355) << -1;
+    QTest::newRow("exactly the top controls' height") << QSize(467, 46) << -1;
+    QTest::newRow("one pixel lower") << QSize(467, 45) << 1;
+    QTest::newRow("120 x 40") << QSize(120, 40) << 6;
+    QTest::newRow("wide and low") << QSize(900, 20) << 26;
+    QTest::newRow("one pixel high") << QSize(300, 1) << 45;
+}
+
+// The window scrolls vertically only, and only while its client area is lower than the
+// address box and the button together (46 px); scrolled to its end, the button shows whole.
+void WindowTest::scrollsOnlyWhenLowerThanTheTopControls() {
+    QFETCH(QSize, size);
+    QFETCH(int, maximum);
+    window_->resize(size);
+    QTRY_COMPARE(window_->size(), size);
+    const QList<QScrollBar*> bars =
+        window_->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(bars.size(), 1); // never a horizontal one
+    QScrollBar* bar = bars.first();
+    QCOMPARE(bar, window_->verticalScrollBar());
+    QCOMPARE(bar->orientation(), Qt::Vertical);
+    if (maximum < 0) {
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(window_->btnGather->geometry(), QRect(0, 21, size.width(), 25));
+        return;
+    }
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->geometry(), QRect(size.width() - bar->width(), 0, bar->width(), size.height()));
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(bar->pageStep(), size.height());
+    QCOMPARE(window_->btnGather->geometry(), QRect(0, 21, size.width() - bar->width(), 25));
+
+    bar->setValue(bar->maximum());
+    QCOMPARE(window_->editAddress->geometry().top(), -maximum);
+    QCOMPARE(window_->btnGather->geometry().bottom(), size.height() - 1);
+    QCOMPARE(window_->Memo1->geometry().top(), 45 - maximum);
+    QCOMPARE(window_->WebBrowser1->geometry(), QRect(469, 0, 1, 1));
+
+    // Back at a size that needs no scrolling, the layout is as stored again.
+    window_->resize(467, 355);
+    QTRY_COMPARE(window_->size(), QSize(467, 355));
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(window_->editAddress->geometry(), QRect(0, 0, 467, 21));
+    QCOMPARE(window_->btnGather->geometry(), QRect(0, 21, 467, 25));
+    QCOMPARE(window_->Memo1->geometry(), QRect(0, 45, 466, 308));
+}
+
+// Moving the focus by keyboard in a scrolled window brings the control into view.
+void WindowTest::scrollingBringsTheFocusedControlIntoView() {
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->resize(120, 40);
+    QTRY_COMPARE(window_->size(), QSize(120, 40));
+    QScrollBar* bar = window_->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    window_->Memo1->setFocus();
+    QTest::keyClick(window_->Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->btnGather);
+    QCOMPARE(bar->value(), 6);
+    QCOMPARE(window_->btnGather->geometry().bottom(), 39);
+    QTest::keyClick(window_->btnGather, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->editAddress);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(window_->editAddress->geometry().top(), 0);
+}
+
+// The wheel scrolls the window (Qt hands it the wheel events over the address box and the
+// button, which take none).
+void WindowTest::theWheelScrollsTheWindow() {
+    window_->resize(120, 40);
+    QTRY_COMPARE(window_->size(), QSize(120, 40));
+    const QPoint at(10, 10);
+    QWheelEvent down(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_.get(), &down);
+    QCOMPARE(window_->verticalScrollBar()->value(), 6);
+    QCOMPARE(window_->btnGather->geometry().bottom(), 39);
+    QWheelEvent up(at, window_->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_.get(), &up);
+    QCOMPARE(window_->verticalScrollBar()->value(), 0);
+}
+
+void WindowTest::browserDrawsNothing_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("one pixel wider than the browser's right edge") << 470;
+    QTest::newRow("wider: the browser stands on the address box's top edge") << 600;
+    QTest::newRow("much wider") << 1000;
+}
+
+// The browser holds a page with a red background, yet where the browser stands the window
+// shows what the address box below it shows.
+void WindowTest::browserDrawsNothing() {
+    QFETCH(int, width);
+    server_.serveBytes("/red/", "<html><body style='background:#f00;margin:0'>"
+                                "<p style='font-size:400px'>X</p></body></html>");
+    BoxRecorder recorder;
+    gather(server_.url("/red/"));
+    QCOMPARE(recorder.boxes.size(), 0);
+    QCOMPARE(window_->WebBrowser1->url(), server_.url("/red/"));
+    window_->resize(width, 355);
+    QTRY_COMPARE(window_->size(), QSize(width, 355));
+    QCOMPARE(window_->WebBrowser1->geometry(), QRect(469, 0, 1, 1));
+    QVERIFY(window_->editAddress->geometry().contains(469, 0));
+
+    const QImage shown = window_->grab().toImage();
+    const QImage addressBox = window_->editAddress->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(469, 0)), QColor(addressBox.pixel(469, 0)));
+    QVERIFY(QColor(shown.pixel(469, 0)) != QColor(Qt::red));
 }
 
 void WindowTest::controlsCaptionsAndInitialText() {
@@ -210,12 +397,14 @@ void WindowTest::controlsCaptionsAndInitialText() {
     QCOMPARE(memo->maximumBlockCount(), 0);
     QVERIFY(memo->document()->isUndoRedoEnabled());
 
-    // The controls in the form's order: text area, button, address box, browser.
+    // The controls in the form's order: text area, button, address box, browser; then the
+    // window's own scroll bar.
     QStringList order;
     for (QObject* child : window_->children())
         if (child->isWidgetType())
             order << child->objectName();
-    QCOMPARE(order, QStringList({"Memo1", "btnGather", "editAddress", "WebBrowser1"}));
+    QCOMPARE(order, QStringList(
+                        {"Memo1", "btnGather", "editAddress", "WebBrowser1", "verticalScrollBar"}));
 }
 
 void WindowTest::identity() {
@@ -250,6 +439,142 @@ void WindowTest::focusStartsInTheTextAreaAndTabSkipsTheBrowser() {
     QCOMPARE(QApplication::focusWidget(), window_->Memo1);
 }
 
+void WindowTest::keysOnTheButtonAndTheAddressBox_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("gathers");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("Space on the button") << "btnGather" << int(Qt::Key_Space) << none << false << 1;
+    QTest::newRow("Return on the button")
+        << "btnGather" << int(Qt::Key_Return) << none << false << 1;
+    QTest::newRow("the keypad's Enter on the button")
+        << "btnGather" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false
+        << 1;
+    QTest::newRow("a held Return does not press again")
+        << "btnGather" << int(Qt::Key_Return) << none << true << 0;
+    QTest::newRow("Ctrl+Return is not a press")
+        << "btnGather" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+        << 0;
+    QTest::newRow("Return in the address box")
+        << "editAddress" << int(Qt::Key_Return) << none << false << 1;
+    QTest::newRow("the keypad's Enter in the address box")
+        << "editAddress" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false
+        << 1;
+}
+
+// Enter or Return on the focused button presses it, as Space does; Enter in the address box
+// runs the gather too. Each press runs exactly one gather.
+void WindowTest::keysOnTheButtonAndTheAddressBox() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, gathers);
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->editAddress->setText(server_.url("/post/").toString());
+    window_->Memo1->setPlainText(QStringLiteral("before"));
+    auto* control = window_->findChild<QWidget*>(focus);
+    control->setFocus();
+    QCOMPARE(QApplication::focusWidget(), control);
+    BoxRecorder recorder;
+    const int requests = server_.requestCount("/post/");
+    if (autoRepeat) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        QApplication::sendEvent(control, &release);
+    } else {
+        QTest::keyClick(control, Qt::Key(key), modifiers);
+    }
+    QCOMPARE(server_.requestCount("/post/"), requests + gathers);
+    QCOMPARE(window_->Memo1->toPlainText(), gathers ? kPostChunkLines : QStringLiteral("before"));
+    QCOMPARE(recorder.boxes.size(), 0);
+}
+
+void WindowTest::accessibleNamesAndDescriptions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("address box") << "editAddress"
+                                 << "Address"
+                                 << "The address of the blog post page to gather trackbacks from";
+    QTest::newRow("button, named by its caption")
+        << "btnGather"
+        << "Click to gather TrackBacks in 255 Char chunks"
+        << "Loads the page at the address and puts its trackback addresses into the text area";
+    QTest::newRow("text area before a gather")
+        << "Memo1"
+        << "Trackback addresses"
+        << "After a gather, the trackback addresses of the page, in lines ready to copy";
+}
+
+// What assistive tools read for each control.
+void WindowTest::accessibleNamesAndDescriptions() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QVERIFY(!accessible->state().invisible);
+}
+
+void WindowTest::accessibleDescriptionCountsTheAddresses_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("five entries, one of them with spaces in its address")
+        << "/post/"
+        << "The last gather found 5 trackback addresses";
+    QTest::newRow("one entry") << "/one/"
+                               << "The last gather found 1 trackback address";
+    QTest::newRow("none") << "/quiet/"
+                          << "The last gather found no trackback address";
+}
+
+void WindowTest::accessibleDescriptionCountsTheAddresses() {
+    QFETCH(QString, path);
+    QFETCH(QString, description);
+    server_.serveBytes("/one/",
+                       "<html><body><ol><li>Trackback from <a "
+                       "href=\"http://one.example/a-post/\">One</a></li></ol></body></html>");
+    BoxRecorder recorder;
+    gather(server_.url(path));
+    QCOMPARE(recorder.boxes.size(), 0);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             description);
+    // A gather that fails once the markup is in the text area leaves no count behind.
+    server_.serveBytes("/bodiless/",
+                       "<html><body><script>document.documentElement.removeChild(document.body)"
+                       "</script></body></html>");
+    gather(server_.url("/bodiless/"));
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             description);
+}
+
+// The hidden browser and the engine's offscreen window (which renders its pages) are not
+// presented to assistive tools: the application's one window is frmTrackback, and the
+// browser is marked invisible.
+void WindowTest::assistiveToolsSeeNeitherTheBrowserNorTheEngineWindows() {
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+    QCOMPARE(accessibleWindows(), QObjectList({window_.get()}));
+
+    QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(window_->WebBrowser1);
+    QVERIFY(browser);
+    QVERIFY(browser->state().invisible);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QStringList shown;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (!window->child(i)->state().invisible)
+            shown << window->child(i)->object()->objectName();
+    QCOMPARE(shown, QStringList({"Memo1", "btnGather", "editAddress"}));
+}
+
 void WindowTest::errorBoxShowsTheMessage_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -270,13 +595,20 @@ void WindowTest::errorBoxShowsTheMessage_data() {
     QTest::newRow("the gather message as it is")
         << QString::fromUtf8(lintwick::kGatherFailedMessage)
         << QString::fromUtf8(lintwick::kGatherFailedMessage);
+    QTest::newRow("markup is shown as it is written") << "<h1>Big</h1>"
+                                                      << "<h1>Big</h1>.";
+    QTest::newRow("an entity stays as written") << "Tom &amp; Jerry <b>"
+                                                << "Tom &amp; Jerry <b>.";
 }
 
 // An exception leaving a handler: the modal critical box, captioned with the application
-// title, one OK button; afterwards the program goes on.
+// title, the message as plain text, one OK button; afterwards the program goes on. A
+// handler that belongs to no window gives a box that belongs to the active one.
 void WindowTest::errorBoxShowsTheMessage() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     BoxRecorder recorder;
     auto handler = lintwick::guarded([&] { throw std::runtime_error(message.toStdString()); });
     handler();
@@ -284,9 +616,65 @@ void WindowTest::errorBoxShowsTheMessage() {
     const SeenBox& box = recorder.boxes.first();
     QCOMPARE(box.caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
     QCOMPARE(box.text, shown);
+    QVERIFY(box.plainText);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(box.applicationModal);
+    QVERIFY(box.modal);
+    QCOMPARE(box.owner, window_.get());
+    QCOMPARE(box.modality, Qt::WindowModal);
+}
+
+// A failing gather's box belongs to the window: centred over it (wherever the window
+// stands) and modal to it; its message, which holds what was typed, is plain text.
+void WindowTest::errorBoxBelongsToTheWindowOfTheHandler() {
+    window_->move(20, 30);
+    QTRY_COMPARE(window_->pos(), QPoint(20, 30));
+    BoxRecorder recorder;
+    window_->editAddress->setText(QStringLiteral("http://[<h1>Big</h1>]/"));
+    QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QCOMPARE(recorder.boxes.size(), 1);
+    const SeenBox& box = recorder.boxes.first();
+    QCOMPARE(box.owner, window_.get());
+    QVERIFY(box.modal);
+    QCOMPARE(box.modality, Qt::WindowModal);
+    QVERIFY(box.plainText);
+    QVERIFY(box.text.startsWith(QStringLiteral("The page ")));
+    QVERIFY2(apart(box.geometry.center(), window_->geometry().center()) <= 1,
+             qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                            .arg(box.geometry.x())
+                            .arg(box.geometry.y())
+                            .arg(box.geometry.width())
+                            .arg(box.geometry.height())));
+}
+
+// With no window on screen, the box is modal to the whole application.
+void WindowTest::errorBoxWithoutAWindowIsApplicationModal() {
+    window_->hide();
+    QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+    BoxRecorder recorder;
+    lintwick::guarded(window_.get(), [] { throw std::runtime_error("Alone"); })();
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes.first().owner, nullptr);
+    QCOMPARE(recorder.boxes.first().modality, Qt::ApplicationModal);
+    QCOMPARE(recorder.boxes.first().text, QStringLiteral("Alone."));
+}
+
+void WindowTest::errorBoxClosesWithTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("the keypad's Enter")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+void WindowTest::errorBoxClosesWithTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    BoxRecorder recorder(key, modifiers);
+    lintwick::guarded(window_.get(), [] { throw std::runtime_error("Closed by key"); })();
+    QCOMPARE(recorder.boxes.size(), 1);
+    QVERIFY(recorder.boxes.first().closedByKey);
 }
 
 namespace {
@@ -302,10 +690,16 @@ void WindowTest::errorBoxForAnExceptionLeavingAnEventHandler() {
     ThrowingWidget widget;
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    // Another window is the active one: the box still goes to the failing widget's window.
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(&widget, Qt::Key_A);
     QCOMPARE(recorder.boxes.size(), 1);
     QCOMPARE(recorder.boxes.first().text, QStringLiteral("Key not taken."));
     QCOMPARE(recorder.boxes.first().caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
+    // It belongs to the window of the widget whose handler failed.
+    QCOMPARE(recorder.boxes.first().owner, &widget);
+    QCOMPARE(recorder.boxes.first().modality, Qt::WindowModal);
 }
 
 void WindowTest::gatherGivesTheChunkLines() {
@@ -313,6 +707,30 @@ void WindowTest::gatherGivesTheChunkLines() {
     QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
     QCOMPARE(recorder.boxes.size(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// After a gather the text area shows its first line from the start, the caret at the start,
+// however it was scrolled before and however narrow and low the window is.
+void WindowTest::gatherShowsTheResultFromItsStart() {
+    window_->resize(200, 100);
+    QTRY_COMPARE(window_->size(), QSize(200, 100));
+    QStringList before;
+    for (int i = 0; i < 50; ++i)
+        before << QStringLiteral("line %1 ").arg(i).repeated(20);
+    QPlainTextEdit* memo = window_->Memo1;
+    memo->setPlainText(before.join(QLatin1Char('\n')));
+    memo->moveCursor(QTextCursor::End);
+    memo->ensureCursorVisible();
+    QVERIFY(memo->horizontalScrollBar()->value() > 0);
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+    QVERIFY(memo->horizontalScrollBar()->maximum() > 0); // the first line is wider
+    QCOMPARE(memo->textCursor().position(), 0);
+    QVERIFY(!memo->textCursor().hasSelection());
+    QCOMPARE(memo->horizontalScrollBar()->value(), 0);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    QCOMPARE(memo->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
 }
 
 void WindowTest::gatherOfAPageWithoutTrackbacksLeavesOneLineBreak() {
