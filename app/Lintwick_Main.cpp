@@ -32,6 +32,8 @@ namespace {
 
 // Where the window's frame stands when it opens, in pixels.
 constexpr QPoint kWindowPosition{187, 221};
+// The layout's frame around the client area: 475 x 389 outside, 467 x 355 inside.
+constexpr QMargins kLayoutFrame{4, 30, 4, 4};
 
 // What assistive tools say of the controls.
 const char kAddressName[] = "Address";
@@ -304,9 +306,12 @@ void TfrmTrackback::placeOnScreen() {
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The frame as far as the platform knows it now (a window manager may add its frame
-    // only once the window is mapped).
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // The frame as far as the platform knows it before the window is mapped. A window
+    // manager tells its frame only later: without a frame known, the layout's own (475 x
+    // 389 outside a 467 x 355 client area) stands in for it.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = kLayoutFrame;
     const QSize outer = size().grownBy(frame);
     const QRect area = screen->availableGeometry();
     // Just enough: the right and bottom edges come in first, then the left and top ones,

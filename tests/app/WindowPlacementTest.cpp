@@ -5,7 +5,9 @@
 // Each row runs this program again as a child, on Qt's offscreen platform with a screen
 // of the row's size (a configuration file) and the row's QT_SCALE_FACTOR; the child shows
 // the window and prints where its frame stands, in the window system's logical pixels.
-// The offscreen platform gives the window a frame of 2 device pixels on each side.
+// The offscreen platform gives the window a frame of 2 device pixels on each side, or none
+// (as a window manager's frame is unknown until the window is mapped): then the layout's
+// frame, 475 x 389 outside the 467 x 355 client area, counts.
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
 
@@ -53,26 +55,31 @@ void WindowPlacementTest::opensOnTheScreen_data() {
     QTest::addColumn<QByteArray>("scale");
     QTest::addColumn<QPoint>("position"); // of the frame's top left, in logical pixels
     QTest::addColumn<QSize>("outer");     // the frame's size, in logical pixels
+    QTest::addColumn<bool>("frame");      // the platform draws a frame
     // The offscreen frame is 2 device pixels wide: 2 logical ones at a scale of 1, 1 at
     // 1.5 and 2.
     const QSize unscaled(471, 359), scaled(469, 357);
     const QRect sxga(0, 0, 1280, 1024);
     QTest::newRow("1280 x 1024: the layout's place")
-        << sxga << QByteArray("1") << QPoint(187, 221) << unscaled;
+        << sxga << QByteArray("1") << QPoint(187, 221) << unscaled << true;
     QTest::newRow("1280 x 1024 at 1.5 (853 x 683): still fits")
-        << sxga << QByteArray("1.5") << QPoint(187, 221) << scaled;
+        << sxga << QByteArray("1.5") << QPoint(187, 221) << scaled << true;
     QTest::newRow("1280 x 1024 at 2 (640 x 512): up and left, just enough")
-        << sxga << QByteArray("2") << QPoint(640 - 469, 512 - 357) << scaled;
+        << sxga << QByteArray("2") << QPoint(640 - 469, 512 - 357) << scaled << true;
     QTest::newRow("at 2, exactly the window's size below and right of its place")
         << QRect(0, 0, 2 * (187 + 469), 2 * (221 + 357)) << QByteArray("2") << QPoint(187, 221)
-        << scaled;
+        << scaled << true;
     QTest::newRow("at 2, one pixel short each way")
         << QRect(0, 0, 2 * (187 + 469 - 1), 2 * (221 + 357 - 1)) << QByteArray("2")
-        << QPoint(186, 220) << scaled;
+        << QPoint(186, 220) << scaled << true;
     QTest::newRow("800 x 600 at 2 (400 x 300), smaller than the window: at its top left")
-        << QRect(0, 0, 800, 600) << QByteArray("2") << QPoint(0, 0) << scaled;
+        << QRect(0, 0, 800, 600) << QByteArray("2") << QPoint(0, 0) << scaled << true;
+    QTest::newRow("no frame known, 1280 x 1024 at 2: the layout's frame counts")
+        << sxga << QByteArray("2") << QPoint(640 - 475, 512 - 389) << QSize(467, 355) << false;
+    QTest::newRow("no frame known, 1280 x 1024: the layout's place")
+        << sxga << QByteArray("1") << QPoint(187, 221) << QSize(467, 355) << false;
     QTest::newRow("a screen that begins right of and below the place")
-        << QRect(300, 400, 1280, 1024) << QByteArray("1") << QPoint(300, 400) << unscaled;
+        << QRect(300, 400, 1280, 1024) << QByteArray("1") << QPoint(300, 400) << unscaled << true;
 }
 
 void WindowPlacementTest::opensOnTheScreen() {
@@ -80,10 +87,11 @@ void WindowPlacementTest::opensOnTheScreen() {
     QFETCH(QByteArray, scale);
     QFETCH(QPoint, position);
     QFETCH(QSize, outer);
+    QFETCH(bool, frame);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QJsonObject config{{"windowFrameMargins", true},
+    const QJsonObject config{{"windowFrameMargins", frame},
                              {"screens", QJsonArray{QJsonObject{{"name", "Screen"},
                                                                 {"x", screen.x()},
                                                                 {"y", screen.y()},
