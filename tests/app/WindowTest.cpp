@@ -329,6 +329,9 @@ void WindowTest::scrollingBringsTheFocusedControlIntoView() {
     QCOMPARE(QApplication::focusWidget(), window_->editAddress);
     QCOMPARE(bar->value(), 0);
     QCOMPARE(window_->editAddress->geometry().top(), 0);
+    // The bar itself is not in the tab order.
+    QTest::keyClick(window_->editAddress, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->Memo1);
 }
 
 // The wheel scrolls the window (Qt hands it the wheel events over the address box and the
