@@ -1,0 +1,162 @@
+#include "verify/Verify.h"
+
+#include "verify/PageLinks.h"
+#include "verify/SameAddress.h"
+#include "verify/SourceFetch.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace verify {
+
+namespace {
+
+// Keeps no cookie and offers none.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 sizeLimit) {
+    const QList<QUrl> links = pageLinks(page.body, page.url, page.contentType);
+    for (const QUrl& link : links)
+        for (const QUrl& address : post)
+            if (linksToPost(link, address))
+                return {Outcome::LinksBack, {}};
+    if (page.truncated)
+        return {Outcome::NoLink,
+                QStringLiteral("no link to the post in its first %1 bytes").arg(sizeLimit)};
+    return {Outcome::NoLink, QStringLiteral("no link to the post")};
+}
+
+// One run of verifySources: the distinct sources, the queue and the jobs under way.
+class Verifier {
+public:
+    Verifier(const QList<QUrl>& post, const VerifyOptions& options,
+             const ProgressCallback& progress)
+        : post_(post), options_(options), progress_(progress) {
+        options_.jobs = std::max(1, options_.jobs);
+        options_.jobsPerHost = std::max(1, options_.jobsPerHost);
+        manager_.setCookieJar(new NoCookieJar(&manager_));
+        manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // No handler gives credentials: a request that asks for them fails.
+    }
+
+    QList<SourceVerdict> run(const QStringList& sources) {
+        QList<int> distinctOf;
+        distinctOf.reserve(sources.size());
+        for (const QString& text : sources)
+            distinctOf.append(add(text));
+        for (int i = 0; i < int(distinct_.size()); ++i)
+            if (!distinct_[i].verdict)
+                queue_.push_back(i);
+        schedule();
+        if (done_ < int(distinct_.size()))
+            loop_.exec(QEventLoop::ExcludeUserInputEvents);
+
+        QList<SourceVerdict> verdicts;
+        verdicts.reserve(sources.size());
+        for (int index : distinctOf)
+            verdicts.append(distinct_[index].verdict.value_or(SourceVerdict{}));
+        return verdicts;
+    }
+
+private:
+    struct Source {
+        QUrl url;
+        QString host;
+        std::optional<SourceVerdict> verdict;
+    };
+
+    // The index of the distinct source for `text`; an address that cannot be one is
+    // decided at once.
+    int add(const QString& text) {
+        const QUrl url(text.trimmed(), QUrl::TolerantMode);
+        const QString key = fetchKey(url);
+        if (!key.isEmpty())
+            if (auto it = byKey_.constFind(key); it != byKey_.constEnd())
+                return it.value();
+        Source source{url, url.host().toLower(), std::nullopt};
+        if (key.isEmpty()) {
+            source.verdict =
+                SourceVerdict{Outcome::Unreachable,
+                              QStringLiteral("could not be reached: not a valid address")};
+            ++done_;
+        }
+        distinct_.push_back(std::move(source));
+        const int index = int(distinct_.size()) - 1;
+        if (!key.isEmpty())
+            byKey_.insert(key, index);
+        return index;
+    }
+
+    // Starts queued sources, in order, while jobs are free, passing over those whose host
+    // is asked as often as it may be.
+    void schedule() {
+        while (running_ < options_.jobs) {
+            const auto next = std::find_if(queue_.begin(), queue_.end(), [this](int index) {
+                return runningAtHost_.value(distinct_[index].host) < options_.jobsPerHost;
+            });
+            if (next == queue_.end())
+                return;
+            const int index = *next;
+            queue_.erase(next);
+            ++runningAtHost_[distinct_[index].host];
+            ++running_;
+            // The manager owns the fetch until it is done.
+            auto* fetch = new SourceFetch(&manager_, distinct_[index].url, options_, &manager_);
+            QObject::connect(fetch, &SourceFetch::finished, fetch,
+                             [this, index, fetch] { finish(index, fetch); });
+            fetch->start();
+        }
+    }
+
+    void finish(int index, SourceFetch* fetch) {
+        Source& source = distinct_[index];
+        source.verdict = fetch->page() ? judge(*fetch->page(), post_, options_.sizeLimit)
+                                       : fetch->failure();
+        fetch->deleteLater();
+        --runningAtHost_[source.host];
+        --running_;
+        ++done_;
+        if (progress_)
+            progress_(done_, int(distinct_.size()));
+        if (done_ == int(distinct_.size()))
+            loop_.quit();
+        else
+            schedule();
+    }
+
+    QList<QUrl> post_;
+    VerifyOptions options_;
+    ProgressCallback progress_;
+    QNetworkAccessManager manager_;
+    QEventLoop loop_;
+    std::vector<Source> distinct_;
+    QHash<QString, int> byKey_;
+    std::deque<int> queue_;
+    QHash<QString, int> runningAtHost_;
+    int running_ = 0;
+    int done_ = 0;
+};
+
+} // namespace
+
+QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
+                                   const VerifyOptions& options,
+                                   const ProgressCallback& progress) {
+    Verifier verifier(post, options, progress);
+    return verifier.run(sources);
+}
+
+} // namespace verify
