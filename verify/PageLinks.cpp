@@ -1,5 +1,6 @@
 #include "verify/PageLinks.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <gumbo.h>
@@ -50,7 +51,10 @@ QString cleanHref(const char* value) {
 }
 
 std::optional<QUrl> resolve(const QUrl& base, const char* value) {
-    const QUrl relative(cleanHref(value), QUrl::TolerantMode);
+    const QString href = cleanHref(value);
+    if (href.isEmpty()) // the document itself
+        return base.adjusted(QUrl::RemoveFragment);
+    const QUrl relative(href, QUrl::TolerantMode);
     if (!relative.isValid())
         return std::nullopt;
     const QUrl resolved = base.resolved(relative);
@@ -85,7 +89,62 @@ template <typename Visit> void forEachElement(const GumboNode* root, Visit visit
     }
 }
 
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Elements that never hold others, or whose end tag the parser implies: they add no depth
+// that lasts.
+bool addsNoDepth(QByteArrayView name) {
+    static const QByteArrayView kNames[] = {
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+        "source", "track", "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "option",
+        "optgroup", "rb", "rt", "rp", "tbody", "thead", "tfoot", "colgroup", "caption",
+        "html", "head", "body", "frame", "keygen", "basefont", "bgsound"};
+    for (QByteArrayView known : kNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
 } // namespace
+
+quint64 nestingCost(QByteArrayView body) {
+    // For each start tag, how many elements are open (a rough count from the tags alone:
+    // an end tag closes one element of its name, if one is open). Void elements and those
+    // with implied end tags do not count.
+    QHash<QByteArray, quint64> open;
+    quint64 depth = 0;
+    quint64 cost = 0;
+    const qsizetype size = body.size();
+    for (qsizetype i = body.indexOf('<'); i >= 0 && i + 1 < size; i = body.indexOf('<', i + 1)) {
+        qsizetype start = i + 1;
+        const bool end = body.at(start) == '/';
+        if (end)
+            ++start;
+        if (start >= size || !isAsciiLetter(body.at(start)))
+            continue;
+        qsizetype stop = start;
+        while (stop < size && stop - start < 16 && body.at(stop) != '>' && body.at(stop) != '/' &&
+               static_cast<unsigned char>(body.at(stop)) > ' ')
+            ++stop;
+        const QByteArray name = body.sliced(start, stop - start).toByteArray().toLower();
+        if (addsNoDepth(name))
+            continue;
+        if (end) {
+            auto it = open.find(name);
+            if (it != open.end() && it.value() > 0) {
+                --it.value();
+                --depth;
+            }
+            continue;
+        }
+        cost += depth;
+        ++open[name];
+        ++depth;
+    }
+    return cost;
+}
 
 QString decodePage(QByteArrayView body, QByteArrayView contentType) {
     if (hasByteOrderMark(body)) {
@@ -107,14 +166,17 @@ QString decodePage(QByteArrayView body, QByteArrayView contentType) {
     return QString::fromUtf8(body);
 }
 
-QList<QUrl> pageLinks(QByteArrayView body, const QUrl& pageUrl, QByteArrayView contentType) {
+std::optional<QList<QUrl>> pageLinks(QByteArrayView body, const QUrl& pageUrl,
+                                     QByteArrayView contentType) {
+    if (nestingCost(body) > kNestingBudget)
+        return std::nullopt;
     const QByteArray utf8 = decodePage(body, contentType).toUtf8();
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // the parse errors are of no use here, and cost memory
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size())));
     if (!output)
-        return {};
+        return std::nullopt;
 
     // The first BASE element with an href decides, wherever it stands.
     QUrl base = pageUrl;

@@ -110,8 +110,17 @@ void SourceFetch::onHeaders() {
         request(next);
         return;
     }
-    if (status < 200 || status > 299)
+    if (status < 200 || status > 299) {
+        // Qt reports this status as the reply's error next; aborting the reply before that
+        // makes it complain. It is left to end on its own, reading little (the manager
+        // closes whatever is left when the verification ends).
+        QNetworkReply* reply = reply_;
+        reply_ = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->setReadBufferSize(16 * 1024);
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         return fail(Outcome::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
+    }
 
     received_.contentType = reply_->rawHeader("Content-Type");
     const QByteArray type = mediaType(received_.contentType);
@@ -119,7 +128,7 @@ void SourceFetch::onHeaders() {
     if (!type.isEmpty() && type != "text/html" && type != "application/xhtml+xml")
         return fail(Outcome::NotHtml,
                     QStringLiteral("not an HTML page (its type is %1)")
-                        .arg(oneLine(QString::fromLatin1(received_.contentType.trimmed()))));
+                        .arg(QString::fromLatin1(received_.contentType.trimmed())));
 }
 
 void SourceFetch::onReadyRead() {
@@ -146,7 +155,7 @@ void SourceFetch::onReplyFinished() {
         return;
     if (reply_->error() != QNetworkReply::NoError)
         return fail(Outcome::Unreachable,
-                    QStringLiteral("could not be reached: %1").arg(oneLine(reply_->errorString())));
+                    QStringLiteral("could not be reached: %1").arg(reply_->errorString()));
     readBody();
     if (!decided_)
         succeed();

@@ -28,14 +28,19 @@ public:
 };
 
 SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 sizeLimit) {
-    const QList<QUrl> links = pageLinks(page.body, page.url, page.contentType);
-    for (const QUrl& link : links)
+    const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
+    if (!links)
+        return {Outcome::Unreadable,
+                QStringLiteral("could not be read: its elements nest too deeply")};
+    for (const QUrl& link : *links)
         for (const QUrl& address : post)
             if (linksToPost(link, address))
                 return {Outcome::LinksBack, {}};
     if (page.truncated)
-        return {Outcome::NoLink,
-                QStringLiteral("no link to the post in its first %1 bytes").arg(sizeLimit)};
+        return {Outcome::NoLink, QStringLiteral("no link to the post in its first %1")
+                                     .arg(sizeLimit % (1024 * 1024) == 0
+                                              ? QStringLiteral("%1 MB").arg(sizeLimit >> 20)
+                                              : QStringLiteral("%1 bytes").arg(sizeLimit))};
     return {Outcome::NoLink, QStringLiteral("no link to the post")};
 }
 
@@ -78,7 +83,7 @@ private:
         std::optional<SourceVerdict> verdict;
     };
 
-    // The index of the distinct source for `text`; an address that cannot be one is
+    // The index of the distinct source for `text`; an address that cannot be fetched is
     // decided at once.
     int add(const QString& text) {
         const QUrl url(text.trimmed(), QUrl::TolerantMode);
@@ -87,10 +92,8 @@ private:
             if (auto it = byKey_.constFind(key); it != byKey_.constEnd())
                 return it.value();
         Source source{url, url.host().toLower(), std::nullopt};
-        if (key.isEmpty()) {
-            source.verdict =
-                SourceVerdict{Outcome::Unreachable,
-                              QStringLiteral("could not be reached: not a valid address")};
+        if (const QString why = unfetchable(url); !why.isEmpty()) {
+            source.verdict = SourceVerdict{Outcome::Unreachable, why};
             ++done_;
         }
         distinct_.push_back(std::move(source));
@@ -98,6 +101,16 @@ private:
         if (!key.isEmpty())
             byKey_.insert(key, index);
         return index;
+    }
+
+    static QString unfetchable(const QUrl& url) {
+        if (!url.isValid() || url.isRelative())
+            return QStringLiteral("could not be reached: not a valid address");
+        if (url.scheme() != u"http" && url.scheme() != u"https")
+            return QStringLiteral("could not be reached: not an http or https address");
+        if (url.host().isEmpty())
+            return QStringLiteral("could not be reached: not a valid address");
+        return {};
     }
 
     // Starts queued sources, in order, while jobs are free, passing over those whose host

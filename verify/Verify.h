@@ -35,7 +35,8 @@ struct VerifyOptions {
     // included. Its time waiting for a free job does not count.
     std::chrono::milliseconds sourceTimeout{15'000};
     // Bytes of body read from one source. Reading stops there and the source is decided on
-    // what was read: a link in the first 10 MB is a link.
+    // what was read: a link in the first 10 MB is a link ("no link to the post in its
+    // first 10 MB" otherwise).
     qint64 sizeLimit = 10 * 1024 * 1024;
     // Redirects followed for one source.
     int maxRedirects = 10;
@@ -49,6 +50,7 @@ enum class Outcome {
     TimedOut,    // "did not answer within 15 seconds"
     NotHtml,     // "not an HTML page (its type is text/plain)"
     BadRedirect, // "redirects in a loop", "more than 10 redirects", ...
+    Unreadable,  // "could not be read: its elements nest too deeply"
 };
 
 struct SourceVerdict {
