@@ -30,7 +30,8 @@ void WordPressEntriesTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
     for (const char* name :
          {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul", "walker-xhtml-div",
-          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected"})
+          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected",
+          "addresses"})
         server_->serveFixture(QStringLiteral("/%1/").arg(QLatin1String(name)),
                               QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
     profile_ = std::make_unique<QWebEngineProfile>(); // off the record
@@ -112,6 +113,22 @@ void WordPressEntriesTest::entries_data() {
 
     const QStringList honest{"http://honest.example/2012/06/the-real-one/"};
     QTest::newRow("trackbacks written into comments") << "injected" << false << honest;
+    // Only escapes of characters an IRI may hold become characters, and only after the host.
+    QTest::newRow("how addresses are written")
+        << "addresses" << false
+        << QStringList{QString::fromUtf8("http://x.example/\xf0\x9f\x98\x80"),
+                       "http://x.example/%C0%AF",                      // overlong
+                       "http://x.example/%ED%A0%80",                   // a surrogate
+                       "http://x.example/a%2Fb%25c%20d",               // ASCII escapes
+                       QString::fromUtf8("http://x.example/\xc3\xa4"), // lower-case hex
+                       "http://x.example/%EF%BF%BE",                   // a non-character
+                       "http://x.example/%C2%A0",                      // white space
+                       "http://x.example/%E2%80%8E",                   // bidi formatting
+                       "http://x.example/%E2%82",                      // cut short
+                       QString::fromUtf8("http://x.example/\xc3\xa4" "A"), // the engine's %41
+                       "http://user%C3%A4@x.example/",                 // not after the host
+                       QString::fromUtf8("http://x.example/stra\xc3\x9f" "e"),
+                       "http://x.example:8080/a"};
     QTest::newRow("trackbacks written into comments, with pingbacks")
         << "injected" << true << honest;
 }
