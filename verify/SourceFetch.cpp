@@ -78,6 +78,7 @@ void SourceFetch::request(const QUrl& url) {
     received_.url = url;
     headersSeen_ = false;
     reply_ = manager_->get(sourceRequest(url));
+    reply_->setReadBufferSize(1024 * 1024); // what Qt holds before we read it
     connect(reply_, &QNetworkReply::metaDataChanged, this, &SourceFetch::onHeaders);
     connect(reply_, &QNetworkReply::readyRead, this, &SourceFetch::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &SourceFetch::onReplyFinished);
@@ -112,13 +113,11 @@ void SourceFetch::onHeaders() {
     }
     if (status < 200 || status > 299) {
         // Qt reports this status as the reply's error next; aborting the reply before that
-        // makes it complain. It is left to end on its own, reading little (the manager
-        // closes whatever is left when the verification ends).
+        // makes it complain, deleting it does not.
         QNetworkReply* reply = reply_;
         reply_ = nullptr;
         disconnect(reply, nullptr, this, nullptr);
-        reply->setReadBufferSize(16 * 1024);
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        reply->deleteLater();
         return fail(Outcome::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
     }
 

@@ -91,6 +91,7 @@ void VerifyTest::initTestCase() {
     s.serveBytes("/missing-page", page("<a href='http://blog.example/?p=12'>a</a>"),
                  "text/html", 404);
     s.serveBytes("/server-error", "oops", "text/html", 500);
+    s.serveBytes("/big-missing", bigPage(50 * 1024 * 1024, true), "text/html", 404);
     s.serveBytes("/forbidden", page("<a href='http://blog.example/?p=12'>a</a>"), "text/html",
                  403);
     s.serveNeverEnding("/hangs");
@@ -151,6 +152,7 @@ void VerifyTest::verdicts_data() {
     QTest::newRow("404") << "SERVER/missing-page" << bound << status << "HTTP status 404";
     QTest::newRow("no route") << "SERVER/nothing-here" << bound << status << "HTTP status 404";
     QTest::newRow("500") << "SERVER/server-error" << bound << status << "HTTP status 500";
+    QTest::newRow("404 with 50 MB") << "SERVER/big-missing" << bound << status << "HTTP status 404";
     QTest::newRow("403") << "SERVER/forbidden" << bound << status << "HTTP status 403";
     QTest::newRow("a redirect without a target")
         << "SERVER/nowhere" << bound << status << "HTTP status 302";
