@@ -5,8 +5,9 @@
 // comment_class() and the comment-template block write them) and whose class list holds
 // trackback (or pingback). When both elements of one comment qualify, the outer counts.
 // Its address is its author link: among the links of the item itself (not of the replies
-// nested in it, nor in its content), the first of class url, else the first in its
-// comment-author or wp-block-comment-author-name block. An item without one, or whose
+// nested in it), the first of class url, else the first in its comment-author or
+// wp-block-comment-author-name block. (WordPress strips class attributes from what
+// commenters and trackback senders write, so neither can make such a link.) An item without one, or whose
 // author link is not an http or https address, gives nothing. Ordinary comments never
 // count, whatever they hold.
 (function (withPingbacks) {
@@ -37,11 +38,8 @@
     const authorLink = (item, number) => {
         const own = [];
         for (const link of item.querySelectorAll('a[href]')) {
-            if (!(link instanceof HTMLAnchorElement) || ownerNumber(link) !== number)
-                continue;
-            if (within(item, link, '.comment-content, .wp-block-comment-content'))
-                continue;
-            own.push(link);
+            if (link instanceof HTMLAnchorElement && ownerNumber(link) === number)
+                own.push(link);
         }
         return own.find((link) => link.classList.contains('url')) ||
                own.find((link) =>

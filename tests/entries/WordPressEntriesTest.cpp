@@ -92,11 +92,13 @@ void WordPressEntriesTest::entries_data() {
     QTest::newRow("classic theme with cite: trackbacks")
         << "classic-cite" << false
         << QStringList{"http://cited.example/2007/11/classic/",
-                       "http://classic.example/blog/relative/entry/"};
+                       "http://classic.example/blog/relative/entry/",
+                       "http://wrapped.example/in-content/"};
     QTest::newRow("classic theme with cite: and pingbacks")
         << "classic-cite" << true
         << QStringList{"http://cited.example/2007/11/classic/",
-                       "http://classic.example/blog/relative/entry/", "http://cited.example/pinged/"};
+                       "http://classic.example/blog/relative/entry/", "http://cited.example/pinged/",
+                       "http://wrapped.example/in-content/"};
 
     const QStringList threaded{"http://deep.example/third-level/",
                                "http://replied.example/2011/02/threads/",
