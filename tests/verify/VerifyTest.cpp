@@ -45,6 +45,7 @@ private slots:
     void jobsInAll();
     void bothLimits();
     void noCookiesNoCredentials();
+    void compressedPage();
 
 private:
     QList<QUrl> post() const { return {kGivenPost, kLoadedPost, server_->url("/local/a-post/")}; }
@@ -348,6 +349,19 @@ void VerifyTest::noCookiesNoCredentials() {
         QVERIFY2(!request.headers.contains("authorization"), request.target.constData());
         QCOMPARE(request.method, QByteArray("GET"));
     }
+}
+
+// A page sent compressed (as most servers send pages) is read uncompressed.
+void VerifyTest::compressedPage() {
+    SourceServer server;
+    const QByteArray zlib = qCompress(page("<a href='http://blog.example/?p=12'>a</a>")).mid(4);
+    server.route("/deflated", SourceServer::response(200, zlib,
+                                                     "Content-Type: text/html\r\n"
+                                                     "Content-Encoding: deflate\r\n"));
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post(), {server.url("/deflated").toString()});
+    QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
+    QVERIFY(server.requests().at(0).headers.value("accept-encoding").contains("deflate"));
 }
 
 QTEST_GUILESS_MAIN(VerifyTest)
