@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <deque>
@@ -134,11 +135,23 @@ private:
         }
     }
 
+    // A fetch ended: its page is read on a worker thread (a large page takes the parser a
+    // while, and the other fetches go on meanwhile); its job ends with that.
     void finish(int index, SourceFetch* fetch) {
-        Source& source = distinct_[index];
-        source.verdict = fetch->page() ? judge(*fetch->page(), post_, options_.sizeLimit)
-                                       : fetch->failure();
         fetch->deleteLater();
+        if (!fetch->page())
+            return decided(index, fetch->failure());
+        pool_.start([this, index, page = *fetch->page()] {
+            const SourceVerdict verdict = judge(page, post_, options_.sizeLimit);
+            QMetaObject::invokeMethod(
+                &manager_, [this, index, verdict] { decided(index, verdict); },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void decided(int index, const SourceVerdict& verdict) {
+        Source& source = distinct_[index];
+        source.verdict = verdict;
         --runningAtHost_[source.host];
         --running_;
         ++done_;
@@ -161,6 +174,8 @@ private:
     QHash<QString, int> runningAtHost_;
     int running_ = 0;
     int done_ = 0;
+    // Last, so that it is gone (its work done) before anything its work uses.
+    QThreadPool pool_;
 };
 
 } // namespace

@@ -26,10 +26,12 @@
 namespace verify {
 
 struct VerifyOptions {
-    // Fetches under way at once, over all hosts (at least 1).
+    // Sources under way at once, over all hosts (at least 1). A source's job lasts from its
+    // first request until its page is read (on a worker thread).
     int jobs = 8;
-    // Fetches under way at once to one host name (at least 1): a site with many sources is
-    // not asked for all of them together.
+    // Sources under way at once whose address has the same host name (at least 1), also
+    // while one of them is redirected elsewhere: a site with many sources is not asked for
+    // all of them together.
     int jobsPerHost = 2;
     // The bound on one source: from its first request to the end of its body, redirects
     // included. Its time waiting for a free job does not count.
