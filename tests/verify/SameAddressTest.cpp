@@ -43,6 +43,9 @@ void SameAddressTest::linksToPost_data() {
         << true;
     QTest::newRow("escapes in lower case") << "http://blog.example/w%c3%a4ld"
                                            << "http://blog.example/w%C3%A4ld" << true;
+    QTest::newRow("a host in Unicode and in punycode")
+        << QString::fromUtf8("http://b\xc3\xbc" "cher.example/a") << "http://xn--bcher-kva.example/a"
+        << true;
     QTest::newRow("the same query") << "http://blog.example/?p=12" << "http://blog.example/?p=12"
                                     << true;
     QTest::newRow("the root with and without a slash")
