@@ -39,13 +39,14 @@ QStringList readWordPressEntries(QWebEnginePage* page, bool withPingbacks,
     std::optional<QVariant> result;
     bool ended = false;
     QPointer<QEventLoop> guard(&loop);
-    page->runJavaScript(script.arg(withPingbacks ? QStringLiteral("true") : QStringLiteral("false")),
-                        QWebEngineScript::ApplicationWorld, [&result, guard](const QVariant& value) {
-                            if (!guard)
-                                return; // answered after the wait gave up
-                            result = value;
-                            guard->quit();
-                        });
+    page->runJavaScript(
+        script.arg(withPingbacks ? QStringLiteral("true") : QStringLiteral("false")),
+        QWebEngineScript::ApplicationWorld, [&result, guard](const QVariant& value) {
+            if (!guard)
+                return; // answered after the wait gave up
+            result = value;
+            guard->quit();
+        });
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);

@@ -97,10 +97,11 @@ bool isAsciiLetter(char c) {
 // that lasts.
 bool addsNoDepth(QByteArrayView name) {
     static const QByteArrayView kNames[] = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-        "source", "track", "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "option",
-        "optgroup", "rb", "rt", "rp", "tbody", "thead", "tfoot", "colgroup", "caption",
-        "html", "head", "body", "frame", "keygen", "basefont", "bgsound"};
+        "area", "base", "br",    "col",    "embed",    "hr",       "img",      "input",
+        "link", "meta", "param", "source", "track",    "wbr",      "p",        "li",
+        "dt",   "dd",   "tr",    "td",     "th",       "option",   "optgroup", "rb",
+        "rt",   "rp",   "tbody", "thead",  "tfoot",    "colgroup", "caption",  "html",
+        "head", "body", "frame", "keygen", "basefont", "bgsound"};
     for (QByteArrayView known : kNames)
         if (name == known)
             return true;

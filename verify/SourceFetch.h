@@ -27,10 +27,10 @@ class QNetworkReply;
 namespace verify {
 
 struct FetchedPage {
-    QUrl url;                // where the page came from, after redirects
-    QByteArray contentType;  // the Content-Type header as sent
-    QByteArray body;         // at most the size limit
-    bool truncated = false;  // reading stopped at the size limit
+    QUrl url;               // where the page came from, after redirects
+    QByteArray contentType; // the Content-Type header as sent
+    QByteArray body;        // at most the size limit
+    bool truncated = false; // reading stopped at the size limit
 };
 
 class SourceFetch : public QObject {

@@ -181,8 +181,7 @@ private:
 } // namespace
 
 QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
-                                   const VerifyOptions& options,
-                                   const ProgressCallback& progress) {
+                                   const VerifyOptions& options, const ProgressCallback& progress) {
     Verifier verifier(post, options, progress);
     return verifier.run(sources);
 }

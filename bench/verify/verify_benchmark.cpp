@@ -118,9 +118,9 @@ BENCHMARK(BM_SlowestSourceAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 void BM_TwoHundredSources(benchmark::State& state) {
     const QStringList sources = twoHundredSources();
-    const int expectedKept = int(std::count_if(sources.begin(), sources.end(), [](const QString& s) {
-        return !s.contains(QStringLiteral("/none-"));
-    }));
+    const int expectedKept =
+        int(std::count_if(sources.begin(), sources.end(),
+                          [](const QString& s) { return !s.contains(QStringLiteral("/none-")); }));
     verify::VerifyOptions options;
     options.jobs = int(state.range(0));
     for (auto _ : state)

@@ -28,12 +28,12 @@ private:
 
 void WordPressEntriesTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
-    for (const char* name :
-         {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul", "walker-xhtml-div",
-          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected",
-          "addresses"})
-        server_->serveFixture(QStringLiteral("/%1/").arg(QLatin1String(name)),
-                              QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
+    for (const char* name : {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",
+                             "walker-xhtml-div", "block-theme", "classic-cite", "threaded",
+                             "paginated", "no-comments", "injected", "addresses"})
+        server_->serveFixture(
+            QStringLiteral("/%1/").arg(QLatin1String(name)),
+            QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
     profile_ = std::make_unique<QWebEngineProfile>(); // off the record
 }
 
@@ -69,11 +69,12 @@ void WordPressEntriesTest::entries_data() {
 
     QTest::newRow("xhtml, ul: trackbacks")
         << "walker-xhtml-ul" << false
-        << QStringList{"http://first.example/2008/03/listed-too/", "http://second.example/archives/7"};
+        << QStringList{"http://first.example/2008/03/listed-too/",
+                       "http://second.example/archives/7"};
     QTest::newRow("xhtml, ul: and pingbacks")
         << "walker-xhtml-ul" << true
-        << QStringList{"http://first.example/2008/03/listed-too/", "http://second.example/archives/7",
-                       "http://third.example/pinged/"};
+        << QStringList{"http://first.example/2008/03/listed-too/",
+                       "http://second.example/archives/7", "http://third.example/pinged/"};
 
     QTest::newRow("xhtml, div: trackbacks")
         << "walker-xhtml-div" << false << QStringList{"http://divided.example/2008/05/on-divs/"};
@@ -97,8 +98,8 @@ void WordPressEntriesTest::entries_data() {
     QTest::newRow("classic theme with cite: and pingbacks")
         << "classic-cite" << true
         << QStringList{"http://cited.example/2007/11/classic/",
-                       "http://classic.example/blog/relative/entry/", "http://cited.example/pinged/",
-                       "http://wrapped.example/in-content/"};
+                       "http://classic.example/blog/relative/entry/",
+                       "http://cited.example/pinged/", "http://wrapped.example/in-content/"};
 
     const QStringList threaded{"http://deep.example/third-level/",
                                "http://replied.example/2011/02/threads/",
@@ -106,7 +107,8 @@ void WordPressEntriesTest::entries_data() {
     QTest::newRow("threaded replies") << "threaded" << false << threaded;
     QTest::newRow("threaded replies, with pingbacks") << "threaded" << true << threaded;
 
-    const QStringList paginated{"http://page-two.example/first/", "http://page-two.example/second/"};
+    const QStringList paginated{"http://page-two.example/first/",
+                                "http://page-two.example/second/"};
     QTest::newRow("paginated comments") << "paginated" << false << paginated;
     QTest::newRow("paginated comments, with pingbacks") << "paginated" << true << paginated;
 
@@ -127,9 +129,11 @@ void WordPressEntriesTest::entries_data() {
                        "http://x.example/%C2%A0",                      // white space
                        "http://x.example/%E2%80%8E",                   // bidi formatting
                        "http://x.example/%E2%82",                      // cut short
-                       QString::fromUtf8("http://x.example/\xc3\xa4" "A"), // the engine's %41
-                       "http://user%C3%A4@x.example/",                 // not after the host
-                       QString::fromUtf8("http://x.example/stra\xc3\x9f" "e"),
+                       QString::fromUtf8("http://x.example/\xc3\xa4"
+                                         "A"),         // the engine's %41
+                       "http://user%C3%A4@x.example/", // not after the host
+                       QString::fromUtf8("http://x.example/stra\xc3\x9f"
+                                         "e"),
                        "http://x.example:8080/a"};
     QTest::newRow("trackbacks written into comments, with pingbacks")
         << "injected" << true << honest;

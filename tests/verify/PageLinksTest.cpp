@@ -25,15 +25,18 @@ void PageLinksTest::links_data() {
                       "<a href=sub/y>y</a> <a href='../up'>u</a> <a href='?q=1'>q</a> "
                       "<a href='//cdn.example/z'>z</a>")
         << html
-        << QStringList{"http://other.example/x", "http://source.example/top",
-                       "http://source.example/dir/sub/y", "http://source.example/up",
-                       "http://source.example/dir/page.html?q=1", "http://cdn.example/z"};
+        << QStringList{"http://other.example/x",
+                       "http://source.example/top",
+                       "http://source.example/dir/sub/y",
+                       "http://source.example/up",
+                       "http://source.example/dir/page.html?q=1",
+                       "http://cdn.example/z"};
     QTest::newRow("area elements")
         << QByteArray("<map name=m><area href='/a' shape=rect coords='0,0,1,1'></map>") << html
         << QStringList{"http://source.example/a"};
     QTest::newRow("a base element")
-        << QByteArray("<head><base href='http://base.example/in/'></head><a href='p'>p</a>")
-        << html << QStringList{"http://base.example/in/p"};
+        << QByteArray("<head><base href='http://base.example/in/'></head><a href='p'>p</a>") << html
+        << QStringList{"http://base.example/in/p"};
     QTest::newRow("a relative base")
         << QByteArray("<head><base href='/other/'></head><a href='p'>p</a>") << html
         << QStringList{"http://source.example/other/p"};
@@ -49,9 +52,8 @@ void PageLinksTest::links_data() {
     QTest::newRow("character references")
         << QByteArray("<a href='/p?a=1&amp;b=2&#38;c=&quot;'>x</a>") << html
         << QStringList{"http://source.example/p?a=1&b=2&c=%22"};
-    QTest::newRow("a fragment stays")
-        << QByteArray("<a href='#c'>c</a>") << html
-        << QStringList{"http://source.example/dir/page.html#c"};
+    QTest::newRow("a fragment stays") << QByteArray("<a href='#c'>c</a>") << html
+                                      << QStringList{"http://source.example/dir/page.html#c"};
     QTest::newRow("what is not a link")
         << QByteArray("<head><link rel=canonical href='/l'><script>document.write("
                       "'<a href=\"/s\">s</a>')</script></head><body><img src='/i'> "
@@ -62,15 +64,13 @@ void PageLinksTest::links_data() {
         << QByteArray("<table><a href=/in-table><tr><td><a href='/cell'>c</table><p><a "
                       "href=/after") // an unfinished tag at the end is no element
         << html << QStringList{"http://source.example/in-table", "http://source.example/cell"};
-    QTest::newRow("UTF-8 without a charset")
-        << QByteArray("<a href='/w\xc3\xa4ld'>w</a>") << html
-        << QStringList{"http://source.example/w%C3%A4ld"};
+    QTest::newRow("UTF-8 without a charset") << QByteArray("<a href='/w\xc3\xa4ld'>w</a>") << html
+                                             << QStringList{"http://source.example/w%C3%A4ld"};
     QTest::newRow("windows-1252 from the header")
         << QByteArray("<a href='/w\xe4ld'>w</a>") << QByteArray("text/html; charset=windows-1252")
         << QStringList{"http://source.example/w%C3%A4ld"};
     QTest::newRow("a quoted charset")
-        << QByteArray("<a href='/w\xe4ld'>w</a>")
-        << QByteArray("text/html;Charset=\"ISO-8859-1\"")
+        << QByteArray("<a href='/w\xe4ld'>w</a>") << QByteArray("text/html;Charset=\"ISO-8859-1\"")
         << QStringList{"http://source.example/w%C3%A4ld"};
     QTest::newRow("windows-1252 from a meta element")
         << QByteArray("<meta charset=windows-1252><a href='/w\xe4ld'>w</a>") << html
@@ -89,8 +89,7 @@ void PageLinksTest::links_data() {
         << QStringList{"http://source.example/w%C3%A4ld"};
     QTest::newRow("UTF-16 with its mark")
         << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(u"<a href=/x>"), 22)
-        << html
-        << QStringList{"http://source.example/x"};
+        << html << QStringList{"http://source.example/x"};
     QTest::newRow("an unknown charset is read as UTF-8")
         << QByteArray("<a href='/w\xc3\xa4ld'>w</a>") << QByteArray("text/html; charset=bogus")
         << QStringList{"http://source.example/w%C3%A4ld"};
@@ -105,9 +104,8 @@ void PageLinksTest::links() {
     QFETCH(QByteArray, contentType);
     QFETCH(QStringList, expected);
     QStringList links;
-    const auto read =
-        verify::pageLinks(body, QUrl(QStringLiteral("http://source.example/dir/page.html")),
-                          contentType);
+    const auto read = verify::pageLinks(
+        body, QUrl(QStringLiteral("http://source.example/dir/page.html")), contentType);
     QVERIFY(read);
     for (const QUrl& link : *read)
         links.append(link.toString(QUrl::FullyEncoded));

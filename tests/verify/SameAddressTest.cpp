@@ -1,7 +1,7 @@
 // How verification compares addresses (a link against the post, a source against another)
 // and how it writes what a server said into a reason line.
-#include "verify/ReasonText.h"
 #include "verify/SameAddress.h"
+#include "verify/ReasonText.h"
 
 #include <QTest>
 
@@ -29,27 +29,25 @@ void SameAddressTest::linksToPost_data() {
     QTest::newRow("no trailing slash on the post")
         << post << "http://blog.example/2009/04/a-post" << true;
     QTest::newRow("a fragment") << post + "#comment-12" << post << true;
-    QTest::newRow("scheme and host case")
-        << "HTTP://Blog.EXAMPLE/2009/04/a-post/" << post << true;
+    QTest::newRow("scheme and host case") << "HTTP://Blog.EXAMPLE/2009/04/a-post/" << post << true;
     QTest::newRow("the default port") << "http://blog.example:80/2009/04/a-post/" << post << true;
-    QTest::newRow("https default port")
-        << "https://blog.example:443/a/" << "https://blog.example/a" << true;
+    QTest::newRow("https default port") << "https://blog.example:443/a/"
+                                        << "https://blog.example/a" << true;
     QTest::newRow("www. on the link") << "http://www.blog.example/2009/04/a-post/" << post << true;
-    QTest::newRow("www. on the post")
-        << post << "http://WWW.blog.example/2009/04/a-post/" << true;
+    QTest::newRow("www. on the post") << post << "http://WWW.blog.example/2009/04/a-post/" << true;
     QTest::newRow("user information") << "http://me@blog.example/2009/04/a-post/" << post << true;
     QTest::newRow("non-ASCII as characters and as escapes")
         << QString::fromUtf8("http://blog.example/w\xc3\xa4ld/") << "http://blog.example/w%C3%A4ld"
         << true;
     QTest::newRow("escapes in lower case") << "http://blog.example/w%c3%a4ld"
                                            << "http://blog.example/w%C3%A4ld" << true;
-    QTest::newRow("a host in Unicode and in punycode")
-        << QString::fromUtf8("http://b\xc3\xbc" "cher.example/a") << "http://xn--bcher-kva.example/a"
-        << true;
-    QTest::newRow("the same query") << "http://blog.example/?p=12" << "http://blog.example/?p=12"
-                                    << true;
-    QTest::newRow("the root with and without a slash")
-        << "http://blog.example" << "http://blog.example/" << true;
+    QTest::newRow("a host in Unicode and in punycode") << QString::fromUtf8("http://b\xc3\xbc"
+                                                                            "cher.example/a")
+                                                       << "http://xn--bcher-kva.example/a" << true;
+    QTest::newRow("the same query") << "http://blog.example/?p=12"
+                                    << "http://blog.example/?p=12" << true;
+    QTest::newRow("the root with and without a slash") << "http://blog.example"
+                                                       << "http://blog.example/" << true;
 
     QTest::newRow("another scheme") << "https://blog.example/2009/04/a-post/" << post << false;
     QTest::newRow("another port") << "http://blog.example:8080/2009/04/a-post/" << post << false;
@@ -60,12 +58,13 @@ void SameAddressTest::linksToPost_data() {
     QTest::newRow("path case") << "http://blog.example/2009/04/A-Post/" << post << false;
     QTest::newRow("its trackback address")
         << "http://blog.example/2009/04/a-post/trackback/" << post << false;
-    QTest::newRow("another query") << "http://blog.example/?p=13" << "http://blog.example/?p=12"
-                                   << false;
+    QTest::newRow("another query") << "http://blog.example/?p=13"
+                                   << "http://blog.example/?p=12" << false;
     QTest::newRow("a query more") << post + "?replytocom=3" << post << false;
     QTest::newRow("two trailing slashes") << post + "/" << post << false;
     QTest::newRow("relative") << "/2009/04/a-post/" << post << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void SameAddressTest::linksToPost() {
@@ -86,7 +85,8 @@ void SameAddressTest::fetchKey_data() {
     QTest::newRow("host and scheme case") << page << "HTTP://Source.Example/on-it/" << true;
     QTest::newRow("the default port") << page << "http://source.example:80/on-it/" << true;
     QTest::newRow("user information") << page << "http://me:pw@source.example/on-it/" << true;
-    QTest::newRow("the root") << "http://source.example" << "http://source.example/" << true;
+    QTest::newRow("the root") << "http://source.example"
+                              << "http://source.example/" << true;
     QTest::newRow("a trailing slash") << page << "http://source.example/on-it" << false;
     QTest::newRow("www.") << page << "http://www.source.example/on-it/" << false;
     QTest::newRow("another scheme") << page << "https://source.example/on-it/" << false;
@@ -104,17 +104,22 @@ void SameAddressTest::fetchKey() {
 void SameAddressTest::oneLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("plain") << "Connection refused" << "Connection refused";
-    QTest::newRow("an escape sequence") << "text/\x1b[2Jhtml" << "text/\\x1b[2Jhtml";
-    QTest::newRow("line breaks") << "a\r\nb\nc" << "a\\x0d\\x0ab\\x0ac";
+    QTest::newRow("plain") << "Connection refused"
+                           << "Connection refused";
+    QTest::newRow("an escape sequence") << "text/\x1b[2Jhtml"
+                                        << "text/\\x1b[2Jhtml";
+    QTest::newRow("line breaks") << "a\r\nb\nc"
+                                 << "a\\x0d\\x0ab\\x0ac";
     QTest::newRow("NUL, DEL, C1") << QString::fromUtf8("a\0b\x7f\xc2\x9b", 6)
                                   << "a\\x00b\\x7f\\x9b";
-    QTest::newRow("separators and overrides")
-        << QString::fromUtf8("a\xe2\x80\xa8" "b\xe2\x80\xae" "c")
-        << "a\\u2028b\\u202ec";
-    QTest::newRow("a backslash") << "a\\x1b" << "a\\\\x1b";
-    QTest::newRow("non-ASCII letters") << QString::fromUtf8("w\xc3\xa4ld")
-                                       << QString::fromUtf8("w\xc3\xa4ld");
+    QTest::newRow("separators and overrides") << QString::fromUtf8("a\xe2\x80\xa8"
+                                                                   "b\xe2\x80\xae"
+                                                                   "c")
+                                              << "a\\u2028b\\u202ec";
+    QTest::newRow("a backslash") << "a\\x1b"
+                                 << "a\\\\x1b";
+    QTest::newRow("non-ASCII letters")
+        << QString::fromUtf8("w\xc3\xa4ld") << QString::fromUtf8("w\xc3\xa4ld");
 }
 
 void SameAddressTest::oneLine() {

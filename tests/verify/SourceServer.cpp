@@ -19,8 +19,7 @@ HoldGate::HoldGate(int releaseAt, QObject* parent) : QObject(parent), releaseAt_
     connect(&fallback_, &QTimer::timeout, this, &HoldGate::releaseAll);
 }
 
-void HoldGate::hold(QTcpSocket* socket, const QByteArray& answer,
-                    std::function<void()> released) {
+void HoldGate::hold(QTcpSocket* socket, const QByteArray& answer, std::function<void()> released) {
     held_.append({QPointer<QTcpSocket>(socket), answer, std::move(released)});
     maxInFlight_ = std::max(maxInFlight_, int(held_.size()));
     if (held_.size() >= releaseAt_)
@@ -65,9 +64,9 @@ void SourceServer::route(const QString& path, const QByteArray& answer) {
 
 QByteArray SourceServer::response(int status, const QByteArray& body,
                                   const QByteArray& extraHeaders) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders +
-           "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 void SourceServer::onReadyRead(QTcpSocket* socket) {

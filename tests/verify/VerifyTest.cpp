@@ -1,9 +1,9 @@
 // Verifying trackback sources against real servers on 127.0.0.1: which sources are kept,
 // why the others are dropped, and how the fetches behave (one request per address, the
 // limits on fetches at once, nothing sent that a browser session would hold).
+#include "verify/Verify.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/verify/SourceServer.h"
-#include "verify/Verify.h"
 
 #include <QTest>
 
@@ -56,18 +56,19 @@ private:
 void VerifyTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
     auto& s = *server_;
-    s.serveBytes("/absolute", page("<p>On <a href='http://blog.example/2009/04/a-post/'>a post</a>"));
+    s.serveBytes("/absolute",
+                 page("<p>On <a href='http://blog.example/2009/04/a-post/'>a post</a>"));
     s.serveBytes("/given-address", page("<a href=\"http://blog.example/?p=12\">a post</a>"));
     s.serveBytes("/relative", page("<a href='/local/a-post/'>a post on this host</a>"));
     s.serveRedirect("/from/here", "/local/page");
     s.serveBytes("/local/page", page("<a href='a-post/'>resolved against the final address</a>"));
     s.serveBytes("/www", page("<a href='http://www.blog.example/2009/04/a-post/'>a</a>"));
-    s.serveBytes("/fragment", page("<a href='http://blog.example/2009/04/a-post/#comment-3'>a</a>"));
+    s.serveBytes("/fragment",
+                 page("<a href='http://blog.example/2009/04/a-post/#comment-3'>a</a>"));
     s.serveBytes("/as-written", page("<a href='HTTP://Blog.Example:80/2009/04/a-post'>a</a>"));
     s.serveBytes("/area", page("<map name=m><area href='http://blog.example/?p=12'></map>"));
-    s.serveBytes("/base",
-                 "<html><head><base href='http://blog.example/2009/04/'></head>"
-                 "<body><a href='a-post/'>a</a></body></html>");
+    s.serveBytes("/base", "<html><head><base href='http://blog.example/2009/04/'></head>"
+                          "<body><a href='a-post/'>a</a></body></html>");
     s.serveRedirect("/redirected", "/absolute", 301);
     s.serveRedirect("/chain-start", "/chain-2", 302);
     s.serveRedirect("/chain-2", server_->url("/chain-3").toEncoded(), 307);
@@ -89,12 +90,11 @@ void VerifyTest::initTestCase() {
     s.serveBytes("/script-link",
                  page("<script>document.write('<a href=\"http://blog.example/?p=12\">a</a>');"
                       "</script><!-- <a href='http://blog.example/?p=12'>a</a> -->"));
-    s.serveBytes("/missing-page", page("<a href='http://blog.example/?p=12'>a</a>"),
-                 "text/html", 404);
+    s.serveBytes("/missing-page", page("<a href='http://blog.example/?p=12'>a</a>"), "text/html",
+                 404);
     s.serveBytes("/server-error", "oops", "text/html", 500);
     s.serveBytes("/big-missing", bigPage(50 * 1024 * 1024, true), "text/html", 404);
-    s.serveBytes("/forbidden", page("<a href='http://blog.example/?p=12'>a</a>"), "text/html",
-                 403);
+    s.serveBytes("/forbidden", page("<a href='http://blog.example/?p=12'>a</a>"), "text/html", 403);
     s.serveNeverEnding("/hangs");
     s.serveSlow("/slow", std::chrono::seconds(30), page("late"));
     s.serveRedirect("/loop-a", "/loop-b");
@@ -148,8 +148,7 @@ void VerifyTest::verdicts_data() {
     QTest::newRow("a link only a script writes")
         << "SERVER/script-link" << bound << noLink << "no link to the post";
     QTest::newRow("50 MB, the link last")
-        << "SERVER/big-link-late" << bound << noLink
-        << "no link to the post in its first 10 MB";
+        << "SERVER/big-link-late" << bound << noLink << "no link to the post in its first 10 MB";
     QTest::newRow("404") << "SERVER/missing-page" << bound << status << "HTTP status 404";
     QTest::newRow("no route") << "SERVER/nothing-here" << bound << status << "HTTP status 404";
     QTest::newRow("500") << "SERVER/server-error" << bound << status << "HTTP status 500";
@@ -169,15 +168,12 @@ void VerifyTest::verdicts_data() {
         << "SERVER/self" << bound << badRedirect << "redirects in a loop";
     QTest::newRow("eleven redirects")
         << "SERVER/long-1" << bound << badRedirect << "more than 10 redirects";
-    QTest::newRow("a redirect to ftp")
-        << "SERVER/to-ftp" << bound << badRedirect
-        << "redirected to an address that is not http or https";
-    QTest::newRow("a redirect to a file")
-        << "SERVER/to-file" << bound << badRedirect
-        << "redirected to an address that is not http or https";
-    QTest::newRow("plain text")
-        << "SERVER/text" << bound << notHtml
-        << "not an HTML page (its type is text/plain; charset=utf-8)";
+    QTest::newRow("a redirect to ftp") << "SERVER/to-ftp" << bound << badRedirect
+                                       << "redirected to an address that is not http or https";
+    QTest::newRow("a redirect to a file") << "SERVER/to-file" << bound << badRedirect
+                                          << "redirected to an address that is not http or https";
+    QTest::newRow("plain text") << "SERVER/text" << bound << notHtml
+                                << "not an HTML page (its type is text/plain; charset=utf-8)";
     QTest::newRow("an image") << "SERVER/image" << bound << notHtml
                               << "not an HTML page (its type is image/png)";
     QTest::newRow("control characters in the type")
@@ -220,8 +216,7 @@ void VerifyTest::sameAddressFetchedOnce() {
     server.serveBytes("/once", page("<a href='http://blog.example/?p=12'>a</a>"));
     const QString once = server.url("/once").toString();
     const QString missing = server.url("/missing-once").toString();
-    const QString upper =
-        QStringLiteral("HTTP://127.0.0.1:%1/once#comments").arg(server.port());
+    const QString upper = QStringLiteral("HTTP://127.0.0.1:%1/once#comments").arg(server.port());
     const QStringList sources{once, missing, once + "#top", upper, missing, once};
 
     const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources);
@@ -240,16 +235,17 @@ void VerifyTest::progress() {
     const QStringList sources{base + "absolute", base + "no-link", base + "absolute",
                               base + "missing-page", "mailto:x@y"};
     QList<QPair<int, int>> calls;
-    verify::verifySources(post(), sources, {},
-                          [&calls](int done, int total) { calls.append({done, total}); });
+    verify::verifySources(post(), sources, {}, [&calls](int done, int total) {
+        calls.append({done, total});
+    });
     // The mail address is decided before any fetch; the three fetches report as they end.
     QCOMPARE(calls, (QList<QPair<int, int>>{{2, 4}, {3, 4}, {4, 4}}));
 }
 
 void VerifyTest::noSources() {
     bool called = false;
-    QVERIFY(verify::verifySources(post(), {}, {}, [&called](int, int) { called = true; })
-                .isEmpty());
+    QVERIFY(
+        verify::verifySources(post(), {}, {}, [&called](int, int) { called = true; }).isEmpty());
     QVERIFY(!called);
 }
 
@@ -260,7 +256,8 @@ void VerifyTest::jobsPerHost() {
     QStringList sources;
     for (int i = 0; i < 10; ++i) {
         const QString path = QStringLiteral("/p%1").arg(i);
-        server.route(path, SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+        server.route(path,
+                     SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
         sources.append(server.url(path).toString());
     }
     verify::VerifyOptions options;
@@ -326,10 +323,11 @@ void VerifyTest::bothLimits() {
 // server asking for credentials get no credentials.
 void VerifyTest::noCookiesNoCredentials() {
     SourceServer server;
-    server.route("/sets-cookie",
-                 SourceServer::response(302, "", "Set-Cookie: session=secret; Path=/\r\n"
-                                                 "Location: /after-cookie\r\n"));
-    server.route("/after-cookie", SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+    server.route("/sets-cookie", SourceServer::response(302, "",
+                                                        "Set-Cookie: session=secret; Path=/\r\n"
+                                                        "Location: /after-cookie\r\n"));
+    server.route("/after-cookie",
+                 SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
     server.route("/private", SourceServer::response(401, "who are you?",
                                                     "WWW-Authenticate: Basic realm=\"blog\"\r\n"
                                                     "Content-Type: text/html\r\n"));
