@@ -1,0 +1,156 @@
+// The trackback entries of WordPress pages in every shape WordPress and its themes write
+// comments in: the addresses readWordPressEntries() gives, in page order, with and
+// without pingbacks, for pages served on 127.0.0.1 and loaded in the engine (page scripts
+// on).
+#include "capture/WordPressEntries.h"
+#include "tests/support/EngineTestMain.h"
+#include "tests/support/EngineTestUtils.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <memory>
+
+class WordPressEntriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void entries_data();
+    void entries();
+    void noPage();
+
+private:
+    std::unique_ptr<testsupport::TestHttpServer> server_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+};
+
+void WordPressEntriesTest::initTestCase() {
+    server_ = std::make_unique<testsupport::TestHttpServer>();
+    for (const char* name : {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",
+                             "walker-xhtml-div", "block-theme", "classic-cite", "threaded",
+                             "paginated", "no-comments", "injected", "addresses"})
+        server_->serveFixture(
+            QStringLiteral("/%1/").arg(QLatin1String(name)),
+            QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
+    profile_ = std::make_unique<QWebEngineProfile>(); // off the record
+}
+
+void WordPressEntriesTest::cleanupTestCase() {
+    profile_.reset();
+    server_.reset();
+}
+
+void WordPressEntriesTest::entries_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("withPingbacks");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList html5Ol{
+        "http://pinewold.example/2009/03/on-mountains/",
+        QString::fromUtf8("http://blog.example/2009/04/w\xc3\xa4ldchen-und-m\xc3\xbchlen/"
+                          "?q=a%20b&r=%E2%80%AE#f\xc3\xbc"),
+        "http://xn--bcher-kva.example/eintrag/%C3"};
+    QTest::newRow("html5, ol: trackbacks") << "walker-html5-ol" << false << html5Ol;
+    QStringList html5OlPings = html5Ol;
+    html5OlPings.insert(1, "http://notes.example/?p=42&cpage=2");
+    QTest::newRow("html5, ol: and pingbacks") << "walker-html5-ol" << true << html5OlPings;
+
+    QTest::newRow("html5, div: trackbacks")
+        << "walker-html5-div" << false
+        << QStringList{"http://replies.example/a-reply-trackback/",
+                       "http://tracks.example/2010/01/divided/"};
+    QTest::newRow("html5, div: and pingbacks")
+        << "walker-html5-div" << true
+        << QStringList{"http://replies.example/a-reply-trackback/",
+                       "http://pings.example/2010/01/divided/",
+                       "http://tracks.example/2010/01/divided/"};
+
+    QTest::newRow("xhtml, ul: trackbacks")
+        << "walker-xhtml-ul" << false
+        << QStringList{"http://first.example/2008/03/listed-too/",
+                       "http://second.example/archives/7"};
+    QTest::newRow("xhtml, ul: and pingbacks")
+        << "walker-xhtml-ul" << true
+        << QStringList{"http://first.example/2008/03/listed-too/",
+                       "http://second.example/archives/7", "http://third.example/pinged/"};
+
+    QTest::newRow("xhtml, div: trackbacks")
+        << "walker-xhtml-div" << false << QStringList{"http://divided.example/2008/05/on-divs/"};
+    QTest::newRow("xhtml, div: and pingbacks")
+        << "walker-xhtml-div" << true
+        << QStringList{"http://divided.example/2008/05/on-divs/",
+                       "http://divided.example/2008/05/pinged/"};
+
+    QTest::newRow("block theme: trackbacks")
+        << "block-theme" << false << QStringList{"https://blocks.example/2023/05/on-blocks/"};
+    QTest::newRow("block theme: and pingbacks")
+        << "block-theme" << true
+        << QStringList{"https://blocks.example/2023/05/on-blocks/",
+                       "https://pings.example/blocks-pinged/"};
+
+    QTest::newRow("classic theme with cite: trackbacks")
+        << "classic-cite" << false
+        << QStringList{"http://cited.example/2007/11/classic/",
+                       "http://classic.example/blog/relative/entry/",
+                       "http://wrapped.example/in-content/"};
+    QTest::newRow("classic theme with cite: and pingbacks")
+        << "classic-cite" << true
+        << QStringList{"http://cited.example/2007/11/classic/",
+                       "http://classic.example/blog/relative/entry/",
+                       "http://cited.example/pinged/", "http://wrapped.example/in-content/"};
+
+    const QStringList threaded{"http://deep.example/third-level/",
+                               "http://replied.example/2011/02/threads/",
+                               "http://nested.example/under-a-trackback/"};
+    QTest::newRow("threaded replies") << "threaded" << false << threaded;
+    QTest::newRow("threaded replies, with pingbacks") << "threaded" << true << threaded;
+
+    const QStringList paginated{"http://page-two.example/first/",
+                                "http://page-two.example/second/"};
+    QTest::newRow("paginated comments") << "paginated" << false << paginated;
+    QTest::newRow("paginated comments, with pingbacks") << "paginated" << true << paginated;
+
+    QTest::newRow("no comments") << "no-comments" << false << QStringList{};
+    QTest::newRow("no comments, with pingbacks") << "no-comments" << true << QStringList{};
+
+    const QStringList honest{"http://honest.example/2012/06/the-real-one/"};
+    QTest::newRow("trackbacks written into comments") << "injected" << false << honest;
+    // Only escapes of characters an IRI may hold become characters, and only after the host.
+    QTest::newRow("how addresses are written")
+        << "addresses" << false
+        << QStringList{QString::fromUtf8("http://x.example/\xf0\x9f\x98\x80"),
+                       "http://x.example/%C0%AF",                      // overlong
+                       "http://x.example/%ED%A0%80",                   // a surrogate
+                       "http://x.example/a%2Fb%25c%20d",               // ASCII escapes
+                       QString::fromUtf8("http://x.example/\xc3\xa4"), // lower-case hex
+                       "http://x.example/%EF%BF%BE",                   // a non-character
+                       "http://x.example/%C2%A0",                      // white space
+                       "http://x.example/%E2%80%8E",                   // bidi formatting
+                       "http://x.example/%E2%82",                      // cut short
+                       QString::fromUtf8("http://x.example/\xc3\xa4"
+                                         "A"),         // the engine's %41
+                       "http://user%C3%A4@x.example/", // not after the host
+                       QString::fromUtf8("http://x.example/stra\xc3\x9f"
+                                         "e"),
+                       "http://x.example:8080/a"};
+    QTest::newRow("trackbacks written into comments, with pingbacks")
+        << "injected" << true << honest;
+}
+
+void WordPressEntriesTest::entries() {
+    QFETCH(QString, page);
+    QFETCH(bool, withPingbacks);
+    QFETCH(QStringList, expected);
+    QWebEnginePage webPage(profile_.get());
+    QVERIFY(testsupport::loadSync(&webPage, server_->url("/" + page + "/")));
+    QCOMPARE(capture::readWordPressEntries(&webPage, withPingbacks), expected);
+}
+
+void WordPressEntriesTest::noPage() {
+    QVERIFY_THROWS_EXCEPTION(capture::EntriesError, capture::readWordPressEntries(nullptr, false));
+}
+
+LINTWICK_ENGINE_TEST_MAIN(WordPressEntriesTest)
+#include "WordPressEntriesTest.moc"

@@ -1,0 +1,22 @@
+// The reason lines of verification: what a server said, made safe to print as one line.
+//
+//   verify::oneLine("text/\x1b[2Jx\r\ny")   // the text "text/\x1b[2Jx\x0d\x0ay"
+//   verify::timeoutReason(std::chrono::seconds(15))   // "did not answer within 15 seconds"
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace verify {
+
+// `text` with every control character (C0, DEL, C1) written as \xHH, the line and paragraph
+// separators and bidirectional controls as \uHHHH, and a backslash as \\: it stays one
+// line, reads as it holds, and cannot drive a terminal.
+QString oneLine(const QString& text);
+
+// "did not answer within 15 seconds" ("1 second"; a bound of no whole seconds is given in
+// milliseconds).
+QString timeoutReason(std::chrono::milliseconds bound);
+
+} // namespace verify

@@ -1,0 +1,54 @@
+#include "verify/SameAddress.h"
+
+namespace verify {
+
+namespace {
+
+int defaultPort(const QString& scheme) {
+    if (scheme == u"http")
+        return 80;
+    if (scheme == u"https")
+        return 443;
+    return -1;
+}
+
+} // namespace
+
+QString comparisonKey(const QUrl& address) {
+    if (!address.isValid() || address.isRelative() || address.host().isEmpty())
+        return {};
+    const QString scheme = address.scheme().toLower();
+    QString host = address.host(QUrl::FullyEncoded).toLower();
+    if (host.startsWith(u"www.") && host.size() > 4)
+        host.remove(0, 4);
+    const int port = address.port(defaultPort(scheme));
+    QString path = address.path(QUrl::FullyEncoded);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    QString key = scheme + QStringLiteral("://") + host + u':' + QString::number(port) + path;
+    if (address.hasQuery())
+        key += u'?' + address.query(QUrl::FullyEncoded);
+    return key;
+}
+
+bool linksToPost(const QUrl& link, const QUrl& post) {
+    const QString key = comparisonKey(link);
+    return !key.isEmpty() && key == comparisonKey(post);
+}
+
+QString fetchKey(const QUrl& address) {
+    if (!address.isValid() || address.isRelative() || address.host().isEmpty())
+        return {};
+    QUrl key = address.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    key.setScheme(key.scheme().toLower());
+    key.setHost(key.host().toLower());
+    if (key.port() == defaultPort(key.scheme()))
+        key.setPort(-1);
+    if (key.path().isEmpty())
+        key.setPath(QStringLiteral("/"));
+    return key.toString(QUrl::FullyEncoded);
+}
+
+} // namespace verify

@@ -1,0 +1,189 @@
+#include "verify/Verify.h"
+
+#include "verify/PageLinks.h"
+#include "verify/SameAddress.h"
+#include "verify/SourceFetch.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace verify {
+
+namespace {
+
+// Keeps no cookie and offers none.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 sizeLimit) {
+    const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
+    if (!links)
+        return {Outcome::Unreadable,
+                QStringLiteral("could not be read: its elements nest too deeply")};
+    for (const QUrl& link : *links)
+        for (const QUrl& address : post)
+            if (linksToPost(link, address))
+                return {Outcome::LinksBack, {}};
+    if (page.truncated)
+        return {Outcome::NoLink, QStringLiteral("no link to the post in its first %1")
+                                     .arg(sizeLimit % (1024 * 1024) == 0
+                                              ? QStringLiteral("%1 MB").arg(sizeLimit >> 20)
+                                              : QStringLiteral("%1 bytes").arg(sizeLimit))};
+    return {Outcome::NoLink, QStringLiteral("no link to the post")};
+}
+
+// One run of verifySources: the distinct sources, the queue and the jobs under way.
+class Verifier {
+public:
+    Verifier(const QList<QUrl>& post, const VerifyOptions& options,
+             const ProgressCallback& progress)
+        : post_(post), options_(options), progress_(progress) {
+        options_.jobs = std::max(1, options_.jobs);
+        options_.jobsPerHost = std::max(1, options_.jobsPerHost);
+        manager_.setCookieJar(new NoCookieJar(&manager_));
+        manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // No handler gives credentials: a request that asks for them fails.
+    }
+
+    QList<SourceVerdict> run(const QStringList& sources) {
+        QList<int> distinctOf;
+        distinctOf.reserve(sources.size());
+        for (const QString& text : sources)
+            distinctOf.append(add(text));
+        for (int i = 0; i < int(distinct_.size()); ++i)
+            if (!distinct_[i].verdict)
+                queue_.push_back(i);
+        schedule();
+        if (done_ < int(distinct_.size()))
+            loop_.exec(QEventLoop::ExcludeUserInputEvents);
+
+        QList<SourceVerdict> verdicts;
+        verdicts.reserve(sources.size());
+        for (int index : distinctOf)
+            verdicts.append(distinct_[index].verdict.value_or(SourceVerdict{}));
+        return verdicts;
+    }
+
+private:
+    struct Source {
+        QUrl url;
+        QString host;
+        std::optional<SourceVerdict> verdict;
+    };
+
+    // The index of the distinct source for `text`; an address that cannot be fetched is
+    // decided at once.
+    int add(const QString& text) {
+        const QUrl url(text.trimmed(), QUrl::TolerantMode);
+        const QString key = fetchKey(url);
+        if (!key.isEmpty())
+            if (auto it = byKey_.constFind(key); it != byKey_.constEnd())
+                return it.value();
+        Source source{url, url.host().toLower(), std::nullopt};
+        if (const QString why = unfetchable(url); !why.isEmpty()) {
+            source.verdict = SourceVerdict{Outcome::Unreachable, why};
+            ++done_;
+        }
+        distinct_.push_back(std::move(source));
+        const int index = int(distinct_.size()) - 1;
+        if (!key.isEmpty())
+            byKey_.insert(key, index);
+        return index;
+    }
+
+    static QString unfetchable(const QUrl& url) {
+        if (!url.isValid() || url.isRelative())
+            return QStringLiteral("could not be reached: not a valid address");
+        if (url.scheme() != u"http" && url.scheme() != u"https")
+            return QStringLiteral("could not be reached: not an http or https address");
+        if (url.host().isEmpty())
+            return QStringLiteral("could not be reached: not a valid address");
+        return {};
+    }
+
+    // Starts queued sources, in order, while jobs are free, passing over those whose host
+    // is asked as often as it may be.
+    void schedule() {
+        while (running_ < options_.jobs) {
+            const auto next = std::find_if(queue_.begin(), queue_.end(), [this](int index) {
+                return runningAtHost_.value(distinct_[index].host) < options_.jobsPerHost;
+            });
+            if (next == queue_.end())
+                return;
+            const int index = *next;
+            queue_.erase(next);
+            ++runningAtHost_[distinct_[index].host];
+            ++running_;
+            // The manager owns the fetch until it is done.
+            auto* fetch = new SourceFetch(&manager_, distinct_[index].url, options_, &manager_);
+            QObject::connect(fetch, &SourceFetch::finished, fetch,
+                             [this, index, fetch] { finish(index, fetch); });
+            fetch->start();
+        }
+    }
+
+    // A fetch ended: its page is read on a worker thread (a large page takes the parser a
+    // while, and the other fetches go on meanwhile); its job ends with that.
+    void finish(int index, SourceFetch* fetch) {
+        fetch->deleteLater();
+        if (!fetch->page())
+            return decided(index, fetch->failure());
+        pool_.start([this, index, page = *fetch->page()] {
+            const SourceVerdict verdict = judge(page, post_, options_.sizeLimit);
+            QMetaObject::invokeMethod(
+                &manager_, [this, index, verdict] { decided(index, verdict); },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void decided(int index, const SourceVerdict& verdict) {
+        Source& source = distinct_[index];
+        source.verdict = verdict;
+        --runningAtHost_[source.host];
+        --running_;
+        ++done_;
+        if (progress_)
+            progress_(done_, int(distinct_.size()));
+        if (done_ == int(distinct_.size()))
+            loop_.quit();
+        else
+            schedule();
+    }
+
+    QList<QUrl> post_;
+    VerifyOptions options_;
+    ProgressCallback progress_;
+    QNetworkAccessManager manager_;
+    QEventLoop loop_;
+    std::vector<Source> distinct_;
+    QHash<QString, int> byKey_;
+    std::deque<int> queue_;
+    QHash<QString, int> runningAtHost_;
+    int running_ = 0;
+    int done_ = 0;
+    // Last, so that it is gone (its work done) before anything its work uses.
+    QThreadPool pool_;
+};
+
+} // namespace
+
+QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
+                                   const VerifyOptions& options, const ProgressCallback& progress) {
+    Verifier verifier(post, options, progress);
+    return verifier.run(sources);
+}
+
+} // namespace verify

@@ -1,0 +1,79 @@
+// Verifying trackback sources: every source page is fetched (in parallel, each within its
+// own bound) and kept only if it holds a link to the post. Pages are read as HTML, never
+// run; no cookie and no credential is ever sent. Needs a QCoreApplication; the call waits
+// in a nested event loop (dispatching events, not user input) until every source is
+// decided.
+//
+//   verify::VerifyOptions options;                       // 8 at once, 15 s each, 10 MB
+//   options.jobs = 4;
+//   const QList<verify::SourceVerdict> verdicts = verify::verifySources(
+//       {givenAddress, loadedAddress},                   // the post, before and after redirects
+//       {"http://a.example/on-it/", "http://spam.example/"},   // link targets of the entries
+//       options, [](int done, int total) { /* progress */ });
+//   for (qsizetype i = 0; i < verdicts.size(); ++i)
+//       if (!verdicts[i].kept())
+//           std::fprintf(stderr, "%s: %s\n", ..., qPrintable(verdicts[i].reason));
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+namespace verify {
+
+struct VerifyOptions {
+    // Sources under way at once, over all hosts (at least 1). A source's job lasts from its
+    // first request until its page is read (on a worker thread).
+    int jobs = 8;
+    // Sources under way at once whose address has the same host name (at least 1), also
+    // while one of them is redirected elsewhere: a site with many sources is not asked for
+    // all of them together.
+    int jobsPerHost = 2;
+    // The bound on one source: from its first request to the end of its body, redirects
+    // included. Its time waiting for a free job does not count.
+    std::chrono::milliseconds sourceTimeout{15'000};
+    // Bytes of body read from one source. Reading stops there and the source is decided on
+    // what was read: a link in the first 10 MB is a link ("no link to the post in its
+    // first 10 MB" otherwise).
+    qint64 sizeLimit = 10 * 1024 * 1024;
+    // Redirects followed for one source.
+    int maxRedirects = 10;
+};
+
+enum class Outcome {
+    LinksBack,   // kept
+    NoLink,      // "no link to the post"
+    HttpStatus,  // "HTTP status 404"
+    Unreachable, // "could not be reached: ..."
+    TimedOut,    // "did not answer within 15 seconds"
+    NotHtml,     // "not an HTML page (its type is text/plain)"
+    BadRedirect, // "redirects in a loop", "more than 10 redirects", ...
+    Unreadable,  // "could not be read: its elements nest too deeply"
+};
+
+struct SourceVerdict {
+    Outcome outcome = Outcome::Unreachable;
+    // Why the source is dropped, one line without control characters (safe to print);
+    // empty when it is kept.
+    QString reason;
+    bool kept() const { return outcome == Outcome::LinksBack; }
+};
+
+// Called after each distinct source is decided, with the number decided and the number of
+// distinct sources (duplicates are one).
+using ProgressCallback = std::function<void(int done, int total)>;
+
+// One verdict per entry of `sources`, in the same order. A source is an address as the
+// page gives it (an IRI or URL, absolute); it links back when one of its A or AREA hrefs
+// names one of the `post` addresses (see SameAddress.h). Sources that are the same address
+// (fetchKey) are fetched once and share their verdict. Only http and https sources are
+// fetched; others are dropped ("could not be reached: not an http or https address").
+QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
+                                   const VerifyOptions& options = {},
+                                   const ProgressCallback& progress = {});
+
+} // namespace verify
