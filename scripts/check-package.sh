@@ -16,6 +16,7 @@
 #
 #   scripts/check-package.sh build/package/lintwick_0.1.0.0-1_amd64.deb
 set -euo pipefail
+trap 'echo "check-package.sh: stopped at line $LINENO" >&2' ERR
 deb=$(realpath "${1:?usage: scripts/check-package.sh PACKAGE.deb}")
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -82,7 +83,8 @@ done
 
 # 4. The programs at work, traced: every file they open or run, to check below.
 fixture=$PWD/tests/fixtures/wordpress-post.html
-trace() { strace -f -qq -e trace=openat,execve -o "$work/trace.$1" "${@:2}"; }
+# One trace file a process (-ff), so that no call is split across lines by another's.
+trace() { strace -ff -qq -e trace=openat,execve -o "$work/trace.$1" "${@:2}"; }
 if ! out=$(trace gather "$root/usr/bin/lintwick-gather" "file://$fixture" 2>"$work/gather.err"); then
     fail "lintwick-gather file://$fixture failed: $(tail -n3 "$work/gather.err")"
 elif ! grep -q "http://pinewold.example/2009/03/on-mountains/trackback/" <<<"$out"; then
@@ -96,27 +98,30 @@ wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class_wanted" ] || fail "the desktop entry has no StartupWMClass"
 # The window's WM_CLASS, read on a virtual X display: lintwick starts, its window
 # frmTrackback appears, xprop reads it, and SIGTERM ends the program (its process id is
-# the first one strace saw). Xvfb picks a free display itself (-displayfd), so a
+# that of the trace file that starts by running it). Xvfb picks a free display itself (-displayfd), so a
 # display that another run started at the same moment is never taken for ours.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
-strace -f -qq -e trace=openat,execve -o "$work/trace.window" "$root/usr/bin/lintwick" \
+strace -ff -qq -e trace=openat,execve -o "$work/trace.window" "$root/usr/bin/lintwick" \
     2>"$work/window.err" &
 window_pid=$!
 window_id=
 for _ in $(seq 1 300); do
-    window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }')
+    # xwininfo fails when a window goes while it walks the tree: then it is asked again.
+    window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }') ||
+        true
     [ -n "$window_id" ] && break
     kill -0 "$window_pid" 2>/dev/null || break
     sleep 0.1
 done
 wm_class=
 if [ -n "$window_id" ]; then
-    wm_class=$(xprop -id "$window_id" WM_CLASS)
-    kill -TERM "$(awk '{ print $1; exit }' "$work/trace.window")"
+    wm_class=$(xprop -id "$window_id" WM_CLASS) || true
+    main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window.* | head -n1)
+    kill -TERM "${main_trace##*.}"
 else
     kill "$xvfb_pid" 2>/dev/null || true     # a window that never came: its display goes
 fi
