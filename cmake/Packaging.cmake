@@ -33,10 +33,13 @@ add_custom_command(
     DEPENDS ${LINTWICK_CHANGELOG}
     COMMENT "Compressing the Debian changelog")
 add_custom_target(lintwick_debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
-        DESTINATION ${LINTWICK_PACKAGE_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${LINTWICK_PACKAGE_DOCDIR})
+# Files for the Debian package alone, which `cmake --install` leaves out.
+install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${LINTWICK_PACKAGE_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${LINTWICK_PACKAGE_NAME})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${LINTWICK_PACKAGE_NAME}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LINTWICK_PACKAGE_NAME})
@@ -57,6 +60,9 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStrip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+# One package of everything `cmake --install` installs plus the debian component.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                 "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 # Checked when cpack runs, since that is when dpkg-shlibdeps is needed (only CPACK_
 # variables reach that time).
 set(CPACK_LINTWICK_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
