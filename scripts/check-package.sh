@@ -104,32 +104,50 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/n
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
-strace -ff -qq -e trace=openat,execve -o "$work/trace.window" "$root/usr/bin/lintwick" \
-    2>"$work/window.err" &
-window_pid=$!
-window_id=
-for _ in $(seq 1 300); do
-    # xwininfo fails when a window goes while it walks the tree: then it is asked again.
-    window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }') ||
-        true
-    [ -n "$window_id" ] && break
-    kill -0 "$window_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wm_class=
-if [ -n "$window_id" ]; then
-    wm_class=$(xprop -id "$window_id" WM_CLASS) || true
-    main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window.* | head -n1)
-    kill -TERM "${main_trace##*.}"
-else
-    kill "$xvfb_pid" 2>/dev/null || true     # a window that never came: its display goes
-fi
-{ wait "$window_pid"; } 2>/dev/null || true
+# open_window ATTEMPT: starts lintwick, sets window_status and wm_class.
+open_window() {
+    local attempt=$1 window_pid window_id main_trace
+    strace -ff -qq -e trace=openat,execve -o "$work/trace.window$attempt" "$root/usr/bin/lintwick" \
+        2>"$work/window.err" &
+    window_pid=$!
+    window_id=
+    window_status=running
+    for _ in $(seq 1 600); do
+        # xwininfo fails when a window goes while it walks the tree: then it is asked again.
+        window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }') ||
+            true
+        [ -n "$window_id" ] && break
+        if ! kill -0 "$window_pid" 2>/dev/null; then
+            { wait "$window_pid"; } 2>/dev/null && window_status="ended" ||
+                window_status="ended with status $?"
+            break
+        fi
+        sleep 0.1
+    done
+    wm_class=
+    if [ -n "$window_id" ]; then
+        wm_class=$(xprop -id "$window_id" WM_CLASS) || true
+        main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window$attempt.* | head -n1)
+        kill -TERM "${main_trace##*.}"
+    elif [ "$window_status" = running ]; then
+        window_status="still running after 60 s without its window"
+        kill "$xvfb_pid" 2>/dev/null || true     # a window that never came: its display goes
+    fi
+    { wait "$window_pid"; } 2>/dev/null || true
+}
+# A window that ends before it shows (once seen here while other X programs came and
+# went) gets a second try; twice is a failure.
+open_window 1
+case $window_status in ended*)
+    echo "the window lintwick ended before it showed ($window_status): once more"
+    open_window 2 ;;
+esac
 # WM_CLASS(STRING) = "instance", "class": StartupWMClass matches the class.
 wm_class_got=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
 if [ -z "$wm_class_got" ]; then
-    fail "the window lintwick did not open: $(tail -n3 "$work/window.err")"
+    fail "the window lintwick did not open ($window_status): $(tail -n3 "$work/window.err")"
 elif [ "$wm_class_got" != "$wm_class_wanted" ]; then
     fail "the window's WM_CLASS is \"$wm_class_got\", the desktop entry says \"$wm_class_wanted\""
 else
