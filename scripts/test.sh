@@ -69,10 +69,6 @@ normal() {
         --no-tests=error
 }
 
-package() {
-    scripts/package.sh
-    scripts/check-package.sh build/package/lintwick_*.deb
-}
 
 phase "trackback list builder under AddressSanitizer and UBSan (build/asan)" asan
 if command -v clang++ >/dev/null; then
@@ -81,7 +77,9 @@ else
     echo "== no clang++: the fuzz phase is left out"
 fi
 phase "every test of the normal build (build/default)" normal
-phase "the Debian package: build, lintian, Depends, the programs (build/package)" package
+phase "the Debian package: build and lintian (build/package)" scripts/package.sh
+phase "the Debian package: Depends and the programs at work" \
+    scripts/check-package.sh build/package/lintwick_*.deb
 
 echo
 echo "== times"
