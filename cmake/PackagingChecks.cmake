@@ -5,6 +5,7 @@
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
+cmake_policy(SET CMP0109 NEW)   # find_program() wants a program it may run
 # Without dpkg-shlibdeps CPack only warns and leaves Depends empty.
 foreach(tool dpkg-shlibdeps file)
     find_program(tool_path ${tool} NO_CACHE)

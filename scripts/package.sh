@@ -13,7 +13,7 @@ source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
 for tool in dpkg-buildflags dpkg-shlibdeps file strip lintian; do
-    command -v "$tool" >/dev/null || { echo "package.sh: $tool is missing" >&2; exit 1; }
+    [ -x "$(command -v "$tool")" ] || { echo "package.sh: $tool is missing" >&2; exit 1; }
 done
 
 build=build/package
@@ -44,7 +44,11 @@ deb=${debs[0]}
 
 # dpkg-shlibdeps found nothing if Depends is empty: such a package installs and cannot start.
 depends=$(dpkg-deb --field "$deb" Depends)
-[ -n "$depends" ] || { echo "package.sh: $deb has no Depends" >&2; exit 1; }
+if [ -z "$depends" ]; then
+    rm -f "$deb"
+    echo "package.sh: cpack made a package without Depends; it is removed" >&2
+    exit 1
+fi
 
 echo "== lintian --pedantic $deb"
 # --fail-on error,warning: an error or a warning fails; info and pedantic tags are shown.

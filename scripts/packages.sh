@@ -19,5 +19,5 @@ PACKAGE_PACKAGES=(
 # Checking the built package (scripts/check-package.sh): ldd of every binary, the files
 # the programs open while they run, and the window's WM_CLASS on a virtual X display.
 PACKAGE_CHECK_PACKAGES=(
-    strace xvfb xauth x11-utils appstream desktop-file-utils
+    binutils strace xvfb xauth x11-utils appstream desktop-file-utils
 )
