@@ -56,6 +56,12 @@ mapfile -t depend_names < <(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*//; s/:
                             grep -v '^$' | sort -u)
 echo "Depends: $depends"
 
+# No maintainer scripts or triggers: the engine module is private, nothing for ldconfig.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort |
+                tr '\n' ' ')
+[ "$control_files" = "control md5sums " ] ||
+    fail "the control archive holds more than control and md5sums: $control_files"
+
 # 1. Direct libraries of every ELF file in the package.
 declare -A used_packages=()      # package -> why
 declare -A loaded_files=()       # every file the programs load or open

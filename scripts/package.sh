@@ -51,6 +51,19 @@ if [ -z "$depends" ]; then
 fi
 
 echo "== lintian --pedantic $deb"
-# --fail-on error,warning: an error or a warning fails; info and pedantic tags are shown.
-lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb"
+# --fail-on error,warning: an error or a warning fails; info and pedantic tags are shown,
+# and a hardening tag (info, for lintian) fails too: the flags above must have reached
+# every binary.
+status=0
+report=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning \
+         "$deb" 2>&1) || status=$?
+[ -z "$report" ] || echo "$report"
+if [ "$status" -ne 0 ]; then
+    echo "package.sh: lintian has errors or warnings on $deb" >&2
+    exit 1
+fi
+if grep -q ': hardening-' <<<"$report"; then
+    echo "package.sh: a binary in $deb is built without Debian's hardening flags" >&2
+    exit 1
+fi
 echo "$deb"
