@@ -14,7 +14,7 @@ inline constexpr char kVersion[] = "0.1.0.0";
 // The program's name: its executable and its icon are called so.
 inline constexpr char kProgramName[] = "lintwick";
 // The desktop entry's name (without ".desktop"), also the AppStream component id.
-inline constexpr char kDesktopId[] = "org.marrowfen.Lintwick";
+inline constexpr char kDesktopId[] = "org.marrowfen.lintwick";
 
 // The application icon with its 16, 32 and 64 pixel images.
 QIcon applicationIcon();

@@ -11,3 +11,13 @@ TEST_PACKAGES=(
     xvfb xauth
     appstream desktop-file-utils
 )
+# Building the Debian package (scripts/package.sh): dpkg-shlibdeps and dpkg-buildflags
+# (dpkg-dev), file and strip (CPack), lintian.
+PACKAGE_PACKAGES=(
+    dpkg-dev file binutils lintian
+)
+# Checking the built package (scripts/check-package.sh): ldd of every binary, the files
+# the programs open while they run, and the window's WM_CLASS on a virtual X display.
+PACKAGE_CHECK_PACKAGES=(
+    binutils strace xvfb xauth x11-utils appstream desktop-file-utils
+)

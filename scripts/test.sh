@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (installing what a fresh Debian 12 machine lacks):
 #   1. the trackback list builder's tests under AddressSanitizer and UBSan,
-#   2. the builder's fuzz target for a bounded time (when clang can build it),
-#   3. every test of the normal build; CTest's summary closes the output.
-# Widgets and the browser engine run on Qt's offscreen platform: no display is needed.
+#   2. the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS, default 20),
+#   3. every test of the normal build, with the benchmarks built,
+#   4. the Debian package: built and checked by lintian (scripts/package.sh), then its
+#      Depends and its programs checked (scripts/check-package.sh).
+# Each phase says what it does and how long it took; a table of the times closes the
+# output. Each build folder is configured with the options its tests need, whatever an
+# earlier command (scripts/start.sh, say) left in its cache, and CTest fails when it
+# finds no test. Widgets and the browser engine run on Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -11,21 +16,71 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 werror=-DLINTWICK_WERROR=ON
+fuzz_seconds=${LINTWICK_FUZZ_SECONDS:-20}
+summary=()
 
-echo "== trackback list builder under AddressSanitizer and UBSan"
-cmake --preset asan "$werror" >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# phase "WHAT" COMMAND...: runs COMMAND, announced and timed.
+phase() {
+    local what=$1 began=$EPOCHREALTIME took
+    shift
+    echo
+    echo "== $what"
+    "$@"
+    took=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+    echo "== $what: done in $took s"
+    summary+=("$(printf '%7s s  %s' "$took" "$what")")
+}
 
-if command -v clang++ >/dev/null; then
-    echo "== fuzzing the trackback list builder (${LINTWICK_FUZZ_SECONDS:-20} s)"
-    cmake --preset fuzz "$werror" -DLINTWICK_FUZZ_SECONDS="${LINTWICK_FUZZ_SECONDS:-20}" >/dev/null
+# Runs COMMAND while saying every 5 seconds how long it has run, out of SECONDS.
+with_clock() {
+    local seconds=$1 began=$SECONDS clock
+    shift
+    (
+        while sleep 5; do
+            echo "   ... fuzzing for $((SECONDS - began)) s of $seconds s"
+        done
+    ) &
+    clock=$!
+    local status=0
+    "$@" || status=$?
+    kill "$clock" 2>/dev/null
+    wait "$clock" 2>/dev/null || true
+    return "$status"
+}
+
+asan() {
+    cmake --preset asan "$werror" >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs" --no-tests=error
+}
+
+fuzz() {
+    cmake --preset fuzz "$werror" -DLINTWICK_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
     cmake --build --preset fuzz -j "$jobs"
-    ctest --preset fuzz
-fi
+    echo "   fuzzing the builder for $fuzz_seconds s"
+    with_clock "$fuzz_seconds" ctest --preset fuzz --no-tests=error
+}
 
-echo "== every test of the normal build"
-cmake --preset default "$werror" >/dev/null
-cmake --build --preset default -j "$jobs"
-export QT_QPA_PLATFORM=offscreen
-ctest --preset default -j "$(( jobs < 8 ? jobs : 8 ))"
+normal() {
+    cmake --preset default "$werror" -DBUILD_TESTING=ON -DLINTWICK_BENCH=ON \
+        -DLINTWICK_CORE_ONLY=OFF >/dev/null
+    cmake --build --preset default -j "$jobs"
+    QT_QPA_PLATFORM=offscreen ctest --preset default -j "$(( jobs < 8 ? jobs : 8 ))" \
+        --no-tests=error
+}
+
+
+phase "trackback list builder under AddressSanitizer and UBSan (build/asan)" asan
+if command -v clang++ >/dev/null; then
+    phase "fuzzing the trackback list builder for $fuzz_seconds s (build/fuzz)" fuzz
+else
+    echo "== no clang++: the fuzz phase is left out"
+fi
+phase "every test of the normal build (build/default)" normal
+phase "the Debian package: build and lintian (build/package)" scripts/package.sh
+phase "the Debian package: Depends and the programs at work" \
+    scripts/check-package.sh build/package/lintwick_*.deb
+
+echo
+echo "== times"
+printf '%s\n' "${summary[@]}"

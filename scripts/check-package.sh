@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Checks that the Debian package lintwick_*.deb, installed alone on a clean Debian 12 with
+# `apt install ./lintwick_*.deb`, has everything it needs, without building a clean root:
+#   1. every library each installed binary and module links directly (readelf NEEDED,
+#      resolved by ldd) belongs to a package named in Depends;
+#   2. each package in Depends is there for a reason: it holds such a library, or a file
+#      the programs open or run while they work (QtWebEngineProcess, for one);
+#   3. every file the programs load, libraries found by ldd and the files they open while
+#      running (Qt plugins, engine resources, fonts, traced with strace), belongs to a
+#      package that a clean system has: an essential or required one, or one that Depends
+#      pulls in through the Depends and Pre-Depends of the installed packages;
+#   4. the unpacked lintwick-gather gathers the trackbacks of a page, and the window
+#      lintwick opens on a virtual X display with the WM_CLASS that the desktop entry's
+#      StartupWMClass names, so docks group the window with its menu entry;
+#   5. the installed desktop entry and AppStream metadata pass their validators.
+#
+#   scripts/check-package.sh build/package/lintwick_0.1.0.0-1_amd64.deb
+set -euo pipefail
+trap 'echo "check-package.sh: stopped at line $LINENO" >&2' ERR
+deb=$(realpath "${1:?usage: scripts/check-package.sh PACKAGE.deb}")
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-packages.sh "${PACKAGE_CHECK_PACKAGES[@]}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The package that holds PATH, also across the merged /usr (/lib is /usr/lib). Looked up
+# in dpkg's file lists, which is much faster than one dpkg-query -S a file.
+declare -A owner_cache=()
+owner_of() {
+    local path=$1 candidate hit
+    if [ -z "${owner_cache[$path]+set}" ]; then
+        owner_cache[$path]=
+        for candidate in "$path" "$(realpath -m "$path")" "${path#/usr}" "/usr$path"; do
+            hit=$(grep -lxF -- "$candidate" /var/lib/dpkg/info/*.list 2>/dev/null | head -n1) || true
+            if [ -n "$hit" ]; then
+                hit=${hit##*/}
+                hit=${hit%.list}
+                owner_cache[$path]=${hit%%:*}
+                break
+            fi
+        done
+    fi
+    [ -n "${owner_cache[$path]}" ] && echo "${owner_cache[$path]}"
+}
+
+# Package names in Depends, every alternative counted.
+depends=$(dpkg-deb --field "$deb" Depends)
+[ -n "$depends" ] || { echo "FAIL: $deb has no Depends" >&2; exit 1; }
+mapfile -t depend_names < <(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*//; s/:.*//; s/ //g' |
+                            grep -v '^$' | sort -u)
+echo "Depends: $depends"
+
+# No maintainer scripts or triggers: the engine module is private, nothing for ldconfig.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort |
+                tr '\n' ' ')
+[ "$control_files" = "control md5sums " ] ||
+    fail "the control archive holds more than control and md5sums: $control_files"
+
+# 1. Direct libraries of every ELF file in the package.
+declare -A used_packages=()      # package -> why
+declare -A loaded_files=()       # every file the programs load or open
+mapfile -t elves < <(find "$root" -type f -exec sh -c \
+    'head -c4 "$1" | grep -q "^.ELF" && echo "$1"' _ {} \;)
+[ ${#elves[@]} -ge 3 ] || fail "expected two programs and the engine module, found ${#elves[@]} ELF files"
+for elf in "${elves[@]}"; do
+    name=${elf#"$root"}
+    ldd_out=$(ldd "$elf")
+    if grep -q 'not found' <<<"$ldd_out"; then
+        fail "$name: $(grep 'not found' <<<"$ldd_out" | tr -s ' \t' ' ')"
+    fi
+    while read -r lib _ path _; do
+        [ -n "$path" ] && loaded_files[$path]=1
+    done < <(grep '=> /' <<<"$ldd_out")
+    for needed in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        path=$(awk -v lib="$needed" '$1 == lib && $2 == "=>" { print $3 }' <<<"$ldd_out")
+        [ -n "$path" ] || { fail "$name: $needed does not resolve"; continue; }
+        pkg=$(owner_of "$path") || { fail "$name: $needed ($path) belongs to no package"; continue; }
+        used_packages[$pkg]="holds $needed"
+        printf '%s\n' "${depend_names[@]}" | grep -qx "$pkg" ||
+            fail "$name needs $needed from $pkg, which Depends does not name"
+    done
+done
+
+# 4. The programs at work, traced: every file they open or run, to check below.
+fixture=$PWD/tests/fixtures/wordpress-post.html
+# One trace file a process (-ff), so that no call is split across lines by another's.
+trace() { strace -ff -qq -e trace=openat,execve -o "$work/trace.$1" "${@:2}"; }
+if ! out=$(trace gather "$root/usr/bin/lintwick-gather" "file://$fixture" 2>"$work/gather.err"); then
+    fail "lintwick-gather file://$fixture failed: $(tail -n3 "$work/gather.err")"
+elif ! grep -q "http://pinewold.example/2009/03/on-mountains/trackback/" <<<"$out"; then
+    fail "lintwick-gather gathered no trackbacks from the page: $out"
+else
+    echo "lintwick-gather gathered $(wc -w <<<"$out") trackback addresses"
+fi
+
+desktop=$root/usr/share/applications/org.marrowfen.lintwick.desktop
+wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wm_class_wanted" ] || fail "the desktop entry has no StartupWMClass"
+# The window's WM_CLASS, read on a virtual X display: lintwick starts, its window
+# frmTrackback appears, xprop reads it, and SIGTERM ends the program (its process id is
+# that of the trace file that starts by running it). Xvfb picks a free display itself (-displayfd), so a
+# display that another run started at the same moment is never taken for ours.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+# open_window ATTEMPT: starts lintwick, sets window_status and wm_class.
+open_window() {
+    local attempt=$1 window_pid window_id main_trace
+    strace -ff -qq -e trace=openat,execve -o "$work/trace.window$attempt" "$root/usr/bin/lintwick" \
+        2>"$work/window.err" &
+    window_pid=$!
+    window_id=
+    window_status=running
+    for _ in $(seq 1 600); do
+        # xwininfo fails when a window goes while it walks the tree: then it is asked again.
+        window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }') ||
+            true
+        [ -n "$window_id" ] && break
+        if ! kill -0 "$window_pid" 2>/dev/null; then
+            { wait "$window_pid"; } 2>/dev/null && window_status="ended" ||
+                window_status="ended with status $?"
+            break
+        fi
+        sleep 0.1
+    done
+    wm_class=
+    if [ -n "$window_id" ]; then
+        wm_class=$(xprop -id "$window_id" WM_CLASS) || true
+        main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window$attempt.* | head -n1)
+        kill -TERM "${main_trace##*.}"
+    elif [ "$window_status" = running ]; then
+        window_status="still running after 60 s without its window"
+        kill "$xvfb_pid" 2>/dev/null || true     # a window that never came: its display goes
+    fi
+    { wait "$window_pid"; } 2>/dev/null || true
+}
+# A window that ends before it shows (once seen here while other X programs came and
+# went) gets a second try; twice is a failure.
+open_window 1
+case $window_status in ended*)
+    echo "the window lintwick ended before it showed ($window_status): once more"
+    open_window 2 ;;
+esac
+# WM_CLASS(STRING) = "instance", "class": StartupWMClass matches the class.
+wm_class_got=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
+if [ -z "$wm_class_got" ]; then
+    fail "the window lintwick did not open ($window_status): $(tail -n3 "$work/window.err")"
+elif [ "$wm_class_got" != "$wm_class_wanted" ]; then
+    fail "the window's WM_CLASS is \"$wm_class_got\", the desktop entry says \"$wm_class_wanted\""
+else
+    echo "the window lintwick opened, WM_CLASS class \"$wm_class_got\" as StartupWMClass says"
+fi
+
+# Files opened successfully (openat returned a descriptor) or run, outside the package.
+while read -r path; do
+    case $path in "$root"/* | /proc/* | /sys/* | /dev/* | /tmp/* | /run/* | /root/* | /home/* | /var/*) continue ;; esac
+    [ -f "$path" ] && loaded_files[$path]=1
+done < <(cat "$work"/trace.* | sed -n \
+    -e 's/.*openat([^"]*"\([^"]*\)".*= [0-9][0-9]*$/\1/p' \
+    -e 's/.*execve("\([^"]*\)".*= 0$/\1/p' | sort -u)
+
+# 3. The packages a clean system has once lintwick is installed: the essential and
+# required ones, and the closure of Depends over the installed packages' own relations
+# (an alternative counts when it is installed; a virtual package by its providers).
+declare -A installed=() provides=() relations=()
+while IFS=$'\t' read -r pkg status essential priority deps predeps prov; do
+    [[ $status == *" installed" ]] || continue
+    installed[$pkg]=$essential/$priority
+    relations[$pkg]="$deps, $predeps"
+    for p in $(echo "$prov" | tr ',' '\n' | sed 's/(.*//; s/ //g'); do provides[$p]+=" $pkg"; done
+done < <(dpkg-query -W -f='${Package}\t${Status}\t${Essential}\t${Priority}\t${Depends}\t${Pre-Depends}\t${Provides}\n')
+declare -A present=()
+queue=()
+for pkg in "${!installed[@]}"; do
+    case ${installed[$pkg]} in yes/* | */required) queue+=("$pkg") ;; esac
+done
+queue+=("${depend_names[@]}")
+while [ ${#queue[@]} -gt 0 ]; do
+    pkg=${queue[-1]}
+    unset 'queue[-1]'
+    [ -n "${present[$pkg]:-}" ] && continue
+    present[$pkg]=1
+    for alt in $(echo "${relations[$pkg]:-}" | tr ',|' '\n\n' | sed 's/(.*//; s/:.*//; s/ //g'); do
+        [ -n "$alt" ] || continue
+        [ -n "${installed[$alt]:-}" ] && queue+=("$alt")
+        for p in ${provides[$alt]:-}; do queue+=("$p"); done
+    done
+done
+unowned=0
+optional=()
+for path in "${!loaded_files[@]}"; do
+    if ! pkg=$(owner_of "$path"); then
+        unowned=$((unowned + 1))     # caches and the like, made at run time
+        continue
+    fi
+    [ -n "${used_packages[$pkg]:-}" ] || used_packages[$pkg]="holds $path"
+    [ -n "${present[$pkg]:-}" ] && continue
+    case $path in
+        # Opened because they are there, not needed: any font will do (fontconfig's own
+        # Depends bring one), Qt reads the metadata of every plugin it finds, and the C
+        # library reads the locale tables present.
+        */qt6/plugins/platforms/libqxcb.so | */qt6/plugins/platforms/libqoffscreen.so) ;;
+        # The same goes for the cursor theme and libXcursor, which Qt's X11 support opens
+        # when they are installed and does without otherwise.
+        /usr/share/fonts/* | */qt6/plugins/* | /usr/share/locale/* | /usr/lib/locale/* | \
+            /usr/share/icons/* | */libXcursor.so.*)
+            optional+=("$path ($pkg)")
+            continue ;;
+    esac
+    fail "the programs load $path from $pkg, which installing the package does not bring"
+done
+[ ${#optional[@]} -eq 0 ] ||
+    printf 'found, not needed: %s\n' "${optional[@]}"
+echo "${#loaded_files[@]} files loaded, from ${#used_packages[@]} packages ($unowned files of no package)"
+
+# 2. No package in Depends without a use.
+for pkg in "${depend_names[@]}"; do
+    [ -n "${used_packages[$pkg]:-}" ] || fail "Depends names $pkg, which nothing uses"
+done
+
+# 5. The installed desktop entry and metadata.
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+appstreamcli validate --pedantic --no-net --no-color \
+    "$root/usr/share/metainfo/org.marrowfen.lintwick.metainfo.xml" >"$work/appstream.out" 2>&1 ||
+    fail "appstreamcli rejects the metadata: $(cat "$work/appstream.out")"
+if grep -qE '^[IWEP]:' "$work/appstream.out"; then
+    fail "appstreamcli has remarks on the metadata: $(cat "$work/appstream.out")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "check-package.sh: $failures problem(s) with $deb" >&2
+    exit 1
+fi
+echo "check-package.sh: $deb has the Depends it needs and runs"
