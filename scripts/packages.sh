@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
-    fonts-dejavu-core
+    fonts-dejavu-core libgumbo-dev
 )
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
