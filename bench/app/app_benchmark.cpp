@@ -3,9 +3,14 @@
 //   - Memo1ParseTrackbacks: the trackback list builder on Memo1's line list holding it
 //     (the goal: no more than showing the markup costs);
 //   - WholeGather: a click on the button to the chunk lines in Memo1, for the WordPress
-//     page served by a local HTTP server (load, serialize, show, build).
-// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise:
+//     page served by a local HTTP server (load, serialize, show, build);
+//   - GatherCommand: `lintwick-gather URL` on the same page from the same server, the
+//     whole command as a child process, for the window's ratio to it (the goal: at most
+//     1.3), which the last line of the output gives.
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; --gathers=N sets
+// the number of gathers each of the two makes (default 5):
 //   bench/app/app_benchmark --benchmark_repetitions=5
+//   bench/app/app_benchmark --benchmark_filter='WholeGather|GatherCommand' --gathers=3
 #include "app/ErrorBox.h"
 #include "app/Lintwick_Main.h"
 #include "bench/synthetic/SyntheticPage.h"
@@ -14,6 +19,8 @@
 
 #ifdef LINTWICK_BENCH_WHOLE_GATHER
 #include "tests/support/TestHttpServer.h"
+#include <QEventLoop>
+#include <QProcess>
 #include <QTest>
 #endif
 
@@ -24,8 +31,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,12 +100,20 @@ void Memo1ParseTrackbacks(benchmark::State& state) {
 BENCHMARK(Memo1ParseTrackbacks)->Unit(benchmark::kMillisecond);
 
 #ifdef LINTWICK_BENCH_WHOLE_GATHER
-void WholeGather(benchmark::State& state) {
+// The 6 MB page, served from this process to the window and to lintwick-gather alike.
+const QUrl& bigPostUrl() {
     static testsupport::TestHttpServer server;
-    server.serveBytes("/big-post/", QByteArray::fromStdString(synthetic::makePage(
-                                        synthetic::Flavor::WordPress, kPageLines)));
+    static const QUrl url = [] {
+        server.serveBytes("/big-post/", QByteArray::fromStdString(synthetic::makePage(
+                                            synthetic::Flavor::WordPress, kPageLines)));
+        return server.url("/big-post/");
+    }();
+    return url;
+}
+
+void WholeGather(benchmark::State& state) {
     TfrmTrackback& w = window();
-    w.editAddress->setText(server.url("/big-post/").toString());
+    w.editAddress->setText(bigPostUrl().toString());
     const int expected = expectedChunkLines();
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,8 +126,81 @@ void WholeGather(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(WholeGather)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole command, start to exit. The wait runs this process's event loop, in which the
+// server answers the command's request.
+void GatherCommand(benchmark::State& state) {
+    const QString url = bigPostUrl().toString();
+    const int expected = expectedChunkLines();
+    for (auto _ : state) {
+        QProcess command;
+        QEventLoop loop;
+        QObject::connect(&command, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&command, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        command.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        command.start(QStringLiteral(LINTWICK_GATHER_PATH), {url});
+        loop.exec();
+        const QByteArray lines = command.readAllStandardOutput();
+        if (command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0 ||
+            lines.count('\n') != expected) {
+            state.SkipWithError("lintwick-gather failed or gave other lines than the plain "
+                                "text list");
+            break;
+        }
+    }
+}
 #endif
+
+// The console output, and at its end the window's whole gather as a multiple of the
+// command's (means over all repetitions).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Mean& mean = means_[run.run_name.function_name];
+            mean.sum += run.GetAdjustedRealTime();
+            ++mean.count;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto window = means_.find("WholeGather");
+        const auto command = means_.find("GatherCommand");
+        if (window == means_.end() || command == means_.end())
+            return;
+        std::printf("window whole gather / lintwick-gather: %.2f (%.0f ms / %.0f ms; target "
+                    "at most 1.3)\n",
+                    window->second.value() / command->second.value(), window->second.value(),
+                    command->second.value());
+        std::fflush(stdout);
+    }
+
+private:
+    struct Mean {
+        double sum = 0;
+        int count = 0;
+        double value() const { return sum / count; }
+    };
+    std::map<std::string, Mean> means_;
+};
+
+// Takes --gathers=N out of the arguments; 5 without it.
+int takeGathers(int& argc, char** argv) {
+    int gathers = 5;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gathers=", 10) == 0)
+            gathers = std::max(1, std::atoi(argv[i] + 10));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return gathers;
+}
 
 } // namespace
 
@@ -114,9 +208,23 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     capture::prepareEngine();
+    const int gathers = takeGathers(argc, argv);
     lintwick::Application app(argc, argv);
+#ifdef LINTWICK_BENCH_WHOLE_GATHER
+    benchmark::RegisterBenchmark("WholeGather", WholeGather)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(gathers);
+    benchmark::RegisterBenchmark("GatherCommand", GatherCommand)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(gathers);
+#else
+    (void)gathers;
+#endif
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
