@@ -3,7 +3,8 @@
 //   - Memo1ParseTrackbacks: the trackback list builder on Memo1's line list holding it
 //     (the goal: no more than showing the markup costs);
 //   - WholeGather: a click on the button to the chunk lines in Memo1, for the WordPress
-//     page served by a local HTTP server (load, serialize, show, build);
+//     page served by a local HTTP server (load, serialize, show, build), after one
+//     untimed gather of a small post;
 //   - GatherCommand: `lintwick-gather URL` on the same page from the same server, the
 //     whole command as a child process, for the window's ratio to it (the goal: at most
 //     1.3), which the last line of the output gives.
@@ -30,6 +31,7 @@
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,8 +113,19 @@ const QUrl& bigPostUrl() {
     return url;
 }
 
+// One gather of a small post first, untimed, so that the engine's processes are running:
+// every timed gather then costs the same, however few there are.
+void warmUp(TfrmTrackback& w) {
+    static testsupport::TestHttpServer server;
+    server.serveBytes("/post/", QByteArray::fromStdString(
+                                    synthetic::makePage(synthetic::Flavor::WordPress, 600)));
+    w.editAddress->setText(server.url("/post/").toString());
+    QTest::mouseClick(w.btnGather, Qt::LeftButton);
+}
+
 void WholeGather(benchmark::State& state) {
     TfrmTrackback& w = window();
+    warmUp(w);
     w.editAddress->setText(bigPostUrl().toString());
     const int expected = expectedChunkLines();
     for (auto _ : state) {
@@ -155,6 +168,9 @@ void GatherCommand(benchmark::State& state) {
 // command's (means over all repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own console output does.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
