@@ -5,13 +5,14 @@
 //   - WholeGather: a click on the button to the chunk lines in Memo1, for the WordPress
 //     page served by a local HTTP server (load, serialize, show, build), after one
 //     untimed gather of a small post;
-//   - GatherCommand: `lintwick-gather URL` on the same page from the same server, the
-//     whole command as a child process, for the window's ratio to it (the goal: at most
-//     1.3), which the last line of the output gives.
+//   - WholeGatherAgainstCommand: the same gather, each one followed by the whole command
+//     `lintwick-gather URL` (a child process, start to exit) on the same page from the same
+//     server, so that both meet the same load of the machine; the last line of the output
+//     gives the window's time as a multiple of the command's (the goal: at most 1.3).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; --gathers=N sets
-// the number of gathers each of the two makes (default 5):
+// the number of gathers of the last two (default 5):
 //   bench/app/app_benchmark --benchmark_repetitions=5
-//   bench/app/app_benchmark --benchmark_filter='WholeGather|GatherCommand' --gathers=3
+//   bench/app/app_benchmark --benchmark_filter=WholeGatherAgainstCommand --gathers=3
 #include "app/ErrorBox.h"
 #include "app/Lintwick_Main.h"
 #include "bench/synthetic/SyntheticPage.h"
@@ -20,6 +21,7 @@
 
 #ifdef LINTWICK_BENCH_WHOLE_GATHER
 #include "tests/support/TestHttpServer.h"
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTest>
@@ -31,16 +33,13 @@
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -140,68 +139,78 @@ void WholeGather(benchmark::State& state) {
     }
 }
 
-// The whole command, start to exit. The wait runs this process's event loop, in which the
-// server answers the command's request.
-void GatherCommand(benchmark::State& state) {
+// The whole command, start to exit, in milliseconds; negative when it failed or gave other
+// lines than `expected`. The wait runs this process's event loop, in which the server
+// answers the command's request.
+double runGatherCommand(const QString& url, int expected) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess command;
+    QEventLoop loop;
+    QObject::connect(&command, &QProcess::finished, &loop, &QEventLoop::quit);
+    command.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    command.start(QStringLiteral(LINTWICK_GATHER_PATH), {url});
+    if (command.waitForStarted(-1))
+        loop.exec();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const QByteArray lines = command.readAllStandardOutput();
+    const bool ok = command.exitStatus() == QProcess::NormalExit && command.exitCode() == 0 &&
+                    lines.count('\n') == expected;
+    return ok ? ms : -1;
+}
+
+// The sums over every gather of WholeGatherAgainstCommand, for the ratio that main prints.
+struct GatherTimes {
+    double windowMs = 0;
+    double commandMs = 0;
+    int gathers = 0;
+} gatherTimes;
+
+// A window gather, then the command: the time measured is the window's.
+void WholeGatherAgainstCommand(benchmark::State& state) {
+    TfrmTrackback& w = window();
+    warmUp(w);
     const QString url = bigPostUrl().toString();
+    w.editAddress->setText(url);
     const int expected = expectedChunkLines();
     for (auto _ : state) {
-        QProcess command;
-        QEventLoop loop;
-        QObject::connect(&command, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&command, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        command.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        command.start(QStringLiteral(LINTWICK_GATHER_PATH), {url});
-        loop.exec();
-        const QByteArray lines = command.readAllStandardOutput();
-        if (command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0 ||
-            lines.count('\n') != expected) {
+        state.PauseTiming();
+        w.Memo1->clear();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(w.btnGather, Qt::LeftButton);
+        const double windowMs = double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        if (w.Memo1->document()->blockCount() != expected + 1) {
+            state.SkipWithError("the gather gave other lines than the plain text list");
+            break;
+        }
+        const double commandMs = runGatherCommand(url, expected);
+        if (commandMs < 0) {
             state.SkipWithError("lintwick-gather failed or gave other lines than the plain "
                                 "text list");
             break;
         }
+        gatherTimes.windowMs += windowMs;
+        gatherTimes.commandMs += commandMs;
+        ++gatherTimes.gathers;
+        state.ResumeTiming();
     }
 }
+
+void printGatherRatio() {
+    if (gatherTimes.gathers == 0)
+        return;
+    const double windowMs = gatherTimes.windowMs / gatherTimes.gathers;
+    const double commandMs = gatherTimes.commandMs / gatherTimes.gathers;
+    std::printf("window whole gather / lintwick-gather: %.2f (%.0f ms / %.0f ms, mean of %d "
+                "gathers each; target at most 1.3)\n",
+                windowMs / commandMs, windowMs, commandMs, gatherTimes.gathers);
+}
+#else
+void printGatherRatio() {}
 #endif
-
-// The console output, and at its end the window's whole gather as a multiple of the
-// command's (means over all repetitions).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, as the library's own console output does.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            Mean& mean = means_[run.run_name.function_name];
-            mean.sum += run.GetAdjustedRealTime();
-            ++mean.count;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto window = means_.find("WholeGather");
-        const auto command = means_.find("GatherCommand");
-        if (window == means_.end() || command == means_.end())
-            return;
-        std::printf("window whole gather / lintwick-gather: %.2f (%.0f ms / %.0f ms; target "
-                    "at most 1.3)\n",
-                    window->second.value() / command->second.value(), window->second.value(),
-                    command->second.value());
-        std::fflush(stdout);
-    }
-
-private:
-    struct Mean {
-        double sum = 0;
-        int count = 0;
-        double value() const { return sum / count; }
-    };
-    std::map<std::string, Mean> means_;
-};
 
 // Takes --gathers=N out of the arguments; 5 without it.
 int takeGathers(int& argc, char** argv) {
@@ -231,7 +240,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(gathers);
-    benchmark::RegisterBenchmark("GatherCommand", GatherCommand)
+    benchmark::RegisterBenchmark("WholeGatherAgainstCommand", WholeGatherAgainstCommand)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(gathers);
@@ -239,8 +248,8 @@ int main(int argc, char** argv) {
     (void)gathers;
 #endif
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+    printGatherRatio();
     benchmark::Shutdown();
     return 0;
 }

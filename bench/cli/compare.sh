@@ -5,7 +5,7 @@
 #      6 MB page, on a 60 KB post, and on a 60 KB post with 30 images that the server
 #      answers 100 ms late each (one hyperfine run per page);
 #   2. the window's whole gather of the 6 MB page, click to result, against
-#      `lintwick-gather URL` on it (app_benchmark, which runs both);
+#      `lintwick-gather URL` on it (app_benchmark, which runs them by turns);
 #   3. the peak memory of all processes of each command on the 6 MB page (peak_memory: the
 #      summed resident sets of the command and of every process it started, engine
 #      processes included, sampled every 10 ms);
@@ -128,7 +128,7 @@ done
 
 echo
 echo "== the window's whole gather of the 6 MB page against lintwick-gather, $gathers gathers each"
-"$bin/bench/app/app_benchmark" --benchmark_filter='^(WholeGather|GatherCommand)/' \
+"$bin/bench/app/app_benchmark" --benchmark_filter='^WholeGatherAgainstCommand/' \
     --gathers="$gathers" 2>/dev/null | tee "$work/app.txt"
 window_ratio=$(sed -n 's#^window whole gather / lintwick-gather: \([0-9.]*\).*#\1#p' "$work/app.txt")
 

@@ -26,8 +26,8 @@ namespace {
 constexpr std::chrono::milliseconds kImageDelay{100};
 
 // The smallest GIF: one transparent pixel.
-const QByteArray kPixelGif = QByteArray::fromBase64(
-    "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+const QByteArray kPixelGif =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 
 QByteArray response(int status, const QByteArray& reason, const QByteArray& body,
                     const QByteArray& contentType = "text/html; charset=utf-8") {
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
                 socket->setProperty("answered", true);
                 const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
                 const QByteArray target = words.value(1);
-                const QByteArray path = target.left(target.indexOf('?') < 0 ? target.size()
-                                                                            : target.indexOf('?'));
+                const QByteArray path =
+                    target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
                 const auto page = pages.constFind(path);
                 if (words.value(0) == "GET" && path.startsWith("/img/")) {
                     QTimer::singleShot(imageDelay(target), socket, [socket] {
