@@ -40,6 +40,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,12 +160,17 @@ double runGatherCommand(const QString& url, int expected) {
     return ok ? ms : -1;
 }
 
-// The sums over every gather of WholeGatherAgainstCommand, for the ratio that main prints.
+// The times of every gather of WholeGatherAgainstCommand, for the ratio that main prints.
 struct GatherTimes {
-    double windowMs = 0;
-    double commandMs = 0;
-    int gathers = 0;
+    std::vector<double> windowMs;
+    std::vector<double> commandMs;
 } gatherTimes;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 // A window gather, then the command: the time measured is the window's.
 void WholeGatherAgainstCommand(benchmark::State& state) {
@@ -192,21 +198,21 @@ void WholeGatherAgainstCommand(benchmark::State& state) {
                                 "text list");
             break;
         }
-        gatherTimes.windowMs += windowMs;
-        gatherTimes.commandMs += commandMs;
-        ++gatherTimes.gathers;
+        gatherTimes.windowMs.push_back(windowMs);
+        gatherTimes.commandMs.push_back(commandMs);
         state.ResumeTiming();
     }
 }
 
+// Medians, which a busy machine moves less than means.
 void printGatherRatio() {
-    if (gatherTimes.gathers == 0)
+    if (gatherTimes.windowMs.empty())
         return;
-    const double windowMs = gatherTimes.windowMs / gatherTimes.gathers;
-    const double commandMs = gatherTimes.commandMs / gatherTimes.gathers;
-    std::printf("window whole gather / lintwick-gather: %.2f (%.0f ms / %.0f ms, mean of %d "
+    const double windowMs = median(gatherTimes.windowMs);
+    const double commandMs = median(gatherTimes.commandMs);
+    std::printf("window whole gather / lintwick-gather: %.2f (%.0f ms / %.0f ms, medians of %zu "
                 "gathers each; target at most 1.3)\n",
-                windowMs / commandMs, windowMs, commandMs, gatherTimes.gathers);
+                windowMs / commandMs, windowMs, commandMs, gatherTimes.windowMs.size());
 }
 #else
 void printGatherRatio() {}

@@ -21,6 +21,7 @@
 # The pipeline greps for "Trackback from <a href": the browser writes tags in lower case
 # and attribute values in double quotes, so that is what it can find (the upper-case text
 # that the trackback entries are matched by in classic markup never appears in its output).
+# Time ratios are of medians, which a busy machine moves less than means.
 # Timings pipe standard output (hyperfine --output=pipe, and peak_memory reads it away):
 # GNU grep stops at its first match when its output is /dev/null.
 #
@@ -95,8 +96,8 @@ pipeline() {
         "| sed -E 's/.*Trackback from <a href=\"([^\"]*)\".*/\\1/; s#/?\$#/trackback/#'"
 }
 
-mean_of() { # the mean of result $2 (0-based) in hyperfine's JSON file $1
-    grep -o '"mean": *[0-9.e+-]*' "$1" | sed -n "$(($2 + 1))p" | sed 's/.*: *//'
+median_of() { # the median of result $2 (0-based) in hyperfine's JSON file $1
+    grep -o '"median": *[0-9.e+-]*' "$1" | sed -n "$(($2 + 1))p" | sed 's/.*: *//'
 }
 measure() { # "ELAPSED_MS PEAK_KB": the medians over $samples runs of shell command $1
     for _ in $(seq "$samples"); do
@@ -123,7 +124,7 @@ for name in page-6m post-60k post-60k-images; do
         --export-json "$work/$name.json" \
         -n "lintwick-gather URL" "$gather '$(url "$name")'" \
         -n "chromium | grep | sed" "$(pipeline "$(url "$name")")"
-    time_ratio[$name]=$(ratio "$(mean_of "$work/$name.json" 0)" "$(mean_of "$work/$name.json" 1)")
+    time_ratio[$name]=$(ratio "$(median_of "$work/$name.json" 0)" "$(median_of "$work/$name.json" 1)")
 done
 
 echo
@@ -138,8 +139,8 @@ echo "== the classic serializer against the engine's outerHTML on the 6 MB docum
     --benchmark_filter='^BM_(EngineOuterHtml|ClassicSerialize)6MB/' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
     tee "$work/capture.txt"
-capture_mean() { awk -v n="BM_$1" 'index($1, n "/") == 1 && $1 ~ /_mean$/ { print $2 }' "$work/capture.txt"; }
-serializer_ratio=$(ratio "$(capture_mean ClassicSerialize6MB)" "$(capture_mean EngineOuterHtml6MB)")
+capture_median() { awk -v n="BM_$1" 'index($1, n "/") == 1 && $1 ~ /_median$/ { print $2 }' "$work/capture.txt"; }
+serializer_ratio=$(ratio "$(capture_median ClassicSerialize6MB)" "$(capture_median EngineOuterHtml6MB)")
 
 echo
 echo "== time and peak memory of all processes, median of $samples runs"
@@ -156,7 +157,7 @@ echo "== --markup on the 6 MB classic markup file ($(wc -c <"$work/classic-6m.ht
 hyperfine -N --warmup 5 --min-runs 30 --output=pipe --export-json "$work/markup.json" \
     -n "lintwick-gather --markup" "$gather --markup $work/classic-6m.html" \
     -n "grep -F -c" "grep -F -c 'Trackback from <A href' $work/classic-6m.html"
-markup_ratio=$(ratio "$(mean_of "$work/markup.json" 0)" "$(mean_of "$work/markup.json" 1)")
+markup_ratio=$(ratio "$(median_of "$work/markup.json" 0)" "$(median_of "$work/markup.json" 1)")
 
 # Cost per MB of the step from page $2 to page $3, over that of the step from $1 to $2,
 # in the figures of array $4 (time or memory).
