@@ -99,14 +99,16 @@ pipeline() {
 median_of() { # the median of result $2 (0-based) in hyperfine's JSON file $1
     grep -o '"median": *[0-9.e+-]*' "$1" | sed -n "$(($2 + 1))p" | sed 's/.*: *//'
 }
-measure() { # "ELAPSED_MS PEAK_KB": the medians over $samples runs of shell command $1
+measure() { # "ELAPSED_MS PEAK_KB PROCESSES": medians over $samples runs of shell command $1
     for _ in $(seq "$samples"); do
         eval "$fresh_profile"
         "$peak_memory" sh -c "$1" 2>/dev/null |
-            sed -E 's/elapsed_ms=([0-9]+) peak_kb=([0-9]+).*/\1 \2/'
+            sed -E 's/elapsed_ms=([0-9]+) peak_kb=([0-9]+) processes=([0-9]+).*/\1 \2 \3/'
     done >"$work/samples"
-    echo "$(cut -d' ' -f1 "$work/samples" | sort -n | sed -n "$(((samples + 1) / 2))p")" \
-        "$(cut -d' ' -f2 "$work/samples" | sort -n | sed -n "$(((samples + 1) / 2))p")"
+    local field
+    for field in 1 2 3; do
+        cut -d' ' -f"$field" "$work/samples" | sort -n | sed -n "$(((samples + 1) / 2))p"
+    done | paste -sd' '
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print v == "-" ? "not measured" : v <= t ? "meets" : "misses" }'; }
@@ -146,11 +148,11 @@ echo
 echo "== time and peak memory of all processes, median of $samples runs"
 declare -A elapsed_ms peak_kb
 for name in post-60k page-600k page-6m page-28m; do
-    read -r elapsed_ms[$name] peak_kb[$name] <<<"$(measure "$gather '$(url "$name")' 2>/dev/null")"
-    echo "lintwick-gather $name: ${elapsed_ms[$name]} ms, ${peak_kb[$name]} kB"
+    read -r elapsed_ms[$name] peak_kb[$name] processes <<<"$(measure "$gather '$(url "$name")' 2>/dev/null")"
+    echo "lintwick-gather $name: ${elapsed_ms[$name]} ms, ${peak_kb[$name]} kB in $processes processes"
 done
-read -r pipeline_ms pipeline_kb <<<"$(measure "$(pipeline "$(url page-6m)")")"
-echo "chromium | grep | sed page-6m: $pipeline_ms ms, $pipeline_kb kB"
+read -r pipeline_ms pipeline_kb processes <<<"$(measure "$(pipeline "$(url page-6m)")")"
+echo "chromium | grep | sed page-6m: $pipeline_ms ms, $pipeline_kb kB in $processes processes"
 
 echo
 echo "== --markup on the 6 MB classic markup file ($(wc -c <"$work/classic-6m.html") bytes)"
