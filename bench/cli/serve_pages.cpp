@@ -2,6 +2,11 @@
 // port that it writes to stdout as its first line, as text/html in UTF-8, each answer
 // closing its connection. It ends by itself after SECONDS (default 900), or when killed.
 // A small server of the benchmark's own, so that the pages come from this machine only.
+//
+// Every path under /img/ is a slow image: a 1 x 1 GIF sent 100 ms after the request came
+// (?delay=MS sets another delay), the way a busy image host answers:
+//   /img/12.gif  /img/12.gif?delay=250
+// Nothing may be cached (Cache-Control: no-store), so every run loads everything.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,14 +16,37 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <QUrlQuery>
+
+#include <chrono>
 #include <cstdio>
 
 namespace {
 
-QByteArray response(int status, const QByteArray& reason, const QByteArray& body) {
+constexpr std::chrono::milliseconds kImageDelay{100};
+
+// The smallest GIF: one transparent pixel.
+const QByteArray kPixelGif =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+QByteArray response(int status, const QByteArray& reason, const QByteArray& body,
+                    const QByteArray& contentType = "text/html; charset=utf-8") {
     return "HTTP/1.1 " + QByteArray::number(status) + " " + reason +
-           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           "\r\nContent-Type: " + contentType +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The delay asked for by "?delay=MS" in a request target, or the default.
+std::chrono::milliseconds imageDelay(const QByteArray& target) {
+    const qsizetype mark = target.indexOf('?');
+    if (mark < 0)
+        return kImageDelay;
+    bool ok = false;
+    const int ms = QUrlQuery(QString::fromLatin1(target.mid(mark + 1)))
+                       .queryItemValue(QStringLiteral("delay"))
+                       .toInt(&ok);
+    return ok && ms >= 0 ? std::chrono::milliseconds(ms) : kImageDelay;
 }
 
 } // namespace
@@ -62,9 +90,17 @@ int main(int argc, char** argv) {
                 }
                 socket->setProperty("answered", true);
                 const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-                QByteArray path = words.value(1);
-                path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+                const QByteArray target = words.value(1);
+                const QByteArray path =
+                    target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
                 const auto page = pages.constFind(path);
+                if (words.value(0) == "GET" && path.startsWith("/img/")) {
+                    QTimer::singleShot(imageDelay(target), socket, [socket] {
+                        socket->write(response(200, "OK", kPixelGif, "image/gif"));
+                        socket->disconnectFromHost();
+                    });
+                    return;
+                }
                 if (words.value(0) != "GET")
                     socket->write(response(405, "Method Not Allowed", "<p>GET only</p>"));
                 else if (page == pages.constEnd())

@@ -36,16 +36,26 @@ void appendEntry(std::string& out, Flavor flavor, int n) {
     }
 }
 
-void appendText(std::string& out, Flavor flavor, int n) {
+void appendImage(std::string& out, Flavor flavor, int n) {
+    const std::string src = "/img/" + std::to_string(n) + ".gif";
+    if (flavor == Flavor::Classic)
+        out += "<IMG alt=\"\" src=\"" + src + "\" width=16 height=16>";
+    else
+        out += "<img src=\"" + src + "\" width=\"16\" height=\"16\" alt=\"\">";
+}
+
+void appendText(std::string& out, Flavor flavor, int n, bool withImage) {
     const std::string_view words = kWords.substr(n % 40, 80);
     out += flavor == Flavor::Classic ? "<P>" : "<p>";
     out += words;
+    if (withImage)
+        appendImage(out, flavor, n);
     out += flavor == Flavor::Classic ? "</P>" : "</p>";
 }
 
 } // namespace
 
-std::string makePage(Flavor flavor, int lines) {
+std::string makePage(Flavor flavor, int lines, int images) {
     const bool classic = flavor == Flavor::Classic;
     const std::string_view eol = classic ? "\r\n" : "\n";
     std::string out;
@@ -58,12 +68,19 @@ std::string makePage(Flavor flavor, int lines) {
                    : "<title>A synthetic post</title></head>";
     out += eol;
     out += classic ? "<BODY>" : "<body>";
+    // Image i goes on the first comment line at or after i * lines / images.
+    int nextImage = 0;
     for (int n = 0; n < lines; ++n) {
         out += eol;
-        if (n % kTrackbackEvery == kTrackbackEvery - 1)
+        if (n % kTrackbackEvery == kTrackbackEvery - 1) {
             appendEntry(out, flavor, n);
-        else
-            appendText(out, flavor, n);
+            continue;
+        }
+        const bool withImage =
+            nextImage < images && static_cast<long long>(nextImage) * lines / images <= n;
+        if (withImage)
+            ++nextImage;
+        appendText(out, flavor, n, withImage);
     }
     out += eol;
     out += classic ? "</BODY></HTML>" : "</body></html>\n";

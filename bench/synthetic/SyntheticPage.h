@@ -7,6 +7,11 @@
 // ends, entries written "Trackback from <A href=\"...\">"), ready for the builder.
 // WordPress: the HTML as a WordPress server sends it (lower-case tags, LF line ends,
 // entries written <a href='...' rel='external nofollow' class='url'>), ready to be served.
+//
+// With images, that many comment lines (spread evenly over the page) also hold an image,
+// each at its own address under /img/ (what serve_pages answers late):
+//
+//   std::string post = synthetic::makePage(synthetic::Flavor::WordPress, 600, 30);
 #pragma once
 
 #include <string>
@@ -18,6 +23,6 @@ enum class Flavor { Classic, WordPress };
 // One line in kTrackbackEvery is a trackback entry.
 inline constexpr int kTrackbackEvery = 20;
 
-std::string makePage(Flavor flavor, int lines);
+std::string makePage(Flavor flavor, int lines, int images = 0);
 
 } // namespace synthetic

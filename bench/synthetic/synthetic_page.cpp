@@ -1,4 +1,5 @@
-// synthetic_page classic|wordpress LINES: writes a synthetic blog post page to stdout.
+// synthetic_page classic|wordpress LINES [IMAGES]: writes a synthetic blog post page to
+// stdout, with IMAGES images (default none) under /img/.
 #include "bench/synthetic/SyntheticPage.h"
 
 #include <cstdio>
@@ -6,14 +7,15 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 3 ||
+    if (argc < 3 || argc > 4 ||
         (std::strcmp(argv[1], "classic") != 0 && std::strcmp(argv[1], "wordpress") != 0)) {
-        std::fprintf(stderr, "usage: synthetic_page classic|wordpress LINES\n");
+        std::fprintf(stderr, "usage: synthetic_page classic|wordpress LINES [IMAGES]\n");
         return 2;
     }
     const auto flavor = std::strcmp(argv[1], "classic") == 0 ? synthetic::Flavor::Classic
                                                              : synthetic::Flavor::WordPress;
-    const std::string page = synthetic::makePage(flavor, std::atoi(argv[2]));
+    const int images = argc == 4 ? std::atoi(argv[3]) : 0;
+    const std::string page = synthetic::makePage(flavor, std::atoi(argv[2]), images);
     std::fwrite(page.data(), 1, page.size(), stdout);
     return 0;
 }
