@@ -50,6 +50,53 @@ inline const std::vector<LineListCase>& lineListCases() {
          "a\r\nb\r\nc",
          3},
         {"a lone CR before a CR LF ends an empty line", "a\r\r\nb", {}, "a\r\n\r\nb", 3},
+        // The text area's own line ends outside ASCII, and what does not end a line.
+        {"U+2029 ends a line", "a\xE2\x80\xA9" "b", {}, "a\r\nb", 2},
+        {"U+FDD0 ends a line", "a\xEF\xB7\x90" "b", {}, "a\r\nb", 2},
+        {"U+FDD1 ends a line", "a\xEF\xB7\x91" "b", {}, "a\r\nb", 2},
+        {"a final U+2029 is a final line end", "a\xE2\x80\xA9", {}, "a\r\n", 1},
+        {"U+2029 after a CR and before an LF: three line ends",
+         "a\r\xE2\x80\xA9\nb",
+         {},
+         "a\r\n\r\n\r\nb",
+         4},
+        {"U+2028, VT, FF, NEL, NUL and U+FDD2 end no line",
+         std::string("a\xE2\x80\xA8" "b\vc\fd\xC2\x85" "e\0f\xEF\xB7\x92" "g", 18),
+         {},
+         std::string("a\xE2\x80\xA8" "b\vc\fd\xC2\x85" "e\0f\xEF\xB7\x92" "g", 18),
+         1},
+        {"a byte order mark at the start goes, one later stays",
+         "\xEF\xBB\xBF" "a\xEF\xBB\xBF",
+         {},
+         "a\xEF\xBB\xBF",
+         1},
+        // Ill-formed UTF-8: each byte that starts no well-formed sequence is one U+FFFD.
+        {"a stray continuation byte", "a\x80" "b", {}, "a\xEF\xBF\xBD" "b", 1},
+        {"an overlong two-byte form", "a\xC0\x80", {}, "a\xEF\xBF\xBD\xEF\xBF\xBD", 1},
+        {"a sequence cut short by ASCII", "\xE2\x80" "b", {}, "\xEF\xBF\xBD\xEF\xBF\xBD" "b", 1},
+        {"a sequence cut short by a line end",
+         "\xF0\x9F\x98\r\n",
+         {},
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\r\n",
+         1},
+        {"a sequence cut short by the end of the text", "a\xE2", {}, "a\xEF\xBF\xBD", 1},
+        {"a lead byte before a new lead byte", "\xC3\xC3\xA9", {}, "\xEF\xBF\xBD\xC3\xA9", 1},
+        {"an encoded surrogate",
+         "\xED\xA0\x80",
+         {},
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+         1},
+        {"a code point past U+10FFFF, and F5 to FF",
+         "\xF4\x90\x80\x80\xF5\xFF",
+         {},
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+         1},
+        {"noncharacters other than U+FDD0 and U+FDD1 stay",
+         "\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\xBF\xBE",
+         {},
+         "\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\xBF\xBE",
+         1},
+        {"an edit after a replaced byte", "\xFF\r\nb", {{E::Remove, 1, ""}}, "\xEF\xBF\xBD\r\n", 1},
         {"replace keeps the line end", "a\r\nb\r\n", {{E::Replace, 0, "xyz"}}, "xyz\r\nb\r\n", 2},
         {"replace of a last line without a line end",
          "a\r\nb",
@@ -150,7 +197,21 @@ TYPED_TEST_P(LineListRules, ReadLimitCountsBytes) {
     EXPECT_EQ(harness.text(), line);
 }
 
+// The read limit counts the bytes the text area holds: each ill-formed byte is the three
+// bytes of U+FFFD there.
+TYPED_TEST_P(LineListRules, ReadLimitCountsReplacementsAsThreeBytes) {
+    std::string replaced;
+    for (int i = 0; i < 1400; ++i)
+        replaced += "\xEF\xBF\xBD";
+    TypeParam harness(std::string(1400, '\xFF') + "\xE2\x80\xA9z");
+    ASSERT_EQ(harness.lines().count(), 2);
+    EXPECT_EQ(harness.lines().read(0), replaced.substr(0, 4096));
+    EXPECT_EQ(harness.lines().read(1), "z");
+    EXPECT_EQ(harness.text(), replaced + "\r\nz");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LineListRules, EditsGiveTheTextAndCount, ReadGivesTheLineWithoutItsEnd,
-                            ReadIsCutTo4096Bytes, ReadLimitCountsBytes);
+                            ReadIsCutTo4096Bytes, ReadLimitCountsBytes,
+                            ReadLimitCountsReplacementsAsThreeBytes);
 
 } // namespace trackbacks::testing

@@ -119,6 +119,13 @@ inline const std::vector<ParseCase>& parseCases() {
         {"LF and lone CR line ends split the markup too",
          entry("http://a.example/") + "\n<P>x</P>\r" + entry("http://b.example/"),
          " http://a.example/trackback/ http://b.example/trackback/\r\n"},
+        {"U+2029 ends the line before an entry, as in the text area",
+         "<P class=\"x\">note\xE2\x80\xA9" + entry("http://a.example/"),
+         " http://a.example/trackback/\r\n"},
+        {"U+2028 ends no line: the line's first double quote stays the class's",
+         "<P class=\"x\">note\xE2\x80\xA8" + entry("http://a.example/"), " x/trackback/\r\n"},
+        {"an ill-formed byte in a target reads as U+FFFD", entry("http://a.example/\xFF/"),
+         " http://a.example/\xEF\xBF\xBD/trackback/\r\n"},
         {"non-ASCII addresses come through whole",
          entry("http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"),
          " http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"
