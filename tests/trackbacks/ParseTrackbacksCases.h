@@ -126,6 +126,8 @@ inline const std::vector<ParseCase>& parseCases() {
          "<P class=\"x\">note\xE2\x80\xA8" + entry("http://a.example/"), " x/trackback/\r\n"},
         {"an ill-formed byte in a target reads as U+FFFD", entry("http://a.example/\xFF/"),
          " http://a.example/\xEF\xBF\xBD/trackback/\r\n"},
+        {"a target that begins with a byte order mark keeps it",
+         entry("\xEF\xBB\xBFhttp://a.example/"), " \xEF\xBB\xBFhttp://a.example/trackback/\r\n"},
         {"non-ASCII addresses come through whole",
          entry("http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"),
          " http://\xe4\xbe\x8b\xe3\x81\x88.example/\xe3\x83\x9d\xe3\x82\xb9\xe3\x83\x88/"

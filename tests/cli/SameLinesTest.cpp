@@ -1,0 +1,142 @@
+// The window and lintwick-gather give the same lines: for every text of the shared tables
+// and 2,000 random texts, the real lintwick-gather --markup and the builder on a text area
+// filled as the window fills Memo1 (MemoLines over a QPlainTextEdit, after showMarkupIn)
+// give byte-identical lines. The random texts are made of what makes the two differ when
+// their rules part: trackback entries, double quotes, every kind of line end and what is
+// none (U+2029, U+2028, U+FDD0, CR, lone LF, NUL), ill-formed UTF-8, byte order marks and
+// lines longer than the read limit.
+#include "RunProgram.h"
+
+#include "app/MemoLines.h"
+#include "tests/trackbacks/LineListRules.h"
+#include "tests/trackbacks/ParseTrackbacksCases.h"
+#include "trackbacks/ParseTrackbacks.h"
+#include "trackbacks/TextAreaText.h"
+#include "trackbacks/TextLines.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace trackbacks::testing {
+// Their rows are used here; their tests run in the trackbacks and app programs.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineListRules);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ParseTrackbacksCases);
+} // namespace trackbacks::testing
+
+namespace {
+
+// Memo1's whole text as lines ended by LF: its CR LF line ends, the last one closing the
+// text, become LF.
+std::string asProgramLines(const std::string& crlfText) {
+    std::string out;
+    for (std::size_t i = 0; i < crlfText.size(); ++i) {
+        if (crlfText.compare(i, 2, "\r\n") == 0) {
+            out += '\n';
+            ++i;
+        } else {
+            out += crlfText[i];
+        }
+    }
+    return out;
+}
+
+std::string memoResult(const std::string& markup) {
+    static QPlainTextEdit* memo = [] {
+        auto* edit = new QPlainTextEdit;
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return edit;
+    }();
+    lintwick::showMarkupIn(*memo, markup);
+    lintwick::MemoLines lines(*memo);
+    trackbacks::ParseTrackbacks(lines);
+    return asProgramLines(lines.text());
+}
+
+std::string programResult(const std::string& markup) {
+    const ProgramRun run =
+        runProgram({"--markup", "-"}, QByteArray(markup.data(), static_cast<qsizetype>(markup.size())));
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(), "");
+    return run.out.toStdString();
+}
+
+// The window's lines and the program's for markup; also the text area and the plain text
+// list before the builder runs, which must read the markup alike.
+void expectSameLines(const std::string& markup) {
+    const std::string received(trackbacks::receivedText(markup));
+    static QPlainTextEdit* memo = new QPlainTextEdit;
+    lintwick::showMarkupIn(*memo, markup);
+    {
+        lintwick::MemoLines before(*memo);
+        ASSERT_EQ(before.text(), trackbacks::TextLines(received).text());
+    }
+    const std::string window = memoResult(markup);
+    ASSERT_EQ(programResult(markup), window);
+    ASSERT_GE(window.size(), 1u);
+    ASSERT_EQ(window.back(), '\n');
+}
+
+TEST(SameLines, EveryRowOfTheLineListTable) {
+    for (const trackbacks::testing::LineListCase& c : trackbacks::testing::lineListCases()) {
+        SCOPED_TRACE(c.rule);
+        expectSameLines(c.before);
+    }
+}
+
+TEST(SameLines, EveryRowOfTheBuilderTable) {
+    for (const trackbacks::testing::ParseCase& c : trackbacks::testing::parseCases()) {
+        SCOPED_TRACE(c.rule);
+        expectSameLines(c.markup);
+        // The table's own result, with its CR LF line ends as the program writes them.
+        EXPECT_EQ(programResult(c.markup), asProgramLines(c.result));
+    }
+}
+
+// A random text of pieces that matter to the two sets of rules.
+std::string randomText(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {
+        "Trackback from <A href=\"", "Trackback from <A href=\"", "\"", "\">x</A>",
+        "http://a.example/", "post-", "/", "?p=1&c=2", "<LI class=\"alt\">", "<P>text</P>",
+        "\r\n", "\r\n", "\r", "\n", std::string(1, '\0'), "\xE2\x80\xA9", "\xE2\x80\xA8",
+        "\xEF\xB7\x90", "\xEF\xB7\x91", "\xEF\xBB\xBF", "\xC3\xA9", "\xE6\x97\xA5",
+        "\xF0\x9F\x98\x80", "\xFF", "\x80", "\xC3", "\xE2\x80", "\xED\xA0\x80", "\xC0\xAF",
+        "\xF4\x90\x80\x80", "\v", "\f", "\xC2\x85", "%E6%97%A5"};
+    std::string text;
+    const int count = static_cast<int>(random() % 40);
+    for (int n = 0; n < count; ++n) {
+        const unsigned kind = random() % 50;
+        if (kind == 0) // a line longer than the read limit, or near it
+            text += std::string(3000 + random() % 2000, static_cast<char>('a' + random() % 26));
+        else if (kind < 5) // a run of letters for a target
+            text += std::string(1 + random() % 300, static_cast<char>('a' + random() % 26));
+        else
+            text += pieces[random() % pieces.size()];
+    }
+    return text;
+}
+
+TEST(SameLines, TwoThousandRandomTexts) {
+    std::mt19937 random(20061212);
+    for (int n = 0; n < 2000; ++n) {
+        const std::string text = randomText(random);
+        SCOPED_TRACE("random text " + std::to_string(n));
+        expectSameLines(text);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
