@@ -88,8 +88,8 @@ void ProgramTest::markup_data() {
         << QByteArray(" http://a.example/\xEF\xBF\xBD/trackback/\n");
 }
 
-// --markup FILE and --markup - give the same exact lines, each ended by LF, exit 0 and
-// nothing on standard error.
+// --markup FILE, --markup - from a pipe and --markup - from a file give the same exact
+// lines, each ended by LF, exit 0 and nothing on standard error.
 void ProgramTest::markup() {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, output);
@@ -112,6 +112,16 @@ void ProgramTest::markup() {
     QCOMPARE(fromFile.err, QByteArray());
     QCOMPARE(fromFile.out, output);
     QCOMPARE(fromFile.exitCode, 0);
+
+    // Standard input that is the file itself (a redirection) is mapped like a named file.
+    QProcess redirected;
+    redirected.setStandardInputFile(path);
+    redirected.start(QStringLiteral(LINTWICK_GATHER_PROGRAM), {"--markup", "-"});
+    QVERIFY(redirected.waitForFinished(90'000));
+    QCOMPARE(redirected.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(redirected.readAllStandardError(), QByteArray());
+    QCOMPARE(redirected.readAllStandardOutput(), output);
+    QCOMPARE(redirected.exitCode(), 0);
 }
 
 // A file that cannot be read is a failed input: one line naming it, exit 1, no output.
