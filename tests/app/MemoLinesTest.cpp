@@ -67,6 +67,27 @@ TEST(Memo1Lines, ABatchLeavesTheTextAreaLaidOutAndUndoable) {
     EXPECT_EQ(memo.document()->lastBlock().blockNumber(), 2);
 }
 
+// The markup reaches the text area as the gather command hands it over: zero-terminated,
+// decoded from UTF-8 (a byte order mark at its start dropped, ill-formed bytes as U+FFFD).
+TEST(Memo1Lines, ShowMarkupHandsOverZeroTerminatedUtf8) {
+    const struct {
+        const char* rule;
+        std::string markup;
+        std::string text;
+    } cases[] = {
+        {"a NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), "a\r\nb"},
+        {"a NUL first leaves the text area empty", std::string("\0a", 2), ""},
+        {"a byte order mark at the start goes", "\xEF\xBB\xBF" "a", "a"},
+        {"an ill-formed byte reads as U+FFFD", "a\xFF", "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        textArea().setPlainText(QStringLiteral("old"));
+        lintwick::showMarkupIn(textArea(), c.markup);
+        EXPECT_EQ(lintwick::MemoLines(textArea()).text(), c.text);
+    }
+}
+
 // Text outside ASCII goes in and out as UTF-8; replace and insert take UTF-8 too.
 TEST(Memo1Lines, LinesAreUtf8) {
     textArea().setPlainText(QStringLiteral("caf\u00e9\r\n\U0001F600"));
