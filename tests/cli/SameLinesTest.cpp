@@ -5,8 +5,6 @@
 // their rules part: trackback entries, double quotes, every kind of line end and what is
 // none (U+2029, U+2028, U+FDD0, CR, lone LF, NUL), ill-formed UTF-8, byte order marks and
 // lines longer than the read limit.
-#include "RunProgram.h"
-
 #include "app/MemoLines.h"
 #include "tests/trackbacks/LineListRules.h"
 #include "tests/trackbacks/ParseTrackbacksCases.h"
@@ -16,9 +14,12 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,45 +59,73 @@ std::string memoResult(const std::string& markup) {
     return asProgramLines(lines.text());
 }
 
-std::string programResult(const std::string& markup) {
-    const ProgramRun run =
-        runProgram({"--markup", "-"}, QByteArray(markup.data(), static_cast<qsizetype>(markup.size())));
-    EXPECT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err.toStdString(), "");
-    return run.out.toStdString();
+// lintwick-gather --markup - on each markup, eight programs at a time: their standard
+// outputs, in order.
+std::vector<std::string> programResults(const std::vector<std::string>& markups) {
+    constexpr std::size_t kAtOnce = 8;
+    std::vector<std::string> results(markups.size());
+    for (std::size_t first = 0; first < markups.size(); first += kAtOnce) {
+        const std::size_t end = std::min(markups.size(), first + kAtOnce);
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (std::size_t i = first; i < end; ++i) {
+            auto& process = running.emplace_back(std::make_unique<QProcess>());
+            process->start(QStringLiteral(LINTWICK_GATHER_PROGRAM), {"--markup", "-"});
+            EXPECT_TRUE(process->waitForStarted());
+            process->write(markups[i].data(), static_cast<qint64>(markups[i].size()));
+            process->closeWriteChannel();
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            QProcess& process = *running[i - first];
+            EXPECT_TRUE(process.waitForFinished(90'000)) << "text " << i;
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "text " << i;
+            EXPECT_EQ(process.exitCode(), 0) << "text " << i;
+            EXPECT_EQ(process.readAllStandardError().toStdString(), "") << "text " << i;
+            results[i] = process.readAllStandardOutput().toStdString();
+        }
+    }
+    return results;
 }
 
-// The window's lines and the program's for markup; also the text area and the plain text
-// list before the builder runs, which must read the markup alike.
-void expectSameLines(const std::string& markup) {
-    const std::string received(trackbacks::receivedText(markup));
+// For each markup, the window's lines and the program's are the same bytes; so are the
+// text area and the plain text list before the builder runs, which must read it alike.
+void expectSameLines(const std::vector<std::string>& markups,
+                     const std::vector<std::string>& names) {
+    const std::vector<std::string> program = programResults(markups);
     static QPlainTextEdit* memo = new QPlainTextEdit;
-    lintwick::showMarkupIn(*memo, markup);
-    {
-        lintwick::MemoLines before(*memo);
-        ASSERT_EQ(before.text(), trackbacks::TextLines(received).text());
+    for (std::size_t i = 0; i < markups.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        lintwick::showMarkupIn(*memo, markups[i]);
+        EXPECT_EQ(lintwick::MemoLines(*memo).text(),
+                  trackbacks::TextLines(std::string(trackbacks::receivedText(markups[i]))).text());
+        const std::string window = memoResult(markups[i]);
+        EXPECT_EQ(program[i], window);
+        EXPECT_TRUE(!window.empty() && window.back() == '\n');
+        if (::testing::Test::HasFailure())
+            return; // the first text that differs says enough
     }
-    const std::string window = memoResult(markup);
-    ASSERT_EQ(programResult(markup), window);
-    ASSERT_GE(window.size(), 1u);
-    ASSERT_EQ(window.back(), '\n');
 }
 
 TEST(SameLines, EveryRowOfTheLineListTable) {
+    std::vector<std::string> markups, names;
     for (const trackbacks::testing::LineListCase& c : trackbacks::testing::lineListCases()) {
-        SCOPED_TRACE(c.rule);
-        expectSameLines(c.before);
+        markups.push_back(c.before);
+        names.push_back(c.rule);
     }
+    expectSameLines(markups, names);
 }
 
 TEST(SameLines, EveryRowOfTheBuilderTable) {
+    std::vector<std::string> markups, names;
     for (const trackbacks::testing::ParseCase& c : trackbacks::testing::parseCases()) {
-        SCOPED_TRACE(c.rule);
-        expectSameLines(c.markup);
-        // The table's own result, with its CR LF line ends as the program writes them.
-        EXPECT_EQ(programResult(c.markup), asProgramLines(c.result));
+        markups.push_back(c.markup);
+        names.push_back(c.rule);
     }
+    expectSameLines(markups, names);
+    // And the table's own results, with their CR LF line ends as the program writes them.
+    const std::vector<std::string> program = programResults(markups);
+    for (std::size_t i = 0; i < markups.size(); ++i)
+        EXPECT_EQ(program[i], asProgramLines(trackbacks::testing::parseCases()[i].result))
+            << names[i];
 }
 
 // A random text of pieces that matter to the two sets of rules.
@@ -124,13 +153,12 @@ std::string randomText(std::mt19937& random) {
 
 TEST(SameLines, TwoThousandRandomTexts) {
     std::mt19937 random(20061212);
+    std::vector<std::string> markups, names;
     for (int n = 0; n < 2000; ++n) {
-        const std::string text = randomText(random);
-        SCOPED_TRACE("random text " + std::to_string(n));
-        expectSameLines(text);
-        if (::testing::Test::HasFatalFailure())
-            return;
+        markups.push_back(randomText(random));
+        names.push_back("random text " + std::to_string(n));
     }
+    expectSameLines(markups, names);
 }
 
 } // namespace
