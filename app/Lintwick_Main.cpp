@@ -104,8 +104,8 @@ void TfrmTrackback::ParseTrackbacks() {
 }
 
 void TfrmTrackback::showMarkup(const QByteArray& markup) {
-    lintwick::showMarkupIn(*Memo1, std::string_view(markup.constData(),
-                                                    static_cast<std::size_t>(markup.size())));
+    lintwick::showMarkupIn(
+        *Memo1, std::string_view(markup.constData(), static_cast<std::size_t>(markup.size())));
 }
 
 void TfrmTrackback::resizeEvent(QResizeEvent* event) {

@@ -11,8 +11,7 @@ QByteArray linePrefix() {
 
 } // namespace
 
-StartupGuard::StartupGuard()
-    : guard_(linePrefix(), gather::FatalMessageGuard::Others::PassedOn) {}
+StartupGuard::StartupGuard() : guard_(linePrefix(), gather::FatalMessageGuard::Others::PassedOn) {}
 
 void StartupGuard::fail(const QString& reason) {
     gather::FatalMessageGuard::fail(linePrefix(), reason);

@@ -20,12 +20,12 @@ struct PageRequest {
 
 struct CapturedPage {
     enum class Kind {
-        Lines,        // the gather command ran: text holds its lines, each ended by LF
-        Markup,       // (dumpMarkup) text holds the page's classic markup
-        NoDocument,   // the load ended without a document
-        Cancelled,    // the load was stopped before it was complete
-        LoadFailed,   // the load half failed: message is the engine's own
-        GatherFailed  // a failure after the load half: the gather command's fixed message
+        Lines,       // the gather command ran: text holds its lines, each ended by LF
+        Markup,      // (dumpMarkup) text holds the page's classic markup
+        NoDocument,  // the load ended without a document
+        Cancelled,   // the load was stopped before it was complete
+        LoadFailed,  // the load half failed: message is the engine's own
+        GatherFailed // a failure after the load half: the gather command's fixed message
     };
     Kind kind = Kind::LoadFailed;
     std::string text;

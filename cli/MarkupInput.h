@@ -33,7 +33,7 @@ private:
     void* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
     std::size_t offset_ = 0; // where the input starts in the mapping
-    std::string read_; // what was read, when the input was not mapped
+    std::string read_;       // what was read, when the input was not mapped
 };
 
 } // namespace cli

@@ -85,9 +85,9 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     PlainMarkupLines lines;
     KeptMarkup markup;
     try {
-        const gather::Gathered gathered =
-            request.dumpMarkup ? gather::gatherPage(pageCapture, address, markup)
-                               : gather::gatherPage(pageCapture, address, lines);
+        const gather::Gathered gathered = request.dumpMarkup
+                                              ? gather::gatherPage(pageCapture, address, markup)
+                                              : gather::gatherPage(pageCapture, address, lines);
         page.kind = kindOf(gathered, request.dumpMarkup);
         if (page.kind == cli::CapturedPage::Kind::Lines)
             page.text = cli::writtenLines(lines.lines());

@@ -35,9 +35,9 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
         break;
     }
 
-    const CapturedPage page = capturePage({command.address, command.timeoutSeconds,
-                                           std::string(programPath),
-                                           command.action == Action::DumpMarkup});
+    const CapturedPage page =
+        capturePage({command.address, command.timeoutSeconds, std::string(programPath),
+                     command.action == Action::DumpMarkup});
     return fromCapturedPage(page, command.address);
 }
 

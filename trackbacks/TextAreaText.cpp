@@ -43,7 +43,8 @@ std::size_t skipAscii(std::string_view text, std::size_t from) {
 
 std::string_view receivedText(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
-    return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()))
+    return nul ? text.substr(0,
+                             static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()))
                : text;
 }
 

@@ -77,7 +77,10 @@ TEST(Memo1Lines, ShowMarkupHandsOverZeroTerminatedUtf8) {
     } cases[] = {
         {"a NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), "a\r\nb"},
         {"a NUL first leaves the text area empty", std::string("\0a", 2), ""},
-        {"a byte order mark at the start goes", "\xEF\xBB\xBF" "a", "a"},
+        {"a byte order mark at the start goes",
+         "\xEF\xBB\xBF"
+         "a",
+         "a"},
         {"an ill-formed byte reads as U+FFFD", "a\xFF", "a\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {

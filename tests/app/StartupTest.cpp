@@ -25,12 +25,11 @@ void StartupTest::failureIsOneLineAndExitCode1_data() {
                                               << ""
                                               << ""
                                               << "display";
-    QTest::newRow("the engine's process cannot be found")
-        << "offscreen"
-        << ""
-        << "QTWEBENGINEPROCESS_PATH"
-        << "/nonexistent/QtWebEngineProcess"
-        << "/nonexistent/QtWebEngineProcess";
+    QTest::newRow("the engine's process cannot be found") << "offscreen"
+                                                          << ""
+                                                          << "QTWEBENGINEPROCESS_PATH"
+                                                          << "/nonexistent/QtWebEngineProcess"
+                                                          << "/nonexistent/QtWebEngineProcess";
 }
 
 void StartupTest::failureIsOneLineAndExitCode1() {

@@ -6,9 +6,9 @@
 #include "RunProgram.h"
 
 #include "capture/PageCapture.h"
-#include "texts/UserMessages.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
+#include "texts/UserMessages.h"
 
 #include <QWebEngineView>
 

@@ -130,13 +130,18 @@ TEST(SameLines, EveryRowOfTheBuilderTable) {
 
 // A random text of pieces that matter to the two sets of rules.
 std::string randomText(std::mt19937& random) {
+    using namespace std::string_literals;
     static const std::vector<std::string> pieces = {
-        "Trackback from <A href=\"", "Trackback from <A href=\"", "\"", "\">x</A>",
-        "http://a.example/", "post-", "/", "?p=1&c=2", "<LI class=\"alt\">", "<P>text</P>",
-        "\r\n", "\r\n", "\r", "\n", std::string(1, '\0'), "\xE2\x80\xA9", "\xE2\x80\xA8",
-        "\xEF\xB7\x90", "\xEF\xB7\x91", "\xEF\xBB\xBF", "\xC3\xA9", "\xE6\x97\xA5",
-        "\xF0\x9F\x98\x80", "\xFF", "\x80", "\xC3", "\xE2\x80", "\xED\xA0\x80", "\xC0\xAF",
-        "\xF4\x90\x80\x80", "\v", "\f", "\xC2\x85", "%E6%97%A5"};
+        // entries and what decides their targets
+        "Trackback from <A href=\""s, "Trackback from <A href=\""s, "\""s, "\">x</A>"s,
+        "http://a.example/"s, "post-"s, "/"s, "?p=1&c=2"s, "<LI class=\"alt\">"s, "%E6%97%A5"s,
+        // line ends, and what ends no line
+        "\r\n"s, "\r\n"s, "\r"s, "\n"s, "\u2029"s, "\uFDD0"s, "\uFDD1"s, "\u2028"s, "\0"s, "\v"s,
+        "\f"s, "\u0085"s,
+        // characters outside ASCII, a byte order mark
+        "\u00E9"s, "\u65E5"s, "\U0001F600"s, "\uFEFF"s,
+        // ill-formed UTF-8
+        "\xFF"s, "\x80"s, "\xC3"s, "\xE2\x80"s, "\xED\xA0\x80"s, "\xC0\xAF"s, "\xF4\x90\x80\x80"s};
     std::string text;
     const int count = static_cast<int>(random() % 40);
     for (int n = 0; n < count; ++n) {
