@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -11,15 +12,11 @@ namespace lintwick {
 namespace {
 
 // A line's text for the document, exactly: QString::fromUtf8 would drop a byte order mark
-// at the start, which is part of a line (a trackback address may begin with one).
+// at the start, which is part of a line (a trackback address may begin with one or more).
 QString lineText(std::string_view s) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    QString text;
-    if (s.starts_with(kByteOrderMark)) {
-        text += QChar(0xFEFF);
-        s.remove_prefix(kByteOrderMark.size());
-    }
-    return text + QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
 } // namespace
