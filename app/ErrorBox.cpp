@@ -1,6 +1,6 @@
 #include "app/ErrorBox.h"
 
-#include "app/UserMessages.h"
+#include "texts/UserMessages.h"
 
 #include <QMessageBox>
 #include <QTimer>

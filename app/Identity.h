@@ -1,8 +1,12 @@
 // The program's identity: name, version and icon, set on the application at start-up.
-// The application title, the caption of every error box, is kApplicationTitle in
-// app/UserMessages.h. The window's own caption stays "frmTrackback": no display name is
-// set, so Qt appends nothing to window titles.
+// The name and the version (generated from the build's project version) are shared with
+// lintwick-gather in texts/ProgramNames.h; the application title, the caption of every
+// error box, is kApplicationTitle in texts/UserMessages.h. The window's own caption stays
+// "frmTrackback": no display name is set, so Qt appends nothing to window titles.
 #pragma once
+
+#include "texts/ProgramNames.h"
+#include "texts/UserMessages.h"
 
 #include <QIcon>
 
@@ -10,9 +14,8 @@ class QApplication;
 
 namespace lintwick {
 
-inline constexpr char kVersion[] = "0.1.0.0";
 // The program's name: its executable and its icon are called so.
-inline constexpr char kProgramName[] = "lintwick";
+inline constexpr const char* kProgramName = kWindowProgramName;
 // The desktop entry's name (without ".desktop"), also the AppStream component id.
 inline constexpr char kDesktopId[] = "org.marrowfen.lintwick";
 

@@ -3,8 +3,8 @@
 
 #include "app/ErrorBox.h"
 #include "app/MemoLines.h"
-#include "app/UserMessages.h"
 #include "capture/PageCapture.h"
+#include "gather/GatherPage.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #include <QAbstractButton>
@@ -25,8 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
-#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -199,17 +198,26 @@ TfrmTrackback::~TfrmTrackback() {
     setBusy(false);
 }
 
+namespace {
+
+// Memo1 receives the markup, then the builder edits its lines in place.
+class Memo1MarkupLines final : public gather::MarkupLines {
+public:
+    explicit Memo1MarkupLines(TfrmTrackback& window) : window_(window) {}
+    void receive(const QByteArray& markup) override { window_.showMarkup(markup); }
+    void parseTrackbacks() override { window_.ParseTrackbacks(); }
+
+private:
+    TfrmTrackback& window_;
+};
+
+} // namespace
+
 void TfrmTrackback::btnGatherClick() {
-    const capture::LoadResult loaded = capture_->load(editAddress->text());
-    if (loaded.kind != capture::LoadResult::Kind::Body)
-        return; // no document, or the window closed while the page loaded
-    try {
-        showMarkup(capture_->serialize(loaded.body));
-        ParseTrackbacks();
-    } catch (...) {
-        throw std::runtime_error(lintwick::kGatherFailedMessage);
-    }
-    showResultStart();
+    // Without a document, or when the window closed while the page loaded, nothing changes.
+    Memo1MarkupLines lines(*this);
+    if (gather::gatherPage(*capture_, editAddress->text(), lines) == gather::Gathered::Lines)
+        showResultStart();
 }
 
 void TfrmTrackback::ParseTrackbacks() {
@@ -236,10 +244,8 @@ void TfrmTrackback::showResultStart() {
 }
 
 void TfrmTrackback::showMarkup(const QByteArray& markup) {
-    // Handed over as zero-terminated text: a NUL ends what the text area receives.
-    const qsizetype length =
-        static_cast<qsizetype>(strnlen(markup.constData(), static_cast<size_t>(markup.size())));
-    Memo1->setPlainText(QString::fromUtf8(markup.constData(), length));
+    lintwick::showMarkupIn(
+        *Memo1, std::string_view(markup.constData(), static_cast<std::size_t>(markup.size())));
 }
 
 void TfrmTrackback::resizeEvent(QResizeEvent* event) {

@@ -1,18 +1,31 @@
 #include "app/MemoLines.h"
 
+#include "trackbacks/TextAreaText.h"
+
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace lintwick {
 namespace {
 
-QString fromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// A line's text for the document, exactly: QString::fromUtf8 would drop a byte order mark
+// at the start, which is part of a line (a trackback address may begin with one or more).
+QString lineText(std::string_view s) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
 } // namespace
+
+void showMarkupIn(QPlainTextEdit& memo, std::string_view markup) {
+    // Decoded as QString::fromUtf8 does, a leading byte order mark dropped.
+    const std::string_view received = trackbacks::receivedText(markup);
+    memo.setPlainText(QString::fromUtf8(received.data(), static_cast<qsizetype>(received.size())));
+}
 
 MemoLines::MemoLines(QPlainTextEdit& memo)
     : document_(*memo.document()), cursor_(&document_),
@@ -51,7 +64,7 @@ void MemoLines::replace(int i, std::string_view s) {
     const QTextBlock block = document_.findBlockByNumber(blockNumber(i));
     cursor_.setPosition(block.position());
     cursor_.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    cursor_.insertText(fromUtf8(s));
+    cursor_.insertText(lineText(s));
 }
 
 void MemoLines::insert(int i, std::string_view s) {
@@ -63,7 +76,7 @@ void MemoLines::insert(int i, std::string_view s) {
     } else {
         cursor_.setPosition(document_.findBlockByNumber(i).position());
     }
-    cursor_.insertText(fromUtf8(s));
+    cursor_.insertText(lineText(s));
     cursor_.insertBlock();
 }
 

@@ -33,6 +33,11 @@ class QTextDocument;
 
 namespace lintwick {
 
+// Replaces the text area's whole text with markup (UTF-8) as the gather command hands it
+// over: zero-terminated, so a NUL ends what the text area receives. The text area then
+// decodes it and splits it into blocks by its own rules (trackbacks/TextAreaText.h).
+void showMarkupIn(QPlainTextEdit& memo, std::string_view markup);
+
 class MemoLines final : public trackbacks::LineList {
 public:
     explicit MemoLines(QPlainTextEdit& memo);

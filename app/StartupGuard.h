@@ -1,9 +1,8 @@
 // Start-up failures as one clear line: from its creation until finish(), a fatal Qt
 // message (no display to connect to, the browser engine cannot start) is written to
 // stderr as "lintwick: cannot start: <reason>" and the program ends at once with exit
-// code 1, without the abort and crash dump Qt would leave. Qt's other messages from that
-// time are held back and passed on by finish(), or dropped when start-up fails: the one
-// line then says it all.
+// code 1 (gather::FatalMessageGuard). Qt's other messages from that time are held back
+// and passed on by finish(), or dropped when start-up fails: the one line then says it all.
 //
 //   lintwick::StartupGuard guard;
 //   lintwick::Application app(argc, argv);
@@ -13,6 +12,8 @@
 //   return app.exec();
 #pragma once
 
+#include "gather/FatalMessageGuard.h"
+
 #include <QString>
 
 namespace lintwick {
@@ -20,15 +21,15 @@ namespace lintwick {
 class StartupGuard {
 public:
     StartupGuard();
-    ~StartupGuard();
-    StartupGuard(const StartupGuard&) = delete;
-    StartupGuard& operator=(const StartupGuard&) = delete;
 
     // Start-up went well: Qt's message handler is back and the held messages are passed on.
-    void finish();
+    void finish() { guard_.finish(); }
 
     // Writes the line for a failure and ends the program with exit code 1.
     [[noreturn]] static void fail(const QString& reason);
+
+private:
+    gather::FatalMessageGuard guard_;
 };
 
 } // namespace lintwick

@@ -1,7 +1,8 @@
-// What the page engine module hands back to lintwick-gather: the page's classic markup,
-// or why there is none. The module (PageEngineModule.cpp) holds everything that needs
-// Qt WebEngine and is loaded only for the commands that load a page, so that --markup,
-// --help and --version start without the engine's libraries.
+// What the page engine module hands back to lintwick-gather: the result of the gather
+// command on the page (or the page's classic markup, for --dump-markup), or why there is
+// none. The module (PageEngineModule.cpp) holds everything that needs Qt WebEngine and is
+// loaded only for the commands that load a page, so that --markup, --help and --version
+// start without the engine's libraries.
 #pragma once
 
 #include <string>
@@ -13,18 +14,21 @@ struct PageRequest {
     int timeoutSeconds = 60;
     // argv[0], handed to the application object.
     std::string programPath;
+    // The markup itself is wanted, not the trackback lines.
+    bool dumpMarkup = false;
 };
 
 struct CapturedPage {
     enum class Kind {
-        Markup,         // the load half found a document and the serialize half wrote it
-        NoDocument,     // the load ended without a document
-        Cancelled,      // the load was stopped before it was complete
-        LoadFailed,     // the load half failed: message is the engine's own
-        SerializeFailed // the serialize half failed after the body element was obtained
+        Lines,       // the gather command ran: text holds its lines, each ended by LF
+        Markup,      // (dumpMarkup) text holds the page's classic markup
+        NoDocument,  // the load ended without a document
+        Cancelled,   // the load was stopped before it was complete
+        LoadFailed,  // the load half failed: message is the engine's own
+        GatherFailed // a failure after the load half: the gather command's fixed message
     };
     Kind kind = Kind::LoadFailed;
-    std::string markup;
+    std::string text;
     std::string message;
 };
 

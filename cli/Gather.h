@@ -1,10 +1,8 @@
-// The gather steps of lintwick-gather, the same as the window's gather command: the
-// builder runs on the markup as the text area would receive it, and every failure after
-// the page's body element was obtained gives the window's one fixed message.
+// What lintwick-gather makes of its input: the result lines of the trackback list builder,
+// written as the text area holds them, or the one line for standard error.
 //
-//   cli::TrackbackLineFilter filter;
-//   filter.feed(markup);
-//   cli::Outcome outcome = cli::gatherFromLines(filter.finish());
+//   const cli::MarkupInput input("post.html");
+//   cli::Outcome outcome = cli::gatherFromMarkup(input.bytes());
 //   // outcome.output: the result lines, each ended by LF; outcome.errorLine: empty
 #pragma once
 
@@ -12,6 +10,10 @@
 
 #include <string>
 #include <string_view>
+
+namespace trackbacks {
+class TextLines;
+}
 
 namespace cli {
 
@@ -25,21 +27,18 @@ struct Outcome {
     std::string errorLine;
 };
 
-// The builder on the trackback lines of some markup (TrackbackLineFilter's result): the
-// text area's lines afterwards, each ended by LF. The first chunk's leading space and an
-// empty last line stay as the text area holds them.
-std::string buildResult(std::string trackbackLines);
+// The list's lines, each ended by LF: the first chunk's leading space and an empty last
+// line stay as the text area holds them.
+std::string writtenLines(const trackbacks::TextLines& lines);
 
 // The stderr line for a message shown by the window's error box.
 std::string errorLine(std::string_view message);
 
-// --markup: the builder under the gather command's failure guard.
-Outcome gatherFromLines(std::string trackbackLines);
+// --markup: the markup as the text area receives it (up to a NUL, read by the text area's
+// rules) and the builder on it; a failure gives the gather command's fixed message.
+Outcome gatherFromMarkup(std::string_view markup);
 
-// URL: the page captured by the engine, then the builder under the failure guard.
-Outcome gatherFromPage(const CapturedPage& page, std::string_view address);
-
-// --dump-markup: the captured classic markup itself.
-Outcome dumpMarkup(const CapturedPage& page, std::string_view address);
+// URL and --dump-markup: what the engine module made of the page.
+Outcome fromCapturedPage(const CapturedPage& page, std::string_view address);
 
 } // namespace cli

@@ -1,9 +1,12 @@
-// Reading markup from a file or from standard input, byte for byte, in pieces.
+// The markup that --markup reads, from a file or from standard input: mapped into memory
+// when it is a regular file (nothing is copied, so a big file costs its own size and no
+// more), read whole otherwise (a pipe, say). Reading a pipe stops at the first NUL, which
+// ends what the text area would receive.
 //
-//   cli::readMarkup("page.html", [&](std::string_view piece) { return filter.feed(piece); });
+//   const cli::MarkupInput input("page.html");   // or "-": standard input
+//   std::string_view markup = input.bytes();     // valid while input lives
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +19,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Hands every byte of the file, or of standard input when path is "-", to take, in
-// order and in pieces; stops early once take returns false. Throws InputError.
-void readMarkup(const std::string& path, const std::function<bool(std::string_view)>& take);
+class MarkupInput {
+public:
+    // Throws InputError.
+    explicit MarkupInput(const std::string& path);
+    ~MarkupInput();
+    MarkupInput(const MarkupInput&) = delete;
+    MarkupInput& operator=(const MarkupInput&) = delete;
+
+    std::string_view bytes() const;
+
+private:
+    void* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+    std::size_t offset_ = 0; // where the input starts in the mapping
+    std::string read_;       // what was read, when the input was not mapped
+};
 
 } // namespace cli

@@ -1,41 +1,64 @@
-// The page engine module: the load and serialize halves of page capture, run in an
-// application object of their own on Qt's offscreen platform. Nothing here is shown.
+// The page engine module: the gather command (gather/), run in an application object of
+// its own on Qt's offscreen platform, on a plain text list in place of the text area.
+// Nothing here is shown.
 #include "cli/CapturedPage.h"
+#include "cli/Gather.h"
 
 #include "capture/PageCapture.h"
+#include "gather/FatalMessageGuard.h"
+#include "gather/GatherPage.h"
+#include "texts/ProgramNames.h"
+#include "trackbacks/ParseTrackbacks.h"
+#include "trackbacks/TextAreaText.h"
+#include "trackbacks/TextLines.h"
 
 #include <QApplication>
 #include <QWebEngineView>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace {
 
-// Keeps the engine's diagnostics off standard error while it exists. A fatal message
-// (the engine cannot start, say) still says on one line why the program ends, and the
-// program ends as a failed page does, with exit code 1.
-class QuietEngine {
+// The plain text list that receives the markup, as the text area would: lintwick-gather's
+// stand-in for Memo1.
+class PlainMarkupLines final : public gather::MarkupLines {
 public:
-    QuietEngine() : previous_(qInstallMessageHandler(&QuietEngine::handle)) {}
-    ~QuietEngine() { qInstallMessageHandler(previous_); }
-    QuietEngine(const QuietEngine&) = delete;
-    QuietEngine& operator=(const QuietEngine&) = delete;
+    void receive(const QByteArray& markup) override {
+        markup_ = markup;
+        lines_ = trackbacks::TextLines::viewing(trackbacks::receivedText(
+            {markup_.constData(), static_cast<std::size_t>(markup_.size())}));
+    }
+    void parseTrackbacks() override { trackbacks::ParseTrackbacks(lines_); }
+    const trackbacks::TextLines& lines() const { return lines_; }
 
 private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtFatalMsg)
-            return;
-        const QByteArray line = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
-        std::fprintf(stderr, "lintwick-gather: %s\n", line.constData());
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-
-    QtMessageHandler previous_;
+    QByteArray markup_; // what lines_ views
+    trackbacks::TextLines lines_;
 };
+
+// For --dump-markup: keeps the markup as the engine gave it and builds nothing.
+class KeptMarkup final : public gather::MarkupLines {
+public:
+    void receive(const QByteArray& markup) override { markup_ = markup; }
+    void parseTrackbacks() override {}
+    std::string text() const { return markup_.toStdString(); }
+
+private:
+    QByteArray markup_;
+};
+
+cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
+    switch (gathered) {
+    case gather::Gathered::NoDocument:
+        return cli::CapturedPage::Kind::NoDocument;
+    case gather::Gathered::Cancelled:
+        return cli::CapturedPage::Kind::Cancelled;
+    case gather::Gathered::Lines:
+        break;
+    }
+    return dumpMarkup ? cli::CapturedPage::Kind::Markup : cli::CapturedPage::Kind::Lines;
+}
 
 void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     // The view is never shown: no display is needed unless the caller asks for one.
@@ -43,8 +66,10 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     capture::prepareEngine();
     // The engine's own diagnostics are not the user's business: standard error carries the
-    // one line that says what failed. Kept quiet until the engine is gone.
-    const QuietEngine quiet;
+    // one line that says what failed (a fatal message too: the program then ends as a
+    // failed page does, with exit code 1). Kept quiet until the engine is gone.
+    const gather::FatalMessageGuard quiet(QByteArray(lintwick::kGatherProgramName) + ": ",
+                                          gather::FatalMessageGuard::Others::Dropped);
 
     // The program's own arguments are not the engine's: it sees the program name only.
     QByteArray programPath = QByteArray::fromStdString(request.programPath);
@@ -55,31 +80,24 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     QWebEngineView view;
     capture::PageCapture pageCapture(&view);
     pageCapture.setTimeout(std::chrono::seconds(request.timeoutSeconds));
+    const QString address = QString::fromLocal8Bit(request.address);
 
-    capture::LoadResult loaded;
+    PlainMarkupLines lines;
+    KeptMarkup markup;
     try {
-        loaded = pageCapture.load(QString::fromLocal8Bit(request.address));
+        const gather::Gathered gathered = request.dumpMarkup
+                                              ? gather::gatherPage(pageCapture, address, markup)
+                                              : gather::gatherPage(pageCapture, address, lines);
+        page.kind = kindOf(gathered, request.dumpMarkup);
+        if (page.kind == cli::CapturedPage::Kind::Lines)
+            page.text = cli::writtenLines(lines.lines());
+        else if (page.kind == cli::CapturedPage::Kind::Markup)
+            page.text = markup.text();
+    } catch (const gather::GatherFailed&) {
+        page.kind = cli::CapturedPage::Kind::GatherFailed;
     } catch (const std::exception& error) {
-        page.kind = cli::CapturedPage::Kind::LoadFailed;
+        page.kind = cli::CapturedPage::Kind::LoadFailed; // the load half's own message
         page.message = error.what();
-        return;
-    }
-    if (loaded.kind == capture::LoadResult::Kind::NoDocument) {
-        page.kind = cli::CapturedPage::Kind::NoDocument;
-        return;
-    }
-    if (loaded.kind == capture::LoadResult::Kind::Cancelled) {
-        page.kind = cli::CapturedPage::Kind::Cancelled;
-        return;
-    }
-
-    try {
-        const QByteArray markup = pageCapture.serialize(loaded.body);
-        page.markup.assign(markup.constData(), static_cast<std::size_t>(markup.size()));
-        page.kind = cli::CapturedPage::Kind::Markup;
-    } catch (...) {
-        page.kind = cli::CapturedPage::Kind::SerializeFailed;
-        page.markup.clear();
     }
 }
 

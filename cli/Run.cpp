@@ -3,7 +3,6 @@
 #include "cli/CommandLine.h"
 #include "cli/MarkupInput.h"
 #include "cli/PageEngine.h"
-#include "cli/TrackbackLineFilter.h"
 #include "cli/Usage.h"
 
 #include <exception>
@@ -23,26 +22,23 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
         return {kExitSuccess, helpText(), {}};
     case Action::Version:
         return {kExitSuccess, versionText(), {}};
-    case Action::Markup: {
-        TrackbackLineFilter filter;
+    case Action::Markup:
         try {
-            readMarkup(command.markupFile,
-                       [&filter](std::string_view piece) { return filter.feed(piece); });
+            const MarkupInput input(command.markupFile);
+            return gatherFromMarkup(input.bytes());
         } catch (const std::exception& error) {
             // InputError, or an input too big to hold.
             return {kExitFailed, {}, errorLine(error.what())};
         }
-        return gatherFromLines(filter.finish());
-    }
     case Action::Gather:
     case Action::DumpMarkup:
         break;
     }
 
     const CapturedPage page =
-        capturePage({command.address, command.timeoutSeconds, std::string(programPath)});
-    return command.action == Action::DumpMarkup ? dumpMarkup(page, command.address)
-                                                : gatherFromPage(page, command.address);
+        capturePage({command.address, command.timeoutSeconds, std::string(programPath),
+                     command.action == Action::DumpMarkup});
+    return fromCapturedPage(page, command.address);
 }
 
 } // namespace cli

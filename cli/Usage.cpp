@@ -1,5 +1,7 @@
 #include "cli/Usage.h"
 
+#include "texts/ProgramNames.h"
+
 namespace cli {
 
 std::string helpText() {
@@ -25,12 +27,12 @@ command line.
 }
 
 std::string versionText() {
-    return std::string(kProgramName) + " " + std::string(kVersion) + "\n";
+    return std::string(lintwick::kGatherProgramName) + " " + lintwick::kVersion + "\n";
 }
 
 std::string usageErrorLine(std::string_view problem) {
-    return std::string(kProgramName) + ": " + std::string(problem) + " (try '" +
-           std::string(kProgramName) + " --help')\n";
+    const std::string name = lintwick::kGatherProgramName;
+    return name + ": " + std::string(problem) + " (try '" + name + " --help')\n";
 }
 
 } // namespace cli

@@ -1,14 +1,11 @@
 // The texts lintwick-gather writes for --help and --version, and the hint that closes a
-// command-line error.
+// command-line error. Its name and version are in texts/ProgramNames.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace cli {
-
-inline constexpr std::string_view kProgramName = "lintwick-gather";
-inline constexpr std::string_view kVersion = "0.1.0.0";
 
 // The --help text, ending with a line end.
 std::string helpText();

@@ -2,7 +2,10 @@
 // list builder reads and edits. Two implementations obey the same rules: TextLines over
 // plain text (this folder) and the window's list over its text area (app/).
 //
-// Lines are UTF-8 text without their line ends; lengths count bytes. The rules:
+// Lines are UTF-8 text without their line ends; lengths count bytes. Text is read as the
+// text area reads it (TextAreaText.h): lines end at CR LF, CR, LF, U+2029, U+FDD0 and
+// U+FDD1, and ill-formed UTF-8 reads as U+FFFD. The text given to replace and insert is
+// well-formed UTF-8 without line ends. The rules:
 //  - count: the number of lines. Lines end with CR LF. An empty last line after a final
 //    line end is not counted: an empty text counts 0, "a\r\n" counts 1.
 //  - read(i): line i without its line end, cut to its first kReadLimit bytes.

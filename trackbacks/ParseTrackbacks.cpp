@@ -5,14 +5,14 @@
 namespace trackbacks {
 namespace {
 
-// The trackback address of a trackback line: the text between the line's first two
-// double quotes, the closing one searched for in the kQuoteWindow bytes after the first
-// only (a line without a double quote has no target), a "/" unless the target ends with
-// one, then "trackback/".
+// The trackback address of a trackback line as read: the text between the line's first
+// two double quotes (a line without a closing double quote has no target, so every
+// target that fits the read line is taken whole), a "/" unless the target ends with one,
+// then "trackback/".
 std::string trackbackAddress(std::string_view line) {
     const std::size_t firstQuote = line.find('"');
-    const std::size_t start = firstQuote == std::string_view::npos ? 0 : firstQuote + 1;
-    std::string_view target = line.substr(start, kQuoteWindow);
+    const std::size_t start = firstQuote == std::string_view::npos ? line.size() : firstQuote + 1;
+    std::string_view target = line.substr(start);
     const std::size_t closingQuote = target.find('"');
     target = closingQuote == std::string_view::npos ? std::string_view{}
                                                     : target.substr(0, closingQuote);

@@ -6,8 +6,9 @@
 //   std::string result = lines.text();     // chunk lines, newest chunk first, CR LF ends
 //
 // Pass 1 keeps the lines holding kMarker and turns each into a trackback address: the
-// text between the line's first two double quotes (searched only in the kQuoteWindow
-// bytes after the first), a "/" unless it ends with one, then "trackback/".
+// text between the line's first two double quotes (the closing one looked for in the
+// whole line as read, its first LineList::kReadLimit bytes), a "/" unless it ends with
+// one, then "trackback/".
 // Pass 2 packs the addresses, in page order, into chunks joined by single spaces, each
 // shorter than kChunkLimit bytes unless it is one longer address. The chunk begun last
 // is line 0; the first chunk begins with a space (it was begun from an empty line).
@@ -23,8 +24,6 @@ namespace trackbacks {
 
 // What makes a line a trackback line: an exact, case-sensitive substring.
 inline constexpr std::string_view kMarker = "Trackback from <A href";
-// How many bytes after the first double quote are searched for the closing one.
-inline constexpr std::size_t kQuoteWindow = 255;
 // A chunk is extended only while it stays below this many bytes.
 inline constexpr std::size_t kChunkLimit = 255;
 

@@ -1,5 +1,7 @@
 #include "trackbacks/TextLines.h"
 
+#include "trackbacks/TextAreaText.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -30,13 +32,15 @@ LineEnd findLineEnd(const char* from, const char* last) {
 }
 
 // How many positions i in [0, size) end a line: p[i] is an LF, or a CR not followed by an
-// LF. p[size] must be readable.
-std::size_t countLineEnds(const char* p, std::size_t size) {
+// LF. p[size] must be readable. Sets nonAscii when a byte in [0, size] is outside ASCII.
+std::size_t countLineEnds(const char* p, std::size_t size, bool& nonAscii) {
     std::size_t ends = 0;
     std::size_t i = 0;
+    unsigned char high = static_cast<unsigned char>(p[size]);
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    __m128i highBytes = _mm_setzero_si128();
     while (i + 16 <= size) {
         // Byte counters, each bumped at most once a round: summed before they overflow.
         __m128i counters = _mm_setzero_si128();
@@ -47,22 +51,28 @@ std::size_t countLineEnds(const char* p, std::size_t size) {
                 _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
             const __m128i end = _mm_or_si128(_mm_cmpeq_epi8(here, lf), loneCr);
             counters = _mm_sub_epi8(counters, end); // an end is -1
+            highBytes = _mm_or_si128(highBytes, here);
         }
         const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
         ends += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     }
+    if (_mm_movemask_epi8(highBytes) != 0)
+        high = 0x80;
 #endif
-    for (; i < size; ++i)
+    for (; i < size; ++i) {
         ends += p[i] == '\n' || (p[i] == '\r' && p[i + 1] != '\n');
+        high |= static_cast<unsigned char>(p[i]);
+    }
+    nonAscii = nonAscii || high >= 0x80;
     return ends;
 }
 
 // The number of lines in [from, to): the line ends before its last byte, plus one for the
 // last line, which that byte either ends or belongs to.
-int countLines(const char* from, const char* to) {
+int countLines(const char* from, const char* to, bool& nonAscii) {
     const auto size = static_cast<std::size_t>(to - from);
-    return size == 0 ? 0 : static_cast<int>(countLineEnds(from, size - 1)) + 1;
+    return size == 0 ? 0 : static_cast<int>(countLineEnds(from, size - 1, nonAscii)) + 1;
 }
 
 // The last CR or LF in [begin, end), or nullptr.
@@ -201,7 +211,21 @@ struct TextLines::Store {
         rebuildIndex();
     }
 
-    void index(std::string_view text) {
+    // Indexes text as the text area reads it: as it stands when it can, otherwise a copy
+    // read by the text area's rules (TextAreaText.h) is owned and indexed.
+    void load(std::string_view text) {
+        if (index(text) && !readsAsItStands(text)) {
+            std::string readable = asTheTextAreaReadsIt(text);
+            blocks.clear();
+            count = 0;
+            owned = std::move(readable);
+            index(owned);
+        }
+    }
+
+    // Returns whether the text holds a byte outside ASCII.
+    bool index(std::string_view text) {
+        bool nonAscii = false;
         const char* const begin = text.data();
         const char* const end = begin + text.size();
         for (const char* from = begin; from != end;) {
@@ -211,13 +235,14 @@ struct TextLines::Store {
             Block block;
             block.rawBegin = from;
             block.rawEnd = to;
-            block.rawCount = countLines(from, to);
+            block.rawCount = countLines(from, to, nonAscii);
             count += block.rawCount;
             blocks.push_back(std::move(block));
             from = to;
         }
         endsWithBreak = !text.empty() && (end[-1] == '\n' || end[-1] == '\r');
         rebuildIndex();
+        return nonAscii;
     }
 
     // Block b's lines, split out of its stretch first if it still is one.
@@ -396,12 +421,12 @@ TextLines::TextLines() : store_(std::make_unique<Store>()) {}
 
 TextLines::TextLines(std::string text) : TextLines() {
     store_->owned = std::move(text);
-    store_->index(store_->owned);
+    store_->load(store_->owned);
 }
 
 TextLines TextLines::viewing(std::string_view text) {
     TextLines lines;
-    lines.store_->index(text);
+    lines.store_->load(text);
     return lines;
 }
 

@@ -3,6 +3,10 @@
 // own length), none copies or shifts the whole text, and building the list only counts
 // the lines (a stretch of text is split into lines when one of them is first used).
 //
+// It reads its text as the window's text area does (TextAreaText.h): lines end at CR LF,
+// CR, LF, U+2029, U+FDD0 and U+FDD1, and ill-formed UTF-8 reads as U+FFFD. Text that
+// needs neither is used as it stands; other text is read into a copy first.
+//
 //   trackbacks::TextLines lines("a\r\nb\nc");   // three lines: CR LF, LF and CR all end one
 //   lines.remove(1);
 //   lines.text();                              // "a\r\nc": line ends come back as CR LF
@@ -19,10 +23,11 @@ namespace trackbacks {
 class TextLines final : public LineList {
 public:
     TextLines();
-    // Splits text at CR LF, at a lone LF and at a lone CR.
+    // Splits text into lines as the text area does.
     explicit TextLines(std::string text);
     // The same over text that the caller keeps alive and unchanged for the list's whole
-    // life (a mapped file, say): nothing is copied.
+    // life (a mapped file, say): nothing is copied unless the text area would read the
+    // text otherwise than it stands.
     static TextLines viewing(std::string_view text);
     ~TextLines() override;
     TextLines(TextLines&&) noexcept;

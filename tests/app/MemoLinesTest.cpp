@@ -1,12 +1,11 @@
 // The line list over the window's text area obeys the same table of rules, and gives the
-// same results of the trackback list builder, as the plain text list.
+// same results of the trackback list builder, as the plain text list. The text area is a
+// bare QPlainTextEdit set up as Memo1 is (no wrap): its document is what the list edits.
 #include "app/MemoLines.h"
-#include "app/ErrorBox.h"
-#include "app/Lintwick_Main.h"
-#include "capture/PageCapture.h"
 #include "tests/trackbacks/LineListRules.h"
 #include "tests/trackbacks/ParseTrackbacksCases.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,20 +21,20 @@
 
 namespace {
 
-// One window for the whole program; each harness refills its text area.
-TfrmTrackback& window() {
-    static TfrmTrackback* instance = [] {
-        auto* w = new TfrmTrackback;
-        w->show();
-        return w;
+// One text area for the whole program; each harness refills it.
+QPlainTextEdit& textArea() {
+    static QPlainTextEdit* instance = [] {
+        auto* edit = new QPlainTextEdit;
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return edit;
     }();
     return *instance;
 }
 
 struct Memo1Harness {
     explicit Memo1Harness(const std::string& text) {
-        window().Memo1->setPlainText(QString::fromStdString(text));
-        list.emplace(*window().Memo1);
+        textArea().setPlainText(QString::fromStdString(text));
+        list.emplace(textArea());
     }
     trackbacks::LineList& lines() { return *list; }
     std::string text() { return list->text(); }
@@ -54,7 +53,7 @@ namespace {
 // The edits of one list form one edit block with undo off; afterwards the text area lays
 // out the new text and takes undoable edits again, with no history of the batch.
 TEST(Memo1Lines, ABatchLeavesTheTextAreaLaidOutAndUndoable) {
-    QPlainTextEdit& memo = *window().Memo1;
+    QPlainTextEdit& memo = textArea();
     memo.setPlainText(QStringLiteral("a\r\nb\r\nc"));
     {
         lintwick::MemoLines lines(memo);
@@ -68,22 +67,46 @@ TEST(Memo1Lines, ABatchLeavesTheTextAreaLaidOutAndUndoable) {
     EXPECT_EQ(memo.document()->lastBlock().blockNumber(), 2);
 }
 
+// The markup reaches the text area as the gather command hands it over: zero-terminated,
+// decoded from UTF-8 (a byte order mark at its start dropped, ill-formed bytes as U+FFFD).
+TEST(Memo1Lines, ShowMarkupHandsOverZeroTerminatedUtf8) {
+    const struct {
+        const char* rule;
+        std::string markup;
+        std::string text;
+    } cases[] = {
+        {"a NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), "a\r\nb"},
+        {"a NUL first leaves the text area empty", std::string("\0a", 2), ""},
+        {"a byte order mark at the start goes",
+         "\xEF\xBB\xBF"
+         "a",
+         "a"},
+        {"an ill-formed byte reads as U+FFFD", "a\xFF", "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        textArea().setPlainText(QStringLiteral("old"));
+        lintwick::showMarkupIn(textArea(), c.markup);
+        EXPECT_EQ(lintwick::MemoLines(textArea()).text(), c.text);
+    }
+}
+
 // Text outside ASCII goes in and out as UTF-8; replace and insert take UTF-8 too.
 TEST(Memo1Lines, LinesAreUtf8) {
-    window().Memo1->setPlainText(QStringLiteral("caf\u00e9\r\n\U0001F600"));
-    lintwick::MemoLines lines(*window().Memo1);
+    textArea().setPlainText(QStringLiteral("caf\u00e9\r\n\U0001F600"));
+    lintwick::MemoLines lines(textArea());
     EXPECT_EQ(lines.read(0), "caf\xc3\xa9");
     EXPECT_EQ(lines.read(1), "\xf0\x9f\x98\x80");
     lines.replace(0, "\xc3\xa9t\xc3\xa9");
-    EXPECT_EQ(window().Memo1->document()->firstBlock().text(), QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_EQ(textArea().document()->firstBlock().text(), QStringLiteral("\u00e9t\u00e9"));
 }
 
 // A cut at 4,096 bytes that falls inside a character outside the BMP keeps the bytes of
 // the character's start, as the plain text list does.
 TEST(Memo1Lines, ReadLimitInsideASurrogatePair) {
     const std::string line = std::string(4095, 'a') + "\xf0\x9f\x98\x80" + "tail";
-    window().Memo1->setPlainText(QString::fromStdString(line));
-    lintwick::MemoLines lines(*window().Memo1);
+    textArea().setPlainText(QString::fromStdString(line));
+    lintwick::MemoLines lines(textArea());
     EXPECT_EQ(lines.read(0), line.substr(0, 4096));
     trackbacks::TextLines plain(line);
     EXPECT_EQ(lines.read(0), plain.read(0));
@@ -141,8 +164,8 @@ TEST(Memo1Lines, RunsOfRemovals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        window().Memo1->setPlainText(QString::fromStdString(c.before));
-        lintwick::MemoLines memo(*window().Memo1);
+        textArea().setPlainText(QString::fromStdString(c.before));
+        lintwick::MemoLines memo(textArea());
         trackbacks::TextLines plain(c.before);
         for (const LineEdit& edit : c.edits) {
             trackbacks::testing::applyEdit(memo, edit);
@@ -167,8 +190,8 @@ TEST(Memo1Lines, RandomEditsMatchThePlainTextList) {
             initial += (n ? "\r\n" : "") + std::string("line ") + std::to_string(n);
         if (finalBreak)
             initial += "\r\n";
-        window().Memo1->setPlainText(QString::fromStdString(initial));
-        lintwick::MemoLines memo(*window().Memo1);
+        textArea().setPlainText(QString::fromStdString(initial));
+        lintwick::MemoLines memo(textArea());
         trackbacks::TextLines plain(initial);
         int walk = 0; // the direction of the current run of removals
         int at = 0;
@@ -212,8 +235,7 @@ TEST(Memo1Lines, RandomEditsMatchThePlainTextList) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS(); // listing needs no window
-    capture::prepareEngine();
-    lintwick::Application app(argc, argv);
+        return RUN_ALL_TESTS(); // listing needs no application
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,20 +17,19 @@ void StartupTest::failureIsOneLineAndExitCode1_data() {
     QTest::addColumn<QString>("unset");
     QTest::addColumn<QString>("setName");
     QTest::addColumn<QString>("setValue");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("no display to connect to")
-        << "xcb"
-        << "DISPLAY"
-        << ""
-        << ""
-        << "lintwick: cannot start: could not connect to display";
-    QTest::newRow("the engine's process cannot be found")
-        << "offscreen"
-        << ""
-        << "QTWEBENGINEPROCESS_PATH"
-        << "/nonexistent/QtWebEngineProcess"
-        << "lintwick: cannot start: The following paths were searched for Qt WebEngine "
-           "Process: /nonexistent/QtWebEngineProcess but could not find it.";
+    // What the one line must name: the reason is Qt's own text, whose wording is Qt's
+    // business; the line names what failed.
+    QTest::addColumn<QString>("names");
+    QTest::newRow("no display to connect to") << "xcb"
+                                              << "DISPLAY"
+                                              << ""
+                                              << ""
+                                              << "display";
+    QTest::newRow("the engine's process cannot be found") << "offscreen"
+                                                          << ""
+                                                          << "QTWEBENGINEPROCESS_PATH"
+                                                          << "/nonexistent/QtWebEngineProcess"
+                                                          << "/nonexistent/QtWebEngineProcess";
 }
 
 void StartupTest::failureIsOneLineAndExitCode1() {
@@ -38,7 +37,7 @@ void StartupTest::failureIsOneLineAndExitCode1() {
     QFETCH(QString, unset);
     QFETCH(QString, setName);
     QFETCH(QString, setValue);
-    QFETCH(QString, line);
+    QFETCH(QString, names);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", platform);
@@ -60,7 +59,11 @@ void StartupTest::failureIsOneLineAndExitCode1() {
     // As root the engine's preparation says first, in its own line, that the sandbox is off.
     if (geteuid() == 0 && lines.size() > 1)
         lines.removeFirst();
-    QCOMPARE(lines, QStringList{line});
+    QCOMPARE(lines.size(), 1);
+    const QString line = lines.first();
+    QVERIFY2(line.startsWith(QStringLiteral("lintwick: cannot start: ")), qPrintable(line));
+    QVERIFY2(line.size() > QStringLiteral("lintwick: cannot start: ").size(), qPrintable(line));
+    QVERIFY2(line.contains(names, Qt::CaseInsensitive), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

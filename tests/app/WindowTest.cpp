@@ -5,7 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
-#include "app/UserMessages.h"
+#include "texts/UserMessages.h"
 #include "capture/PageCapture.h"
 #include "tests/support/TestHttpServer.h"
 

@@ -3,13 +3,12 @@
 // a page that is not HTML, a page that never completes). A failure must reach the user
 // as the window's error box shows it, so the expected message comes from the same page
 // capture run here, in the test, on the same address.
-#include "ExpectedLines.h"
 #include "RunProgram.h"
 
-#include "app/UserMessages.h"
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
+#include "texts/UserMessages.h"
 
 #include <QWebEngineView>
 
@@ -18,18 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The result lines for trackback entries linking to targets, in page order.
-QByteArray expectedLinesFor(const QStringList& targets) {
-    QList<QByteArray> addresses;
-    for (const QString& target : targets) {
-        QByteArray address = target.toUtf8();
-        if (!address.endsWith('/'))
-            address += '/';
-        addresses.append(address + "trackback/");
-    }
-    return expectedLines(addresses);
-}
 
 QByteArray lastLine(const QByteArray& text) {
     QByteArray trimmed = text;
@@ -90,14 +77,19 @@ std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::
 void PageTest::gathersTheServedPost() {
     // The second entry stands on the line of its <LI class="trackback even ...">, whose
     // quoted class value holds the line's first double quote: that value is the target.
-    QStringList targets = testsupport::kWordPressPostTrackbacks;
-    QVERIFY(targets.size() == 5);
-    targets[1] = "trackback even thread-even depth-1";
+    // The fifth address would take the first chunk past 254 bytes: it starts the next.
+    QCOMPARE(testsupport::kWordPressPostTrackbacks.size(), 5);
+    const QByteArray lines =
+        "http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
+        " http://pinewold.example/2009/03/on-mountains/trackback/"
+        " trackback even thread-even depth-1/trackback/"
+        " http://blog.example/2009/04/w%C3%A4ldchen-und-m%C3%BChlen/trackback/"
+        " http://gardens.example/hedges/trackback/\n";
 
     const ProgramRun run = runProgram({server_.url("/post/").toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, expectedLinesFor(targets));
+    QCOMPARE(run.out, lines);
     QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
 }
 
@@ -129,7 +121,7 @@ void PageTest::dumpMarkupWritesTheCapturedMarkup() {
 void PageTest::failures_data() {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<int>("timeoutSeconds");
-    QTest::addColumn<bool>("mustFail");
+    QTest::addColumn<bool>("fails");
     QTest::addColumn<bool>("dump");
 
     QTest::newRow("404") << server_.url("/missing/") << 30 << true << false;
@@ -140,20 +132,24 @@ void PageTest::failures_data() {
     QTest::newRow("download, no document") << server_.url("/post.zip") << 30 << true << false;
     QTest::newRow("refused connection, --dump-markup")
         << testsupport::refusedUrl("/") << 30 << true << true;
+    // The same table passes pages that load: no message, exit 0 and some output.
+    QTest::newRow("a page that loads") << server_.url("/quiet/") << 30 << false << false;
+    QTest::newRow("a page that loads, --dump-markup")
+        << server_.url("/quiet/") << 30 << false << true;
 }
 
 // A page that fails gives exit 1, nothing on standard output and, as the last line of
-// standard error, the window's message; a page that loads gives exit 0.
+// standard error, the window's message; a page that loads gives exit 0. The window's
+// capture, run here on the same address, must agree with the row on which it is.
 void PageTest::failures() {
     QFETCH(QUrl, url);
     QFETCH(int, timeoutSeconds);
-    QFETCH(bool, mustFail);
+    QFETCH(bool, fails);
     QFETCH(bool, dump);
 
     const std::optional<QByteArray> message =
         windowMessage(url, std::chrono::seconds(timeoutSeconds));
-    if (mustFail)
-        QVERIFY2(message, "the window's capture loaded the page");
+    QCOMPARE(message.has_value(), fails);
 
     QStringList arguments{"--timeout", QString::number(timeoutSeconds)};
     if (dump)
@@ -161,9 +157,10 @@ void PageTest::failures() {
     arguments << url.toString();
     const ProgramRun run = runProgram(arguments);
     QVERIFY(run.finished);
-    if (!message) {
+    if (!fails) {
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.isEmpty());
+        QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
         return;
     }
     QCOMPARE(run.exitCode, 1);

@@ -1,6 +1,5 @@
 // lintwick-gather run as a user runs it, on markup and with wrong command lines: what it
 // writes to standard output and standard error, and its exit code. No page is loaded.
-#include "ExpectedLines.h"
 #include "RunProgram.h"
 
 #include <QTemporaryDir>
@@ -23,13 +22,14 @@ QByteArray manyEntries(int count) {
     return markup + "</OL></BODY></HTML>";
 }
 
-// The lines the builder makes of the first count posts above.
-QByteArray expectedLines(int count) {
-    QList<QByteArray> addresses;
-    for (int i = 0; i < count; ++i)
-        addresses.append("http://host.example/2006/06/post-" + QByteArray::number(i) +
-                         "/trackback/");
-    return expectedLines(addresses);
+// The addresses of posts first to last above, joined by single spaces: one result line.
+// The test says which posts share a line; nothing here packs them.
+QByteArray posts(int first, int last) {
+    QByteArray line;
+    for (int i = first; i <= last; ++i)
+        line += QByteArray(i == first ? "" : " ") + "http://host.example/2006/06/post-" +
+                QByteArray::number(i) + "/trackback/";
+    return line;
 }
 
 class ProgramTest : public QObject {
@@ -40,6 +40,7 @@ private slots:
     void markup();
     void markupFileThatCannotBeRead();
     void markupStopsAtNulWithoutReadingOn();
+    void bigPage();
     void wrongCommandLine_data();
     void wrongCommandLine();
     void helpAndVersion();
@@ -66,12 +67,29 @@ void ProgramTest::markup_data() {
     QTest::newRow("long first address, empty last line")
         << "Trackback from <A href=\"" + kTarget254 + "\">\r\n" + kEntryA
         << kAddressA + "\n" + kTarget254 + "/trackback/\n\n";
-    QTest::newRow("many entries, newest chunk first") << manyEntries(40) << expectedLines(40);
-    QTest::newRow("big page") << manyEntries(5000) << expectedLines(5000);
+    // Five 45- or 46-byte addresses make a line (a sixth would pass 254 bytes).
+    QTest::newRow("many entries, newest chunk first")
+        << manyEntries(40)
+        << posts(35, 39) + "\n" + posts(30, 34) + "\n" + posts(25, 29) + "\n" + posts(20, 24) +
+               "\n" + posts(15, 19) + "\n" + posts(10, 14) + "\n" + posts(5, 9) + "\n " +
+               posts(0, 4) + "\n";
+    // An address that fits the line as read but is longer than the 255 bytes once searched
+    // for its closing double quote is taken whole and stands alone.
+    QTest::newRow("a 378-byte percent-encoded link is taken whole")
+        << "<LI>Trackback from <A href=\"http://blog.example/2024/03/" +
+               QByteArray("%E6%97%A5").repeated(40) + "/\">x</A>\r\n" + kEntryA
+        << kAddressA + "\nhttp://blog.example/2024/03/" + QByteArray("%E6%97%A5").repeated(40) +
+               "/trackback/\n\n";
+    // The text area's line ends outside ASCII, and its reading of ill-formed UTF-8.
+    QTest::newRow("U+2029 ends the line before an entry")
+        << "<P class=\"x\">note\xE2\x80\xA9" + kEntryA << " " + kAddressA + "\n";
+    QTest::newRow("an ill-formed byte reads as U+FFFD")
+        << QByteArray("<LI>Trackback from <A href=\"http://a.example/\xFF\">A</A>")
+        << QByteArray(" http://a.example/\xEF\xBF\xBD/trackback/\n");
 }
 
-// --markup FILE and --markup - give the same exact lines, each ended by LF, exit 0 and
-// nothing on standard error.
+// --markup FILE, --markup - from a pipe and --markup - from a file give the same exact
+// lines, each ended by LF, exit 0 and nothing on standard error.
 void ProgramTest::markup() {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, output);
@@ -94,6 +112,16 @@ void ProgramTest::markup() {
     QCOMPARE(fromFile.err, QByteArray());
     QCOMPARE(fromFile.out, output);
     QCOMPARE(fromFile.exitCode, 0);
+
+    // Standard input that is the file itself (a redirection) is mapped like a named file.
+    QProcess redirected;
+    redirected.setStandardInputFile(path);
+    redirected.start(QStringLiteral(LINTWICK_GATHER_PROGRAM), {"--markup", "-"});
+    QVERIFY(redirected.waitForFinished(90'000));
+    QCOMPARE(redirected.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(redirected.readAllStandardError(), QByteArray());
+    QCOMPARE(redirected.readAllStandardOutput(), output);
+    QCOMPARE(redirected.exitCode(), 0);
 }
 
 // A file that cannot be read is a failed input: one line naming it, exit 1, no output.
@@ -125,6 +153,19 @@ void ProgramTest::markupStopsAtNulWithoutReadingOn() {
     QVERIFY(run.finished);
     QCOMPARE(run.out, " " + kAddressB + "\n");
     QCOMPARE(run.exitCode, 0);
+}
+
+// A page of 5,000 entries: 1,000 lines of five addresses, the newest first.
+void ProgramTest::bigPage() {
+    const ProgramRun run = runProgram({"--markup", "-"}, manyEntries(5000));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 1001); // the last line end closes an empty piece
+    QCOMPARE(lines.first(), posts(4995, 4999));
+    QCOMPARE(lines.at(1), posts(4990, 4994));
+    QCOMPARE(lines.at(999), " " + posts(0, 4));
+    QCOMPARE(lines.last(), QByteArray());
 }
 
 void ProgramTest::wrongCommandLine_data() {

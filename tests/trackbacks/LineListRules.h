@@ -50,6 +50,46 @@ inline const std::vector<LineListCase>& lineListCases() {
          "a\r\nb\r\nc",
          3},
         {"a lone CR before a CR LF ends an empty line", "a\r\r\nb", {}, "a\r\n\r\nb", 3},
+        // The text area's own line ends outside ASCII, and what does not end a line.
+        {"U+2029 ends a line", "a\u2029z", {}, "a\r\nz", 2},
+        {"U+FDD0 ends a line", "a\uFDD0z", {}, "a\r\nz", 2},
+        {"U+FDD1 ends a line", "a\uFDD1z", {}, "a\r\nz", 2},
+        {"a final U+2029 is a final line end", "a\u2029", {}, "a\r\n", 1},
+        {"U+2029 after a CR and before an LF: three line ends",
+         "a\r\u2029\nb",
+         {},
+         "a\r\n\r\n\r\nb",
+         4},
+        {"U+2028, VT, FF, NEL, NUL and U+FDD2 end no line",
+         std::string("a\u2028z\vz\fz\u0085z\0z\uFDD2z", 18),
+         {},
+         std::string("a\u2028z\vz\fz\u0085z\0z\uFDD2z", 18),
+         1},
+        {"a byte order mark at the start goes, one later stays", "\uFEFFa\uFEFF", {}, "a\uFEFF", 1},
+        // Ill-formed UTF-8: each byte that starts no well-formed sequence is one U+FFFD.
+        {"a stray continuation byte", "a\x80z", {}, "a\uFFFDz", 1},
+        {"an overlong two-byte form", "a\xC0\x80", {}, "a\uFFFD\uFFFD", 1},
+        {"a sequence cut short by ASCII", "\xE2\x80z", {}, "\uFFFD\uFFFDz", 1},
+        {"a sequence cut short by a line end", "\xF0\x9F\x98\r\n", {}, "\uFFFD\uFFFD\uFFFD\r\n", 1},
+        {"a sequence cut short by the end of the text", "a\xE2", {}, "a\uFFFD", 1},
+        {"a lead byte before a new lead byte", "\xC3\xC3\xA9", {}, "\uFFFD\u00E9", 1},
+        {"an encoded surrogate", "\xED\xA0\x80", {}, "\uFFFD\uFFFD\uFFFD", 1},
+        {"a code point past U+10FFFF, and F5 to FF",
+         "\xF4\x90\x80\x80\xF5\xFF",
+         {},
+         "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD",
+         1},
+        {"noncharacters other than U+FDD0 and U+FDD1 stay",
+         "\uFFFE\uFFFF\U0001FFFE",
+         {},
+         "\uFFFE\uFFFF\U0001FFFE",
+         1},
+        {"replace and insert keep a byte order mark that begins their text",
+         "a",
+         {{E::Replace, 0, "\uFEFF\uFEFFx"}, {E::Insert, 0, "\uFEFFs"}},
+         "\uFEFFs\r\n\uFEFF\uFEFFx",
+         2},
+        {"an edit after a replaced byte", "\xFF\r\nb", {{E::Remove, 1, ""}}, "\uFFFD\r\n", 1},
         {"replace keeps the line end", "a\r\nb\r\n", {{E::Replace, 0, "xyz"}}, "xyz\r\nb\r\n", 2},
         {"replace of a last line without a line end",
          "a\r\nb",
@@ -150,7 +190,21 @@ TYPED_TEST_P(LineListRules, ReadLimitCountsBytes) {
     EXPECT_EQ(harness.text(), line);
 }
 
+// The read limit counts the bytes the text area holds: each ill-formed byte is the three
+// bytes of U+FFFD there.
+TYPED_TEST_P(LineListRules, ReadLimitCountsReplacementsAsThreeBytes) {
+    std::string replaced;
+    for (int i = 0; i < 1400; ++i)
+        replaced += "\uFFFD";
+    TypeParam harness(std::string(1400, '\xFF') + "\u2029z");
+    ASSERT_EQ(harness.lines().count(), 2);
+    EXPECT_EQ(harness.lines().read(0), replaced.substr(0, 4096));
+    EXPECT_EQ(harness.lines().read(1), "z");
+    EXPECT_EQ(harness.text(), replaced + "\r\nz");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LineListRules, EditsGiveTheTextAndCount, ReadGivesTheLineWithoutItsEnd,
-                            ReadIsCutTo4096Bytes, ReadLimitCountsBytes);
+                            ReadIsCutTo4096Bytes, ReadLimitCountsBytes,
+                            ReadLimitCountsReplacementsAsThreeBytes);
 
 } // namespace trackbacks::testing

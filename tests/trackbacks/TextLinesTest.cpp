@@ -11,6 +11,7 @@
 namespace trackbacks::testing {
 namespace {
 
+// The list seen as a LineList: the builder goes through the five operations only.
 struct TextLinesHarness {
     explicit TextLinesHarness(const std::string& text) : list(text) {}
     LineList& lines() { return list; }
@@ -18,10 +19,23 @@ struct TextLinesHarness {
     TextLines list;
 };
 
+// The list as itself, viewing the text: the builder's own overload for plain text, which
+// lintwick-gather uses.
+struct ViewedTextLinesHarness {
+    explicit ViewedTextLinesHarness(const std::string& text)
+        : kept(text), list(TextLines::viewing(kept)) {}
+    TextLines& lines() { return list; }
+    std::string text() { return list.text(); }
+    std::string kept;
+    TextLines list;
+};
+
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(TextLines, LineListRules, TextLinesHarness);
 INSTANTIATE_TYPED_TEST_SUITE_P(TextLines, ParseTrackbacksCases, TextLinesHarness);
+INSTANTIATE_TYPED_TEST_SUITE_P(ViewedTextLines, LineListRules, ViewedTextLinesHarness);
+INSTANTIATE_TYPED_TEST_SUITE_P(ViewedTextLines, ParseTrackbacksCases, ViewedTextLinesHarness);
 
 namespace {
 

@@ -3,7 +3,6 @@
 // 254 bytes unless one longer address, page order kept, a line break at the end.
 #include "trackbacks/ParseTrackbacks.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +25,11 @@ std::vector<std::string> expectedAddresses(const trackbacks::TextLines& markup) 
         const std::string line = markup.read(i);
         if (line.find(trackbacks::kMarker) == std::string::npos)
             continue;
+        // The closing double quote is looked for in the whole line as read.
         const std::size_t open = line.find('"');
-        const std::size_t from = open == std::string::npos ? 0 : open + 1;
-        const std::string window = line.substr(std::min(from, line.size()), 255);
-        const std::size_t close = window.find('"');
-        std::string target = close == std::string::npos ? "" : window.substr(0, close);
+        const std::string rest = open == std::string::npos ? "" : line.substr(open + 1);
+        const std::size_t close = rest.find('"');
+        std::string target = close == std::string::npos ? "" : rest.substr(0, close);
         if (target.empty() || target.back() != '/')
             target += '/';
         addresses.push_back(target + "trackback/");

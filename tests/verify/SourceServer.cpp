@@ -1,4 +1,4 @@
-#include "tests/verify/SourceServer.h"
+#include "SourceServer.h"
 
 #include <QTcpSocket>
 

@@ -3,7 +3,7 @@
 // limits on fetches at once, nothing sent that a browser session would hold).
 #include "verify/Verify.h"
 #include "tests/support/TestHttpServer.h"
-#include "tests/verify/SourceServer.h"
+#include "SourceServer.h"
 
 #include <QTest>
 

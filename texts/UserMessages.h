@@ -1,5 +1,5 @@
 // The texts that Lintwick shows its users, shared by the window and the command-line tool.
-// Header-only and free of Qt widgets, so any front end can include it.
+// Header-only and free of Qt, so any front end can include it.
 //
 // Example:
 //   std::string text = lintwick::errorBoxText("Page not found"); // "Page not found."

@@ -1,0 +1,99 @@
+#include "gather/FatalMessageGuard.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <unistd.h>
+#include <utility>
+
+namespace gather {
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QString file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+struct GuardState {
+    bool active = false;
+    QByteArray linePrefix;
+    FatalMessageGuard::Others others = FatalMessageGuard::Others::PassedOn;
+    QtMessageHandler previousHandler = nullptr;
+    QList<HeldMessage> held;
+};
+
+GuardState& state() {
+    static GuardState instance;
+    return instance;
+}
+
+// The reason for a fatal message, in one line. When the platform could not start, the
+// first warning of the platform plugin names the cause ("could not connect to display");
+// otherwise the fatal message does.
+QString reasonFor(const QString& fatal) {
+    for (const HeldMessage& held : state().held) {
+        if (held.type == QtWarningMsg && held.category.startsWith("qt.qpa")) {
+            const QString first = held.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+            if (!first.isEmpty())
+                return first;
+        }
+    }
+    return fatal;
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        FatalMessageGuard::fail(state().linePrefix, reasonFor(text));
+    // Messages to be dropped are held only where they may name the reason of a failure.
+    if (state().others == FatalMessageGuard::Others::Dropped &&
+        !QByteArrayView(context.category).startsWith("qt.qpa"))
+        return;
+    state().held.append({type, QString::fromUtf8(context.file), context.line,
+                         QByteArray(context.function), QByteArray(context.category), text});
+}
+
+} // namespace
+
+FatalMessageGuard::FatalMessageGuard(QByteArray linePrefix, Others others) {
+    GuardState& s = state();
+    s.active = true;
+    s.linePrefix = std::move(linePrefix);
+    s.others = others;
+    s.previousHandler = qInstallMessageHandler(handleMessage);
+}
+
+FatalMessageGuard::~FatalMessageGuard() {
+    finish();
+}
+
+void FatalMessageGuard::finish() {
+    GuardState& s = state();
+    if (!s.active)
+        return;
+    s.active = false;
+    qInstallMessageHandler(s.previousHandler);
+    const QList<HeldMessage> held = std::exchange(s.held, {});
+    if (s.others == Others::Dropped)
+        return;
+    for (const HeldMessage& m : held) {
+        const QByteArray file = m.file.toUtf8();
+        const QMessageLogContext context(file.isEmpty() ? nullptr : file.constData(), m.line,
+                                         m.function.isEmpty() ? nullptr : m.function.constData(),
+                                         m.category.isEmpty() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
+
+void FatalMessageGuard::fail(const QByteArray& linePrefix, const QString& reason) {
+    const QByteArray line = linePrefix + reason.simplified().toUtf8() + "\n";
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+} // namespace gather

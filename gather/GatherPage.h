@@ -1,0 +1,53 @@
+// The gather command, the same for the window and for lintwick-gather: load the page, end
+// without a document, then under one failure guard serialize it, hand the markup to the
+// line list that receives it and run the trackback list builder there. Each front end
+// gives the list: the window its text area, lintwick-gather a plain text list.
+//
+//   class Memo1Lines final : public gather::MarkupLines { ... };   // markup into Memo1
+//   Memo1Lines lines(*Memo1);
+//   if (gather::gatherPage(capture, editAddress->text(), lines) == gather::Gathered::Lines)
+//       ...;                                  // Memo1 holds the chunks
+//
+// A failure of the load half leaves as it is (capture::CaptureError with the platform's
+// own message) and the list is not touched; any failure after it becomes GatherFailed,
+// whose message is kGatherFailedMessage, and the list keeps what it held at that moment.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace capture {
+class PageCapture;
+}
+
+namespace gather {
+
+// The line list that receives the markup, and the builder on it.
+class MarkupLines {
+public:
+    virtual ~MarkupLines() = default;
+    // Replaces the whole content with the markup (UTF-8), handed over as zero-terminated
+    // text: a NUL ends what the list receives.
+    virtual void receive(const QByteArray& markup) = 0;
+    // The trackback list builder on the lines, in place.
+    virtual void parseTrackbacks() = 0;
+};
+
+// Every failure after the load half, in one fixed message.
+class GatherFailed : public std::runtime_error {
+public:
+    GatherFailed();
+};
+
+enum class Gathered {
+    Lines,      // the list holds the builder's result
+    NoDocument, // the load ended without a document: nothing was changed
+    Cancelled   // the load was stopped (PageCapture::cancel): nothing was changed
+};
+
+// Throws capture::CaptureError (load half) or GatherFailed (everything after it).
+Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines);
+
+} // namespace gather

@@ -1,0 +1,117 @@
+// The gather command on real pages served on 127.0.0.1: what it hands the line list and
+// when, and how each kind of failure leaves it. A recording list stands in for Memo1 (a
+// list of the test's own, not a mock of a part that could run: both front ends' lists are
+// tested with the window and the program).
+#include "gather/GatherPage.h"
+
+#include "capture/PageCapture.h"
+#include "tests/support/EngineTestMain.h"
+#include "tests/support/TestHttpServer.h"
+#include "texts/UserMessages.h"
+
+#include <QWebEngineView>
+
+#include <stdexcept>
+
+namespace {
+
+// Records what the gather command does to it; fails where it is told to.
+class RecordingLines final : public gather::MarkupLines {
+public:
+    enum class FailAt { Nowhere, Receive, Parse };
+    explicit RecordingLines(FailAt failAt) : failAt_(failAt) {}
+
+    void receive(const QByteArray& markup) override {
+        calls += "receive;";
+        received = markup;
+        if (failAt_ == FailAt::Receive)
+            throw std::runtime_error("the list cannot take it");
+    }
+    void parseTrackbacks() override {
+        calls += "parse;";
+        if (failAt_ == FailAt::Parse)
+            throw 42; // not even an exception class: the guard still turns it into the message
+    }
+
+    QByteArray calls;
+    QByteArray received;
+
+private:
+    FailAt failAt_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(RecordingLines::FailAt)
+
+class GatherPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void gather_data();
+    void gather();
+
+private:
+    testsupport::TestHttpServer server_;
+    QWebEngineView view_;
+    capture::PageCapture capture_{&view_};
+};
+
+void GatherPageTest::initTestCase() {
+    server_.serveFixture("/post/", "wordpress-post.html");
+    server_.serveBytes("/missing/", "<html><body><p>Not found</p></body></html>",
+                       "text/html; charset=utf-8", 404);
+    server_.serveDownload("/post.zip", "PK\x03\x04", "application/zip", "post.zip");
+    capture_.setTimeout(std::chrono::seconds(30));
+}
+
+void GatherPageTest::gather_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<RecordingLines::FailAt>("failAt");
+    QTest::addColumn<QString>("outcome"); // lines, no document, load error, gather failed
+    QTest::addColumn<QByteArray>("calls");
+
+    using F = RecordingLines::FailAt;
+    QTest::newRow("a page: the markup first, then the builder")
+        << "/post/" << F::Nowhere << "lines" << QByteArray("receive;parse;");
+    QTest::newRow("no document: the list is not touched")
+        << "/post.zip" << F::Nowhere << "no document" << QByteArray();
+    QTest::newRow("a failed load keeps its own message and touches nothing")
+        << "/missing/" << F::Nowhere << "load error" << QByteArray();
+    QTest::newRow("the list failing to receive gives the fixed message")
+        << "/post/" << F::Receive << "gather failed" << QByteArray("receive;");
+    QTest::newRow("the builder failing gives the fixed message, the markup stays")
+        << "/post/" << F::Parse << "gather failed" << QByteArray("receive;parse;");
+}
+
+void GatherPageTest::gather() {
+    QFETCH(QString, path);
+    QFETCH(RecordingLines::FailAt, failAt);
+    QFETCH(QString, outcome);
+    QFETCH(QByteArray, calls);
+
+    RecordingLines lines(failAt);
+    QString got;
+    try {
+        const gather::Gathered gathered =
+            gather::gatherPage(capture_, server_.url(path).toString(), lines);
+        got = gathered == gather::Gathered::Lines        ? "lines"
+              : gathered == gather::Gathered::NoDocument ? "no document"
+                                                         : "cancelled";
+    } catch (const gather::GatherFailed& failed) {
+        QCOMPARE(QByteArray(failed.what()), QByteArray(lintwick::kGatherFailedMessage));
+        got = "gather failed";
+    } catch (const capture::CaptureError& error) {
+        QVERIFY2(QByteArray(error.what()) != lintwick::kGatherFailedMessage, error.what());
+        QVERIFY2(QByteArray(error.what()).contains("404"), error.what());
+        got = "load error";
+    }
+    QCOMPARE(got, outcome);
+    QCOMPARE(lines.calls, calls);
+    if (calls.startsWith("receive;")) // the page's own classic markup
+        QVERIFY(lines.received.contains("Trackback from <A href=\""));
+}
+
+LINTWICK_ENGINE_TEST_MAIN(GatherPageTest)
+#include "GatherPageTest.moc"
