@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <utility>
 
@@ -57,10 +58,35 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
                          QByteArray(context.function), QByteArray(context.category), text});
 }
 
+// Qt ends the program by exit() itself on some failures (a broken X11 connection) after a
+// warning that names it: while a guard is active, that ending still gets its one line.
+void reportExitWhileGuarded() {
+    GuardState& s = state();
+    if (!s.active)
+        return;
+    s.active = false;
+    QString reason = QStringLiteral("the program ended unexpectedly");
+    for (auto it = s.held.crbegin(); it != s.held.crend(); ++it) {
+        if (it->type != QtWarningMsg && it->type != QtCriticalMsg)
+            continue;
+        const QString first = it->text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!first.isEmpty()) {
+            reason = first;
+            break;
+        }
+    }
+    const QByteArray line = s.linePrefix + reason.simplified().toUtf8() + "\n";
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 FatalMessageGuard::FatalMessageGuard(QByteArray linePrefix, Others others) {
     GuardState& s = state();
+    // Registered after the state exists, so that it runs before the state is destroyed.
+    static const bool exitReported = std::atexit(reportExitWhileGuarded) == 0;
+    (void)exitReported;
     s.active = true;
     s.linePrefix = std::move(linePrefix);
     s.others = others;
