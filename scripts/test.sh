@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (installing what a fresh Debian 12 machine lacks):
-#   1. the trackback list builder's tests under AddressSanitizer and UBSan,
+#   1. the tests of everything that runs without the browser engine, under AddressSanitizer
+#      and UBSan,
 #   2. the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS, default 20),
 #   3. every test of the normal build, with the benchmarks built,
 #   4. the Debian package: built and checked by lintian (scripts/package.sh), then its
@@ -70,7 +71,7 @@ normal() {
 }
 
 
-phase "trackback list builder under AddressSanitizer and UBSan (build/asan)" asan
+phase "everything without the engine under AddressSanitizer and UBSan (build/asan)" asan
 if command -v clang++ >/dev/null; then
     phase "fuzzing the trackback list builder for $fuzz_seconds s (build/fuzz)" fuzz
 else
