@@ -1,0 +1,11 @@
+#include "capture/NoRendering.h"
+
+#include <QWebEnginePage>
+
+namespace capture {
+
+void keepFromRendering(QWebEnginePage* page) {
+    (void)page;
+}
+
+} // namespace capture
