@@ -161,8 +161,10 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
             [this](QWebEngineNavigationRequest& request) {
                 // Redirects, and the page's own navigations (a refresh, a script), belong to
                 // the latest load.
-                if (request.isMainFrame())
+                if (request.isMainFrame()) {
                     navigationUrls_.append(request.url());
+                    ++loadStarts_; // (the engine reports its start later)
+                }
             });
     connect(page_, &UnattendedPage::refused, this,
             [this](UnattendedPage::Refusal what, const QUrl& url, const QString& detail) {
@@ -286,8 +288,10 @@ void PageCapture::onEngineEvent() {
 
 PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
     Wait wait;
+    wait.timedOut = deadline_.hasExpired();
     QTimer bound;
     bound.setSingleShot(true);
+    bound.setTimerType(Qt::PreciseTimer);
     connect(&bound, &QTimer::timeout, &wait.loop, [&wait] {
         wait.timedOut = true;
         wait.loop.quit();
@@ -296,7 +300,7 @@ PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
     waits_.push_back(&wait);
     if (waits_.size() == 1)
         emit loadingChanged(true);
-    if (!engineComplete() && !deadline_.hasExpired())
+    if (!engineComplete() && !wait.timedOut)
         wait.loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     std::erase(waits_, &wait);
     if (waits_.empty())
@@ -347,6 +351,9 @@ LoadResult PageCapture::load(const QString& address) {
     const bool withinDocument =
         url.hasFragment() && !page_->isLoading() && page_->url() != url &&
         page_->url().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+    // A navigation the page held started by itself must not displace this one.
+    if (page_->isLoading() && waits_.empty())
+        page_->triggerAction(QWebEnginePage::Stop);
     page_->load(url);
     qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading()
                        << "within the document" << withinDocument;
@@ -355,28 +362,48 @@ LoadResult PageCapture::load(const QString& address) {
         outcome_ = Outcome{QWebEngineLoadingInfo::LoadSucceededStatus, url, {}, 0, 0};
     }
 
-    const WaitEnd end = waitUntilComplete(true);
+    WaitEnd end = waitUntilComplete(true);
+    // A navigation the page held started just before this one can make the engine drop
+    // this one without a reason (a failure with no error): it is started again.
+    for (int again = 0; again < 3 && end == WaitEnd::Complete && displaced(); ++again) {
+        qCDebug(lcCapture) << "displaced; loading again" << url;
+        started_ = false;
+        outcome_.reset();
+        page_->load(url);
+        end = waitUntilComplete(true);
+    }
     if (end == WaitEnd::Cancelled)
         return {LoadResult::Kind::Cancelled, {}};
     throwUnlessComplete(end, url);
     return takeDocument();
 }
 
+bool PageCapture::displaced() const {
+    return outcome_ && outcome_->status == QWebEngineLoadingInfo::LoadFailedStatus &&
+           outcome_->errorCode == 0 &&
+           outcome_->errorDomain == int(QWebEngineLoadingInfo::NoErrorDomain);
+}
+
 LoadResult PageCapture::takeDocument() {
     // The engine is complete: take whatever its last navigation produced. When the page
     // starts a navigation of its own meanwhile, wait for that one, and so on.
+    bool followingPage = false;
     for (;;) {
         const Outcome outcome = *outcome_;
         const QUrl at = outcome.url.isEmpty() ? requested_ : outcome.url;
         const QString where = shown(at);
         if (refusal_)
             throw error(*refusal_);
-        if (outcome.status == QWebEngineLoadingInfo::LoadStoppedStatus)
+        const bool stopped =
+            outcome.status == QWebEngineLoadingInfo::LoadStoppedStatus ||
+            (outcome.status == QWebEngineLoadingInfo::LoadFailedStatus &&
+             outcome.errorCode == kErrAborted &&
+             outcome.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
+        // A stopped navigation of the page's own leaves its document in place; a stopped
+        // load (a download, an answer without content) has none.
+        if (stopped && !followingPage)
             return {LoadResult::Kind::NoDocument, {}};
-        if (outcome.status == QWebEngineLoadingInfo::LoadFailedStatus) {
-            if (outcome.errorCode == kErrAborted &&
-                outcome.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain))
-                return {LoadResult::Kind::NoDocument, {}};
+        if (!stopped && outcome.status == QWebEngineLoadingInfo::LoadFailedStatus) {
             if (outcome.errorDomain == int(QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
                 if (outcome.errorCode == 401 || outcome.errorCode == 407)
                     throw error(loginMessage(at, outcome.errorCode));
@@ -400,6 +427,7 @@ LoadResult PageCapture::takeDocument() {
             (!facts.isEmpty() && facts.value(QStringLiteral("readyState")).toString() != u"complete")) {
             // The page navigated itself (or is about to): take the next document.
             qCDebug(lcCapture) << "the page navigates itself; waiting again";
+            followingPage = true;
             const WaitEnd end = waitUntilComplete(true);
             if (end == WaitEnd::Cancelled)
                 return {LoadResult::Kind::Cancelled, {}};
@@ -441,22 +469,27 @@ QVariant PageCapture::runScript(const QString& script) {
                              result = value;
                              guard->quit();
                          });
+    bool timedOut = deadline_.hasExpired();
     QTimer bound;
     bound.setSingleShot(true);
-    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.setTimerType(Qt::PreciseTimer);
+    connect(&bound, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
     connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
         ended = true;
         loop.quit();
     });
     bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
     scriptWaits_.push_back(&loop);
-    if (!result && !deadline_.hasExpired() && !stopped_)
+    if (!result && !timedOut && !stopped_)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     std::erase(scriptWaits_, &loop);
     if (!result) {
         if (ended)
             throw error(QStringLiteral("The browser engine stopped while reading the page."));
-        if (deadline_.hasExpired())
+        if (timedOut)
             throw error(readTimeoutMessage(timeout_));
         throw error(QStringLiteral("The page was not read: the gather was cancelled."));
     }
@@ -466,10 +499,14 @@ QVariant PageCapture::runScript(const QString& script) {
 QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
     BodyElement current = body;
     for (;;) {
+        const quint64 startsBefore = loadStarts_;
         QVariantMap reply = runScript(serializeScript_.arg(current.document)).toMap();
-        // A document the page put in place by itself, since the latest load() took its
-        // document: serialize the one it holds once complete again.
-        if (reply.value(QStringLiteral("error")).toString() != u"changed" || current.load != loads_)
+        // A document the page put in place by itself since the latest load() took its
+        // document, or one on its way out (the page started a navigation meanwhile):
+        // serialize the one the engine holds once complete again.
+        const bool replaced = reply.value(QStringLiteral("error")).toString() == u"changed" ||
+                              loadStarts_ != startsBefore || page_->isLoading();
+        if (!replaced || current.load != loads_)
             return reply;
         qCDebug(lcCapture) << "the page replaced its document; waiting again";
         throwUnlessComplete(waitUntilComplete(false), requested_);

@@ -127,6 +127,7 @@ private:
     void onEngineEvent();
     void onRefused(int what, const QUrl& url, const QString& detail);
     bool engineComplete() const;
+    bool displaced() const;
     WaitEnd waitUntilComplete(bool userInput);
     void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();
@@ -144,7 +145,7 @@ private:
     std::vector<QEventLoop*> scriptWaits_;
     bool stopped_ = false;
     quint64 loads_ = 0;        // load() calls so far
-    quint64 loadStarts_ = 0;   // navigations the engine started so far
+    quint64 loadStarts_ = 0;   // navigations requested or started so far
     std::optional<QString> refusal_; // why the latest navigation cannot give a document
     bool started_ = false;
     bool rendererGone_ = false; // the page's process ended since the last load()

@@ -196,8 +196,8 @@ void TestHttpServer::serveLogin(const QString& path, int status) {
     route.status = status;
     route.contentType = "text/html; charset=utf-8";
     route.body = "<html><body><p>Log in first</p></body></html>";
-    route.extraHeaders.append({status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate",
-                               "Basic realm=\"lintwick test\""});
+    const QByteArray header = status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate";
+    route.extraHeaders.append({header, QByteArray("Basic realm=\"lintwick test\"")});
     addRoute(path, std::move(route));
 }
 
