@@ -812,6 +812,41 @@ private slots:
                                  "/pictures/film.webm"})
             QVERIFY2(server_.requestCount(QString::fromLatin1(path)) == 0, path);
     }
+
+    void neverRendered_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("page leaves its style sheets") << QByteArray();
+        QTest::newRow("page replaces its adopted style sheets")
+            << QByteArray("const own = new CSSStyleSheet(); own.replaceSync('p { color: red; }');"
+                          "document.adoptedStyleSheets = [own];");
+    }
+    // The page is kept from being laid out for show without a change to its document, and
+    // a page that measures a box gets it; a page that replaces its adopted style sheets is
+    // captured all the same.
+    void neverRendered() {
+        QFETCH(QByteArray, script);
+        const QString path = QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
+        server_.serveBytes(path, page("<p id=r>x</p><script>" + script +
+                                      "const box = document.getElementById('r');"
+                                      "box.textContent = box.offsetHeight > 0 ? 'measured' : "
+                                      "'not measured';</script>"));
+        const QByteArray markup = gather(server_.url(path));
+        QVERIFY2(markup.contains("<P id=r>measured</P>"), markup);
+        QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>"));
+        QWebEnginePage* page = capture_->page();
+        // Nothing of it in the document, as the page sees it.
+        QCOMPARE(testsupport::runJavaScriptSync(
+                     page, "document.documentElement.attributes.length + ' ' + "
+                           "document.querySelectorAll('style, link').length")
+                     .toString(),
+                 QStringLiteral("0 0"));
+        if (script.isEmpty())
+            QCOMPARE(testsupport::runJavaScriptSync(
+                         page, "getComputedStyle(document.documentElement).contentVisibility",
+                         QWebEngineScript::ApplicationWorld)
+                         .toString(),
+                     QStringLiteral("hidden"));
+    }
 };
 
 LINTWICK_ENGINE_TEST_MAIN(PageCaptureTest)
