@@ -65,11 +65,11 @@ void StopSignals::stopCapture(PageCapture* pageCapture) {
             char bytes[16];
             while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
             }
-            pageCapture->cancel();
+            pageCapture->stop();
         });
     }
     if (caught())
-        pageCapture->cancel();
+        pageCapture->stop();
 }
 
 } // namespace capture

@@ -24,8 +24,9 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // From now on (and at once, when a signal came already) a signal cancels every load of
-    // pageCapture. Call while the application object exists; the watch ends with
+    // From now on (and at once, when a signal came already) a signal stops pageCapture
+    // (PageCapture::stop(): every load, waiting or later, ends as cancelled). Call while
+    // the application object exists; the watch ends with
     // pageCapture.
     void stopCapture(PageCapture* pageCapture);
 

@@ -2,7 +2,9 @@
 // application object of their own on Qt's offscreen platform. Nothing here is shown.
 #include "cli/CapturedPage.h"
 
+#include "capture/EngineOutput.h"
 #include "capture/PageCapture.h"
+#include "capture/StopSignals.h"
 
 #include <QApplication>
 #include <QWebEngineView>
@@ -29,6 +31,7 @@ private:
         if (type != QtFatalMsg)
             return;
         const QByteArray line = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+        capture::SilencedEngineOutput::restore();
         std::fprintf(stderr, "lintwick-gather: %s\n", line.constData());
         std::fflush(stderr);
         std::_Exit(1);
@@ -42,9 +45,13 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     capture::prepareEngine();
+    // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
+    // is gone.
+    capture::StopSignals stopSignals;
     // The engine's own diagnostics are not the user's business: standard error carries the
     // one line that says what failed. Kept quiet until the engine is gone.
     const QuietEngine quiet;
+    const capture::SilencedEngineOutput silenced;
 
     // The program's own arguments are not the engine's: it sees the program name only.
     QByteArray programPath = QByteArray::fromStdString(request.programPath);
@@ -55,6 +62,7 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     QWebEngineView view;
     capture::PageCapture pageCapture(&view);
     pageCapture.setTimeout(std::chrono::seconds(request.timeoutSeconds));
+    stopSignals.stopCapture(&pageCapture);
 
     capture::LoadResult loaded;
     try {
