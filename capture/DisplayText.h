@@ -3,9 +3,10 @@
 // written as a visible escape, so nothing in it can colour a terminal, move its cursor,
 // start a new line or reorder the line around it.
 //
-//   capture::displayText("text/pl\x1b[31main")   // "text/pl\x1b[31main", backslash and all
-//   capture::displayText("a\r\nb")              // "a\x0d\x0ab"
-//   capture::displayText(u"x\u202Ey")           // "x\u202ey" (a bidirectional override)
+//   capture::displayText("text/pl\x1b[31main")  // shows text/pl\x1b[31main: a backslash,
+//                                               // an x, 1 and b where ESC stood
+//   capture::displayText("a\r\nb")             // shows a\x0d\x0ab
+//   capture::displayText(u"x\u202Ey")          // shows x\u202ey (a bidirectional override)
 #pragma once
 
 #include <QString>

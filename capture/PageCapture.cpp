@@ -222,6 +222,14 @@ void PageCapture::stop() {
 }
 
 void PageCapture::onRefused(int what, const QUrl& url, const QString& detail) {
+    if (UnattendedPage::Refusal(what) == UnattendedPage::Refusal::ClientCertificate) {
+        // Only an explanation, should the load fail: the server may well serve the page
+        // without one. (The engine names the server only.)
+        for (const QUrl& navigation : std::as_const(navigationUrls_))
+            if (navigation.host() == url.host())
+                clientCertificateAsked_ = true;
+        return;
+    }
     // Only what the page's own address (or where it led) asks matters: a picture or a
     // script of the page that asks for a login is simply not loaded.
     if (!navigationUrls_.contains(url) &&
@@ -237,7 +245,6 @@ void PageCapture::onRefused(int what, const QUrl& url, const QString& detail) {
                        .arg(displayText(detail), shown(url));
         break;
     case UnattendedPage::Refusal::ClientCertificate:
-        // Only an explanation: the server may well serve the page without one.
         break;
     case UnattendedPage::Refusal::Certificate:
         refusal_ = QStringLiteral("The page %1 could not be loaded: its server's certificate is "
@@ -343,6 +350,7 @@ LoadResult PageCapture::load(const QString& address) {
     started_ = false;
     outcome_.reset();
     refusal_.reset();
+    clientCertificateAsked_ = false;
     requested_ = url;
     navigationUrls_ = {url};
     // To another anchor of the document held (the same address up to a different
@@ -413,6 +421,10 @@ LoadResult PageCapture::takeDocument() {
             }
             if (outcome.errorCode == kErrUnexpectedProxyAuth)
                 throw error(loginMessage(at, 407));
+            if (clientCertificateAsked_)
+                throw error(QStringLiteral("The page %1 could not be loaded: its server asks "
+                                           "for a client certificate, and none is sent (%2).")
+                                .arg(where, displayText(outcome.errorString)));
             throw error(QStringLiteral("The page %1 could not be loaded: %2")
                             .arg(where, displayText(outcome.errorString.isEmpty()
                                                         ? QStringLiteral("error %1")

@@ -147,6 +147,7 @@ private:
     quint64 loads_ = 0;        // load() calls so far
     quint64 loadStarts_ = 0;   // navigations requested or started so far
     std::optional<QString> refusal_; // why the latest navigation cannot give a document
+    bool clientCertificateAsked_ = false;
     bool started_ = false;
     bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<Outcome> outcome_;
