@@ -407,9 +407,11 @@ LoadResult PageCapture::takeDocument() {
             (outcome.status == QWebEngineLoadingInfo::LoadFailedStatus &&
              outcome.errorCode == kErrAborted &&
              outcome.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
-        // A stopped navigation of the page's own leaves its document in place; a stopped
-        // load (a download, an answer without content) has none.
-        if (stopped && !followingPage)
+        // A stopped load (a download, an answer without content) has no document of its
+        // own: the engine holds the one it held before. But a page that stops its own
+        // load (window.stop(), window.close() on the page a script may close) keeps the
+        // document it made; so does a stopped navigation of the page's own.
+        if (stopped && !followingPage && !holdsNewDocument())
             return {LoadResult::Kind::NoDocument, {}};
         if (!stopped && outcome.status == QWebEngineLoadingInfo::LoadFailedStatus) {
             if (outcome.errorDomain == int(QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
@@ -463,6 +465,17 @@ LoadResult PageCapture::takeDocument() {
                             .arg(where, displayText(parserError.toString())));
         return {LoadResult::Kind::Body, {stamp, loads_}};
     }
+}
+
+bool PageCapture::holdsNewDocument() {
+    // A document never stamped, at the address loaded (or one it was redirected to).
+    const QVariantMap facts = runScript(probeScript_.arg(nextStamp_)).toMap();
+    if (facts.value(QStringLiteral("document")).toULongLong() != nextStamp_)
+        return false;
+    ++nextStamp_; // (stamped now: a later probe sees the same number)
+    const QUrl address(facts.value(QStringLiteral("address")).toString());
+    return navigationUrls_.contains(address) ||
+           navigationUrls_.contains(address.adjusted(QUrl::RemoveFragment));
 }
 
 QVariant PageCapture::runScript(const QString& script) {

@@ -131,6 +131,7 @@ private:
     WaitEnd waitUntilComplete(bool userInput);
     void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();
+    bool holdsNewDocument();
     QVariantMap runSerializeScript(const BodyElement& body);
     QVariant runScript(const QString& script);
 

@@ -9,6 +9,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace capture {
@@ -37,7 +39,18 @@ UnattendedPage::UnattendedPage(QWebEngineProfile* profile, QObject* parent)
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     // (windowCloseRequested and printRequested have no receiver: the page stays, nothing
-    // prints.)
+    // prints.) window.close() on the one page a script may close (the first of a page
+    // object, or one whose history is a single entry) would still stop its load and so cut
+    // its document short: in the page's own world, it does nothing.
+    QWebEngineScript keepOpen;
+    keepOpen.setName(QStringLiteral("lintwick-keep-open"));
+    keepOpen.setWorldId(QWebEngineScript::MainWorld);
+    keepOpen.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    keepOpen.setRunsOnSubFrames(true);
+    keepOpen.setSourceCode(QStringLiteral(
+        "Object.defineProperty(window, 'close', {value: function close() {}, writable: true, "
+        "enumerable: true, configurable: true});"));
+    scripts().insert(keepOpen);
 
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* authenticator) {

@@ -20,6 +20,7 @@
     }
     return {
         document: window.__lintwickDocument,
+        address: location.href,
         contentType: document.contentType,
         readyState: document.readyState,
         parserError: parserError,

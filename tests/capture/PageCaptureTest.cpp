@@ -847,6 +847,33 @@ private slots:
                          .toString(),
                      QStringLiteral("hidden"));
     }
+
+    void stopsItself_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("entryKept");
+        QTest::newRow("window.close()") << QByteArray("window.close();") << true;
+        QTest::newRow("window.stop()") << QByteArray("window.stop();") << false;
+    }
+    // A page that closes its window, as the first page of a new page capture (the one page
+    // a script may close), keeps its whole document; one that stops its own load keeps
+    // what it read up to there.
+    void stopsItself() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, entryKept);
+        const QString path = QStringLiteral("/stops/%1").arg(entryKept);
+        server_.serveBytes(path, page("<p id=r>before</p><script>" + script +
+                                      "</script><ol><li>Trackback from <a href='/closed/'>x</a>"
+                                      "</li></ol>"));
+        QWebEngineView view;
+        capture::PageCapture fresh(&view);
+        fresh.setTimeout(kTestBound);
+        const LoadResult loaded = fresh.load(server_.url(path).toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        const QByteArray markup = fresh.serialize(loaded.body);
+        QVERIFY(markup.contains("<P id=r>before</P>"));
+        QCOMPARE(trackbackHrefs(markup),
+                 entryKept ? QStringList{server_.url("/closed/").toString()} : QStringList{});
+    }
 };
 
 LINTWICK_ENGINE_TEST_MAIN(PageCaptureTest)

@@ -64,6 +64,10 @@ private slots:
                            "Trackback from <a href='http://a.example/post/'>A</a></li></ol>"
                            "<script>alert('again'); confirm('sure?'); prompt('name?');</script>"
                            "</body></html>");
+        server_.serveBytes("/close/",
+                           "<!DOCTYPE html><html><body><script>window.close();</script><ol><li>"
+                           "Trackback from <a href='http://a.example/post/'>A</a></li></ol>"
+                           "</body></html>");
         server_.serveNeverEnding("/hangs/");
         server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
         server_.serveLogin("/login/");
@@ -72,10 +76,17 @@ private slots:
         tls_.serveBytes("/", "<p>over TLS</p>");
     }
 
-    // A page that calls alert(), confirm() and prompt() gathers as any page does.
-    void alertDoesNotStall() {
+    void pageScriptsGatherAsUsual_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("alert, confirm and prompt") << QStringLiteral("/alert/");
+        QTest::newRow("window.close()") << QStringLiteral("/close/");
+    }
+    // A page that calls alert(), confirm() and prompt(), or closes its window, gathers as
+    // any page does (the first page of the program, the one a script may close).
+    void pageScriptsGatherAsUsual() {
+        QFETCH(QString, path);
         const ProgramRun run =
-            runProgram({"--timeout", "20", server_.url("/alert/").toString()}, {}, {}, 60'000);
+            runProgram({"--timeout", "20", server_.url(path).toString()}, {}, {}, 60'000);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QByteArray(" http://a.example/post/trackback/\n"));
