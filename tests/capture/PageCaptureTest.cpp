@@ -709,8 +709,7 @@ private slots:
         QCOMPARE(loadError(url.toString()),
                  QStringLiteral("The server answered %1 with HTTP status %2 (it asks for a "
                                 "login).")
-                     .arg(url.toString())
-                     .arg(status));
+                     .arg(url.toString(), QString::number(status)));
         const QList<QByteArray> heads = server_.requestHeads(path);
         QCOMPARE(heads.size(), 1);
         QVERIFY2(!heads.first().contains("Authorization"), heads.first());

@@ -46,7 +46,7 @@ quint16 refusedPort() {
 }
 
 QUrl refusedUrl(const QString& path) {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(refusedPort()).arg(path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(refusedPort()), path));
 }
 
 namespace {
