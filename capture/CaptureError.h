@@ -16,4 +16,10 @@ public:
     explicit CaptureError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The gather's bound ran out (while loading, or while reading the page).
+class TimeoutError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
 } // namespace capture

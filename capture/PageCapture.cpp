@@ -332,7 +332,7 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
         throw error(QStringLiteral("The browser engine stopped while loading %1.").arg(shown(url)));
     case WaitEnd::TimedOut:
         page_->triggerAction(QWebEnginePage::Stop);
-        throw error(loadTimeoutMessage(timeout_));
+        throw TimeoutError(loadTimeoutMessage(timeout_));
     }
 }
 
@@ -515,7 +515,7 @@ QVariant PageCapture::runScript(const QString& script) {
         if (ended)
             throw error(QStringLiteral("The browser engine stopped while reading the page."));
         if (timedOut)
-            throw error(readTimeoutMessage(timeout_));
+            throw TimeoutError(readTimeoutMessage(timeout_));
         throw error(QStringLiteral("The page was not read: the gather was cancelled."));
     }
     return *result;

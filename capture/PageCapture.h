@@ -84,7 +84,8 @@ public:
     // engine holds once it is complete again, within the same bound.
     // Throws CaptureError: empty, invalid or refused address, load failure (with the
     // engine's reason and the address), HTTP error status, a login or certificate refused,
-    // a document that is not HTML or malformed XHTML, the bound.
+    // a document that is not HTML or malformed XHTML; TimeoutError (a CaptureError) when
+    // the bound runs out.
     // A load started while another waits (a nested call) makes both end once the engine
     // is complete; both take the document the engine holds then.
     LoadResult load(const QString& address);
@@ -92,7 +93,7 @@ public:
     // When the page replaced its document by itself since load() took it, the document
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
-    // or engine failure, the bound.
+    // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
     QByteArray serialize(const BodyElement& body);
 
     // Stops the load; every waiting load() returns Kind::Cancelled at once (a waiting

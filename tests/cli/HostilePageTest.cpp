@@ -4,6 +4,8 @@
 // by its bound, by SIGINT or by SIGTERM.
 #include "RunProgram.h"
 
+#include "app/UserMessages.h"
+
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -69,6 +71,10 @@ private slots:
                            "Trackback from <a href='http://a.example/post/'>A</a></li></ol>"
                            "</body></html>");
         server_.serveNeverEnding("/hangs/");
+        server_.serveBytes("/busy-loading/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
+        server_.serveBytes("/busy-loaded/", "<!DOCTYPE html><p>busy</p><script>addEventListener("
+                                            "'load', () => setTimeout(() => { for (;;) {} }, 0));"
+                                            "</script>");
         server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
         server_.serveLogin("/login/");
         server_.serveRaw("/odd-type/", "HTTP/1.1 200 OK\r\nContent-Type: text/pl\x1b[31main\r\n"
@@ -90,6 +96,37 @@ private slots:
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QByteArray(" http://a.example/post/trackback/\n"));
+    }
+
+    void busyPage_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("busy while loading") << QStringLiteral("/busy-loading/");
+        QTest::newRow("busy once loaded") << QStringLiteral("/busy-loaded/");
+    }
+    // A page whose script never ends (so the engine answers nothing more) ends with the
+    // bound, whether it keeps the load from completing or starts once the page is loaded,
+    // and its busy page process ends with the program.
+    void busyPage() {
+        QFETCH(QString, path);
+        const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const ProgramRun run =
+            runProgram({"--timeout", "2", server_.url(path).toString()}, {},
+                       {{QStringLiteral("LINTWICK_TEST_RUN"), runId}}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QByteArray err = withoutSandboxLine(run.err);
+        // (Once loaded, the bound may run out while the page is read: in the load half, or
+        // in the serialize half, where the program says, as the window does, that the gather
+        // failed after the load.)
+        const bool loaded = path == u"/busy-loaded/";
+        QVERIFY2(err == "lintwick-gather: The page did not finish loading within 2 seconds.\n" ||
+                     (loaded &&
+                      err == "lintwick-gather: The page could not be read within 2 seconds.\n") ||
+                     (loaded && err == "lintwick-gather: " +
+                                           QByteArray(lintwick::kGatherFailedMessage) + "\n"),
+                 err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(processesMarked("LINTWICK_TEST_RUN=" + runId.toUtf8()),
+                                  QList<qint64>(), 10'000);
     }
 
     void oneLineForAFailure_data() {
