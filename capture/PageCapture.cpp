@@ -205,8 +205,6 @@ bool PageCapture::isLoading() const {
 }
 
 void PageCapture::cancel() {
-    for (QEventLoop* loop : scriptWaits_)
-        loop->quit();
     if (waits_.empty())
         return;
     page_->triggerAction(QWebEnginePage::Stop);
@@ -218,6 +216,8 @@ void PageCapture::cancel() {
 
 void PageCapture::stop() {
     stopped_ = true;
+    for (QEventLoop* loop : scriptWaits_)
+        loop->quit();
     cancel();
 }
 
@@ -516,7 +516,7 @@ QVariant PageCapture::runScript(const QString& script) {
             throw error(QStringLiteral("The browser engine stopped while reading the page."));
         if (timedOut)
             throw TimeoutError(readTimeoutMessage(timeout_));
-        throw error(QStringLiteral("The page was not read: the gather was cancelled."));
+        throw error(QStringLiteral("The page was not read: the program is ending."));
     }
     return *result;
 }

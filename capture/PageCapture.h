@@ -96,10 +96,11 @@ public:
     // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
     QByteArray serialize(const BodyElement& body);
 
-    // Stops the load; every waiting load() returns Kind::Cancelled at once (a waiting
-    // serialize() throws). Later loads work as usual.
+    // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
+    // work as usual. (A serialize() under way goes on.)
     void cancel();
-    // cancel(), and every later load() returns Kind::Cancelled at once: the program ends.
+    // For a program that ends: cancel(), a serialize() under way throws, and every later
+    // load() returns Kind::Cancelled at once.
     void stop();
     // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
