@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -872,6 +873,21 @@ private slots:
         QVERIFY(markup.contains("<P id=r>before</P>"));
         QCOMPARE(trackbackHrefs(markup),
                  entryKept ? QStringList{server_.url("/closed/").toString()} : QStringList{});
+    }
+
+    // A page that navigates itself after load() took its document: serialize() gives the
+    // document the engine holds once complete again. A later load() of the caller's own
+    // still makes an older body an error (serializeErrors).
+    void serializeFollowsThePage() {
+        const LoadResult loaded = capture_->load(server_.url("/first/").toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        QSignalSpy started(capture_->page(), &QWebEnginePage::loadStarted);
+        testsupport::runJavaScriptSync(capture_->page(), "location.href = '/second/'; 1");
+        if (started.isEmpty())
+            QVERIFY(started.wait(10'000));
+        const QByteArray markup = capture_->serialize(loaded.body);
+        QVERIFY2(markup.contains("second page"), markup);
+        QVERIFY(!markup.contains("first page"));
     }
 };
 
