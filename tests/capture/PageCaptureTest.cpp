@@ -1,6 +1,11 @@
 // Page capture against real pages served on 127.0.0.1: the load half's results and errors,
 // the serialize half's classic markup, isolation from page scripts, nesting and
-// cancellation. One engine, one view (never shown) and one capture for the whole program.
+// cancellation; hostile pages and servers (dialogs, permissions, windows closed or opened,
+// pages that navigate themselves or stay busy, logins, untrusted certificates, refused
+// addresses, control characters in what a server sends, malformed XHTML), the one bound of
+// a gather, and the page never rendered nor its images loaded. One engine, one view (never
+// shown) and one capture for the whole program (and a fresh one where the first page of a
+// capture matters).
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
