@@ -8,7 +8,10 @@
 //   QByteArray markup = capture.serialize(loaded.body);  // throws capture::CaptureError
 #pragma once
 
+#include "capture/CaptureError.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,6 +25,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QEventLoop;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -29,15 +33,13 @@ class QWebEngineView;
 
 namespace capture {
 
-// A failure of page capture, with a message meant for the user.
-class CaptureError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+class UnattendedPage;
 
-// Which loaded document a body element belongs to (DOM nodes stay inside the engine).
+// Which loaded document a body element belongs to (DOM nodes stay inside the engine), and
+// the load() that took it.
 struct BodyElement {
     quint64 document = 0;
+    quint64 load = 0;
 };
 
 struct LoadResult {
@@ -53,11 +55,19 @@ void prepareEngine();
 // The message of a load that outlasted its bound: "The page did not finish loading within
 // 60 seconds." for the default bound (whole seconds as seconds, others in milliseconds).
 QString loadTimeoutMessage(std::chrono::milliseconds bound);
+// The message of a gather whose bound ran out while the page was being read.
+QString readTimeoutMessage(std::chrono::milliseconds bound);
 
-// The view's page is ours: an off-the-record profile of its own (no cookies, cache or
-// history on disk), downloads refused, no error pages. Each navigation replaces the page's
-// history (it is cleared once the navigation ends), so loads leave no history entries.
-// The view never needs to be shown. Destroy the PageCapture only while no load() waits.
+// The view's page is ours: an UnattendedPage (no dialog ever shows or waits, logins and
+// untrusted certificates are refused) in an off-the-record profile of its own (no cookies,
+// cache or history on disk), downloads refused, no error pages, no images, media or
+// icons loaded (scripts, and what they fetch, run as usual). Each navigation replaces the
+// page's history (it is cleared once the navigation ends), so loads leave no history
+// entries. The page is never laid out or painted for show (see NoRendering.h); the view
+// never needs to be shown. Destroy the PageCapture only while no load() waits.
+//
+// One bound (setTimeout) covers a whole gather: load() starts it, and the waits of load()
+// and serialize() together end when it runs out.
 class PageCapture : public QObject {
     Q_OBJECT
 public:
@@ -69,19 +79,29 @@ public:
 
     // Load half: navigate without a history entry, wait (dispatching events) until the
     // engine is complete, and give back the body element of the document it produced.
-    // The address is read as a browser's address bar reads it (QUrl::fromUserInput).
-    // Throws CaptureError: empty or invalid address, load failure (with the engine's
-    // reason and the address), HTTP error status, a document that is not HTML, the bound.
+    // The address is read by readAddress() (Address.h). A page that navigates itself once
+    // it is complete (a refresh, a script) is followed: the document taken is the one the
+    // engine holds once it is complete again, within the same bound.
+    // Throws CaptureError: empty, invalid or refused address, load failure (with the
+    // engine's reason and the address), HTTP error status, a login or certificate refused,
+    // a document that is not HTML or malformed XHTML; TimeoutError (a CaptureError) when
+    // the bound runs out.
     // A load started while another waits (a nested call) makes both end once the engine
     // is complete; both take the document the engine holds then.
     LoadResult load(const QString& address);
     // Serialize half: the root element's classic markup as UTF-8. Dispatches no user input.
-    // Throws CaptureError: no body element, the document changed, script or engine failure.
+    // When the page replaced its document by itself since load() took it, the document
+    // the engine holds once complete again is serialized, within what is left of the bound.
+    // Throws CaptureError: no body element, a later load() took another document, script
+    // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
     QByteArray serialize(const BodyElement& body);
 
     // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
-    // work as usual.
+    // work as usual. (A serialize() under way goes on.)
     void cancel();
+    // For a program that ends: cancel(), a serialize() under way throws, and every later
+    // load() returns Kind::Cancelled at once.
+    void stop();
     // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
     // True while a load() waits.
@@ -96,6 +116,7 @@ signals:
 
 private:
     struct Wait;
+    enum class WaitEnd { Complete, Cancelled, TimedOut, EngineStopped };
     struct Outcome {
         int status = 0; // QWebEngineLoadingInfo::LoadStatus
         QUrl url;
@@ -106,17 +127,30 @@ private:
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onEngineEvent();
+    void onRefused(int what, const QUrl& url, const QString& detail);
     bool engineComplete() const;
+    bool displaced() const;
+    WaitEnd waitUntilComplete(bool userInput);
+    void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();
+    bool holdsNewDocument();
+    QVariantMap runSerializeScript(const BodyElement& body);
     QVariant runScript(const QString& script);
 
     QPointer<QWebEngineView> view_;
     QWebEngineProfile* profile_ = nullptr;
-    QWebEnginePage* page_ = nullptr;
+    UnattendedPage* page_ = nullptr;
     QString probeScript_;
     QString serializeScript_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
+    QDeadlineTimer deadline_{QDeadlineTimer::Forever}; // of the latest load()
     std::vector<Wait*> waits_;
+    std::vector<QEventLoop*> scriptWaits_;
+    bool stopped_ = false;
+    quint64 loads_ = 0;        // load() calls so far
+    quint64 loadStarts_ = 0;   // navigations requested or started so far
+    std::optional<QString> refusal_; // why the latest navigation cannot give a document
+    bool clientCertificateAsked_ = false;
     bool started_ = false;
     bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<Outcome> outcome_;

@@ -4,6 +4,7 @@
 #include "cli/CapturedPage.h"
 #include "cli/Gather.h"
 
+#include "capture/EngineOutput.h"
 #include "capture/PageCapture.h"
 #include "gather/FatalMessageGuard.h"
 #include "gather/GatherPage.h"
@@ -11,6 +12,7 @@
 #include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
 #include "trackbacks/TextLines.h"
+#include "capture/StopSignals.h"
 
 #include <QApplication>
 #include <QWebEngineView>
@@ -65,11 +67,15 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     capture::prepareEngine();
+    // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
+    // is gone.
+    capture::StopSignals stopSignals;
     // The engine's own diagnostics are not the user's business: standard error carries the
     // one line that says what failed (a fatal message too: the program then ends as a
     // failed page does, with exit code 1). Kept quiet until the engine is gone.
     const gather::FatalMessageGuard quiet(QByteArray(lintwick::kGatherProgramName) + ": ",
                                           gather::FatalMessageGuard::Others::Dropped);
+    const capture::SilencedEngineOutput silenced;
 
     // The program's own arguments are not the engine's: it sees the program name only.
     QByteArray programPath = QByteArray::fromStdString(request.programPath);
@@ -81,6 +87,7 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     capture::PageCapture pageCapture(&view);
     pageCapture.setTimeout(std::chrono::seconds(request.timeoutSeconds));
     const QString address = QString::fromLocal8Bit(request.address);
+    stopSignals.stopCapture(&pageCapture);
 
     PlainMarkupLines lines;
     KeptMarkup markup;

@@ -1,5 +1,7 @@
 #include "gather/FatalMessageGuard.h"
 
+#include "capture/EngineOutput.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -76,6 +78,7 @@ void reportExitWhileGuarded() {
         }
     }
     const QByteArray line = s.linePrefix + reason.simplified().toUtf8() + "\n";
+    capture::SilencedEngineOutput::restore(); // the line must be seen
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
 }
@@ -117,6 +120,7 @@ void FatalMessageGuard::finish() {
 
 void FatalMessageGuard::fail(const QByteArray& linePrefix, const QString& reason) {
     const QByteArray line = linePrefix + reason.simplified().toUtf8() + "\n";
+    capture::SilencedEngineOutput::restore(); // the line must be seen
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
     _exit(1);

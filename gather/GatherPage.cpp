@@ -16,6 +16,8 @@ Gathered gatherPage(capture::PageCapture& capture, const QString& address, Marku
     try {
         lines.receive(capture.serialize(loaded.body));
         lines.parseTrackbacks();
+    } catch (const capture::TimeoutError&) {
+        throw; // the one bound of the whole gather ran out while reading: its own message
     } catch (...) {
         throw GatherFailed();
     }

@@ -10,7 +10,9 @@
 //
 // A failure of the load half leaves as it is (capture::CaptureError with the platform's
 // own message) and the list is not touched; any failure after it becomes GatherFailed,
-// whose message is kGatherFailedMessage, and the list keeps what it held at that moment.
+// whose message is kGatherFailedMessage, and the list keeps what it held at that moment,
+// except the gather's one bound running out while the page is read (capture::TimeoutError,
+// with its own message: a page that keeps navigating itself is a page that never finished).
 #pragma once
 
 #include <QByteArray>
@@ -47,7 +49,7 @@ enum class Gathered {
     Cancelled   // the load was stopped (PageCapture::cancel): nothing was changed
 };
 
-// Throws capture::CaptureError (load half) or GatherFailed (everything after it).
+// Throws capture::CaptureError (load half, and TimeoutError while reading) or GatherFailed.
 Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines);
 
 } // namespace gather

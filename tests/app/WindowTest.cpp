@@ -641,7 +641,7 @@ void WindowTest::errorBoxBelongsToTheWindowOfTheHandler() {
     QVERIFY(box.modal);
     QCOMPARE(box.modality, Qt::WindowModal);
     QVERIFY(box.plainText);
-    QVERIFY(box.text.startsWith(QStringLiteral("The page ")));
+    QCOMPARE(box.text, QStringLiteral("\"http://[<h1>Big</h1>]/\" is not a valid address."));
     QVERIFY2(apart(box.geometry.center(), window_->geometry().center()) <= 1,
              qPrintable(QStringLiteral("box at %1,%2 %3x%4")
                             .arg(box.geometry.x())

@@ -1,12 +1,19 @@
 // Page capture against real pages served on 127.0.0.1: the load half's results and errors,
 // the serialize half's classic markup, isolation from page scripts, nesting and
-// cancellation. One engine, one view (never shown) and one capture for the whole program.
+// cancellation; hostile pages and servers (dialogs, permissions, windows closed or opened,
+// pages that navigate themselves or stay busy, logins, untrusted certificates, refused
+// addresses, control characters in what a server sends, malformed XHTML), the one bound of
+// a gather, and the page never rendered nor its images loaded. One engine, one view (never
+// shown) and one capture for the whole program (and a fresh one where the first page of a
+// capture matters).
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -18,6 +25,9 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+
+#include <signal.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -28,7 +38,7 @@ namespace {
 // A short bound, so that the never-ending page fails fast.
 constexpr auto kShortBound = 1500ms;
 // The bound for everything else (pages here load in milliseconds).
-constexpr auto kTestBound = 30s;
+constexpr auto kTestBound = 10s;
 
 QByteArray page(const QByteArray& body, const QByteArray& head = "<title>t</title>") {
     return "<!DOCTYPE html>\n<html><head>" + head + "</head><body>" + body + "</body></html>\n";
@@ -91,6 +101,36 @@ private:
             return QString::fromUtf8(e.what());
         }
         return {};
+    }
+
+    // The message of the CaptureError that load() or serialize() raises, or "".
+    QString gatherError(const QString& address) {
+        try {
+            const LoadResult loaded = capture_->load(address);
+            if (loaded.kind == LoadResult::Kind::Body)
+                capture_->serialize(loaded.body);
+        } catch (const capture::CaptureError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+    QString port() const { return QString::number(server_.port()); }
+
+    // The text of the page's element #r, read in the page's own world.
+    QString resultText() {
+        return testsupport::runJavaScriptSync(capture_->page(),
+                                              QStringLiteral("document.getElementById('r') "
+                                                             "&& document.getElementById('r')"
+                                                             ".textContent"))
+            .toString();
+    }
+
+    static int visibleWindows() {
+        int visible = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            visible += widget->isVisible() ? 1 : 0;
+        return visible;
     }
 
 private slots:
@@ -460,7 +500,11 @@ private slots:
     void engineStops() {
         const LoadResult first = capture_->load(server_.url("/first/").toString());
         QCOMPARE(first.kind, LoadResult::Kind::Body);
-        QVERIFY(loadError(QStringLiteral("chrome://kill"))
+        // The page's process is killed while a load waits for a page that never ends.
+        QTimer::singleShot(200ms, capture_.get(), [this] {
+            ::kill(pid_t(capture_->page()->renderProcessPid()), SIGKILL);
+        });
+        QVERIFY(loadError(server_.url("/hangs/?killed").toString())
                     .startsWith("The browser engine stopped while loading"));
         QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
         const LoadResult again = capture_->load(server_.url("/first/").toString());
@@ -474,6 +518,381 @@ private slots:
             QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::Body);
         QCOMPARE(capture_->page()->history()->count(), 1);
         QVERIFY(!capture_->page()->history()->canGoBack());
+    }
+
+    void pageAsksTheUser_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("alert") << QByteArray("alert('hello'); r.textContent = 'after alert';")
+                               << "after alert";
+        QTest::newRow("confirm")
+            << QByteArray("r.textContent = confirm('sure?') ? 'confirmed' : 'cancelled';")
+            << "cancelled";
+        QTest::newRow("prompt")
+            << QByteArray("r.textContent = 'prompt gave ' + prompt('name?', 'someone');")
+            << "prompt gave null";
+        QTest::newRow("print") << QByteArray("window.print(); r.textContent = 'after print';")
+                               << "after print";
+        QTest::newRow("file picker")
+            << QByteArray("const input = document.createElement('input'); input.type = 'file';"
+                          "input.onchange = () => { r.textContent = 'files chosen'; };"
+                          "document.body.append(input); input.click();"
+                          "r.textContent = 'after picker';")
+            << "after picker";
+        QTest::newRow("new window")
+            << QByteArray("r.textContent = window.open('/first/') === null ? 'no window' : "
+                          "'a window';")
+            << "no window";
+        QTest::newRow("notifications")
+            << QByteArray("Notification.requestPermission().then((answer) => {"
+                          "r.textContent = 'notifications ' + answer; });")
+            << "notifications denied";
+        QTest::newRow("geolocation")
+            << QByteArray("navigator.geolocation.getCurrentPosition("
+                          "() => { r.textContent = 'located'; },"
+                          "(e) => { r.textContent = 'geolocation error ' + e.code; });"
+                          "r.textContent = 'position asked';")
+            << "position asked";
+        QTest::newRow("camera")
+            << QByteArray("navigator.mediaDevices.getUserMedia({video: true}).then("
+                          "() => { r.textContent = 'camera on'; },"
+                          "() => { r.textContent = 'camera refused'; });")
+            << "camera refused";
+        QTest::newRow("full screen")
+            << QByteArray("document.documentElement.requestFullscreen().then("
+                          "() => { r.textContent = 'full screen'; },"
+                          "() => { r.textContent = 'full screen refused'; });")
+            << "full screen refused";
+        QTest::newRow("close")
+            << QByteArray("window.close(); r.textContent = 'after close';") << "after close";
+    }
+    // What a page asks of a user is answered at once, as a user who declines would, and
+    // nothing of it shows: the gather goes on, with the page's document.
+    void pageAsksTheUser() {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, result);
+        const int windows = visibleWindows();
+        const QString path = QStringLiteral("/asks/") + QTest::currentDataTag();
+        server_.serveBytes(path.toUtf8().replace(' ', "%20"),
+                           page("<p id=r>before</p><script>const r = document.getElementById('r');" +
+                                script + "</script><ol><li>Trackback from <a href='/asked/'>x</a>"
+                                         "</li></ol>"));
+        const LoadResult loaded = capture_->load(server_.url(path).toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        // (Some answers come after the page completed.)
+        QTRY_COMPARE_WITH_TIMEOUT(resultText(), result, 10000);
+        const QByteArray markup = capture_->serialize(loaded.body);
+        QVERIFY2(markup.contains("<P id=r>" + result.toUtf8() + "</P>"), markup);
+        QCOMPARE(trackbackHrefs(markup), QStringList{server_.url("/asked/").toString()});
+        QCOMPARE(visibleWindows(), windows);
+    }
+
+    // A page that asks "leave this page?" does not keep the next load from going ahead.
+    void beforeUnloadNeverAsks() {
+        server_.serveBytes("/stay/", page("<p>stay</p><script>addEventListener('beforeunload', "
+                                          "(e) => { e.preventDefault(); e.returnValue = 'stay'; "
+                                          "return 'stay'; });</script>"));
+        QCOMPARE(capture_->load(server_.url("/stay/").toString()).kind, LoadResult::Kind::Body);
+        QVERIFY(gather(server_.url("/second/")).contains("second page"));
+    }
+
+    void selfNavigatingPage_data() {
+        QTest::addColumn<QByteArray>("html");
+        QTest::newRow("refresh at once")
+            << page("<p>refreshing page</p>",
+                    "<meta http-equiv=refresh content='0;url=/second/'><title>t</title>");
+        QTest::newRow("location set in the load handler")
+            << page("<p>refreshing page</p><script>addEventListener('load', () => "
+                    "{ location = '/second/'; });</script>");
+        QTest::newRow("location set after the load")
+            << page("<p>refreshing page</p><script>addEventListener('load', () => "
+                    "setTimeout(() => { location.replace('/second/'); }, 0));</script>");
+    }
+    // A page that navigates itself once complete never makes the gather fail: it gives a
+    // complete document, the one the engine holds once complete again.
+    void selfNavigatingPage() {
+        QFETCH(QByteArray, html);
+        const QString path = QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(' ', '-');
+        server_.serveBytes(path, html);
+        for (int run = 0; run < 50; ++run) {
+            const QByteArray markup = gather(server_.url(path));
+            QVERIFY2(markup.contains("second page") || markup.contains("refreshing page"),
+                     qPrintable(QStringLiteral("run %1").arg(run)));
+            QVERIFY(markup.endsWith("</BODY></HTML>"));
+        }
+    }
+
+    // A page that never stops navigating ends with the bound's message. (Each answer comes
+    // 40 ms late: the engine itself stops a page that navigates 100 times within seconds.)
+    void pageNavigatingForever() {
+        server_.serveSlow("/forever/", 40ms,
+                           page("<p>again</p><script>addEventListener('load', () => { "
+                                "location.search = '?' + (Number(location.search.slice(1)) + 1);"
+                                " });</script>"));
+        capture_->setTimeout(kShortBound);
+        const QString message = gatherError(server_.url("/forever/").toString());
+        capture_->setTimeout(kTestBound);
+        QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
+        QVERIFY(server_.requestCount("/forever/") > 1);
+    }
+
+    // One bound covers the whole gather: a late answer and then a page script that keeps
+    // the page busy for longer than the bound leaves, end within it.
+    void oneBoundForTheWholeGather() {
+        server_.serveSlow("/late-and-busy/", 1000ms,
+                          page("<p>busy</p><script>addEventListener('load', () => setTimeout("
+                               "() => { const end = Date.now() + 900; while (Date.now() < end) {} "
+                               "}, 0));</script>"));
+        capture_->setTimeout(kShortBound);
+        const QString message = gatherError(server_.url("/late-and-busy/").toString());
+        capture_->setTimeout(kTestBound);
+        QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
+    }
+
+    void addressesRefusedAtOnce_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        for (const char* typed : {"http://exa mple.com/", "http://[::1", "http://-/",
+                                  "http://example.com:99999/", "http://127.0.0.1:-1/"})
+            QTest::newRow(typed) << typed
+                                 << QStringLiteral("\"%1\" is not a valid address.").arg(typed);
+        for (const char* typed : {"http://", "http://:80/"})
+            QTest::newRow(typed)
+                << typed
+                << QStringLiteral("\"%1\" is not a valid address: it names no server.").arg(typed);
+        for (const char* typed : {"javascript:document.title = 'script ran'", "about:blank",
+                                  "chrome://kill", "qrc:/capture/probe.js",
+                                  "view-source:http://127.0.0.1/"})
+            QTest::newRow(typed) << typed
+                                 << QStringLiteral("\"%1\" is not the address of a page: only "
+                                                   "http, https, file and data addresses are "
+                                                   "loaded.")
+                                        .arg(typed);
+    }
+    // Addresses that are invalid, or that no page comes from, fail at once and leave the
+    // page held alone (javascript: never runs in it).
+    void addressesRefusedAtOnce() {
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
+        QCOMPARE(loadError(address), message);
+        QCOMPARE(testsupport::runJavaScriptSync(capture_->page(), "document.title").toString(),
+                 QStringLiteral("t"));
+        QCOMPARE(capture_->page()->url(), server_.url("/first/"));
+    }
+
+    void schemesLoaded_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("http") << server_.url("/first/").toString() << QByteArray("first page");
+        QTest::newRow("file") << QUrl::fromLocalFile(testsupport::fixturePath("tamper.html"))
+                                     .toString()
+                              << QByteArray("<TITLE>Tampering page</TITLE>");
+        QTest::newRow("data") << QStringLiteral("data:text/html,<p>data page</p>")
+                              << QByteArray("<P>data page</P>");
+    }
+    // The schemes that are loaded give their page (https: see untrustedCertificate).
+    void schemesLoaded() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, expected);
+        const LoadResult loaded = capture_->load(address);
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        QVERIFY(capture_->serialize(loaded.body).contains(expected));
+    }
+
+    void loginRefused_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("407") << 407;
+    }
+    // A server that asks for a login gets one request and no credentials, and the message
+    // names the status.
+    void loginRefused() {
+        QFETCH(int, status);
+        const QString path = QStringLiteral("/login/%1/").arg(status);
+        server_.serveLogin(path, status);
+        const QUrl url = server_.url(path);
+        QCOMPARE(loadError(url.toString()),
+                 QStringLiteral("The server answered %1 with HTTP status %2 (it asks for a "
+                                "login).")
+                     .arg(url.toString(), QString::number(status)));
+        const QList<QByteArray> heads = server_.requestHeads(path);
+        QCOMPARE(heads.size(), 1);
+        QVERIFY2(!heads.first().contains("Authorization"), heads.first());
+    }
+
+    // A certificate the engine does not trust is refused, with the address and the reason;
+    // no request is ever sent over it.
+    void untrustedCertificate() {
+        testsupport::TestHttpServer tls(testsupport::TestHttpServer::Transport::Tls);
+        tls.serveBytes("/secret/", page("<p>over TLS</p>"));
+        const QUrl url = tls.url("/secret/");
+        const QString message = loadError(url.toString());
+        QVERIFY2(message.startsWith(QStringLiteral("The page %1 could not be loaded: its "
+                                                   "server's certificate is not trusted (")
+                                        .arg(url.toString())),
+                 qPrintable(message));
+        QVERIFY(message.endsWith(")."));
+        QVERIFY(!message.contains('\n'));
+        QCOMPARE(tls.requestCount("/secret/"), 0);
+    }
+
+    void statusMessageKeepsTheAddress_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("%2B") << QStringLiteral("/tag/c%2B%2B/");
+        QTest::newRow("%1F") << QStringLiteral("/p/%1F/");
+        QTest::newRow("%0D") << QStringLiteral("/a%0Db");
+        QTest::newRow("%25 and %1") << QStringLiteral("/q%251?x=%2525");
+    }
+    // The HTTP status message holds the address exactly as it was loaded.
+    void statusMessageKeepsTheAddress() {
+        QFETCH(QString, path);
+        const QString address = QStringLiteral("http://127.0.0.1:") + port() + path;
+        QCOMPARE(loadError(address),
+                 QStringLiteral("The server answered ") + address + " with HTTP status 404.");
+    }
+
+    void outsideTextIsEscaped_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("shownType");
+        QTest::newRow("escape sequence") << QByteArray("text/pl\x1b[31main") << "text/pl\\x1b[31main";
+        QTest::newRow("bell") << QByteArray("text/x\x07y") << "text/x\\x07y";
+    }
+    // A content type holding control characters reaches the message escaped.
+    void outsideTextIsEscaped() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, shownType);
+        const QString path = QStringLiteral("/odd-type/") + QString(QTest::currentDataTag()).replace(' ', '-');
+        server_.serveRaw(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                                   "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain");
+        const QString message = loadError(server_.url(path).toString());
+        QVERIFY2(message.endsWith("its type is " + shownType + "."), qPrintable(message));
+        for (const QChar c : message)
+            QVERIFY(c.unicode() >= 0x20);
+    }
+
+    // A malformed XHTML page, which the engine shows as a parser error with what it read up
+    // to the error, is an error that says so.
+    void malformedXhtml() {
+        server_.serveBytes("/broken.xhtml",
+                           "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                           "<head><title>x</title></head><body><p>unclosed<ol><li>Trackback "
+                           "from <a href='/x/'>x</a></li></ol></body></html>",
+                           "application/xhtml+xml");
+        const QString message = loadError(server_.url("/broken.xhtml").toString());
+        QVERIFY2(message.startsWith(QStringLiteral("The page %1 is malformed XHTML: error on line ")
+                                        .arg(server_.url("/broken.xhtml").toString())),
+                 qPrintable(message));
+        // A well-formed page still loads.
+        QCOMPARE(capture_->load(server_.url("/page.xhtml").toString()).kind,
+                 LoadResult::Kind::Body);
+    }
+
+    // Images, media and icons are not loaded; the page's scripts, and what they fetch, are.
+    void onlyWhatTheDocumentNeeds() {
+        server_.serveBytes("/pictures/a.png", "not really a png", "image/png");
+        server_.serveBytes("/pictures/b.png", "not really a png", "image/png");
+        server_.serveBytes("/pictures/icon.ico", "not really an icon", "image/x-icon");
+        server_.serveBytes("/pictures/film.webm", "not really a film", "video/webm");
+        server_.serveBytes("/pictures/data.json", "{\"n\": 7}", "application/json");
+        server_.serveBytes("/pictures/script.js", "document.getElementById('s').textContent = 'script ran';",
+                           "text/javascript");
+        server_.serveBytes(
+            "/pictures/",
+            page("<img src=/pictures/a.png><div style='background: url(/pictures/b.png)'>x</div>"
+                 "<video src=/pictures/film.webm preload=auto></video><p id=s></p><p id=f></p>"
+                 "<script src=/pictures/script.js></script>"
+                 "<script>fetch('/pictures/data.json').then((r) => r.json()).then((j) => {"
+                 "document.getElementById('f').textContent = 'fetched ' + j.n; });</script>",
+                 "<link rel=icon href=/pictures/icon.ico><title>t</title>"));
+        const LoadResult loaded = capture_->load(server_.url("/pictures/").toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            testsupport::runJavaScriptSync(capture_->page(),
+                                           "document.getElementById('f').textContent")
+                .toString(),
+            QStringLiteral("fetched 7"), 10000);
+        QVERIFY(capture_->serialize(loaded.body).contains("<P id=s>script ran</P>"));
+        for (const char* path : {"/pictures/a.png", "/pictures/b.png", "/pictures/icon.ico",
+                                 "/pictures/film.webm"})
+            QVERIFY2(server_.requestCount(QString::fromLatin1(path)) == 0, path);
+    }
+
+    void neverRendered_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("page leaves its style sheets") << QByteArray();
+        QTest::newRow("page replaces its adopted style sheets")
+            << QByteArray("const own = new CSSStyleSheet(); own.replaceSync('p { color: red; }');"
+                          "document.adoptedStyleSheets = [own];");
+    }
+    // The page is kept from being laid out for show without a change to its document, and
+    // a page that measures a box gets it; a page that replaces its adopted style sheets is
+    // captured all the same.
+    void neverRendered() {
+        QFETCH(QByteArray, script);
+        const QString path = QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
+        server_.serveBytes(path, page("<p id=r>x</p><script>" + script +
+                                      "const box = document.getElementById('r');"
+                                      "box.textContent = box.offsetHeight > 0 ? 'measured' : "
+                                      "'not measured';</script>"));
+        const QByteArray markup = gather(server_.url(path));
+        QVERIFY2(markup.contains("<P id=r>measured</P>"), markup);
+        QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>"));
+        QWebEnginePage* page = capture_->page();
+        // Nothing of it in the document, as the page sees it.
+        QCOMPARE(testsupport::runJavaScriptSync(
+                     page, "document.documentElement.attributes.length + ' ' + "
+                           "document.querySelectorAll('style, link').length")
+                     .toString(),
+                 QStringLiteral("0 0"));
+        if (script.isEmpty())
+            QCOMPARE(testsupport::runJavaScriptSync(
+                         page, "getComputedStyle(document.documentElement).contentVisibility",
+                         QWebEngineScript::ApplicationWorld)
+                         .toString(),
+                     QStringLiteral("hidden"));
+    }
+
+    void stopsItself_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("entryKept");
+        QTest::newRow("window.close()") << QByteArray("window.close();") << true;
+        QTest::newRow("window.stop()") << QByteArray("window.stop();") << false;
+    }
+    // A page that closes its window, as the first page of a new page capture (the one page
+    // a script may close), keeps its whole document; one that stops its own load keeps
+    // what it read up to there.
+    void stopsItself() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, entryKept);
+        const QString path = QStringLiteral("/stops/%1").arg(entryKept);
+        server_.serveBytes(path, page("<p id=r>before</p><script>" + script +
+                                      "</script><ol><li>Trackback from <a href='/closed/'>x</a>"
+                                      "</li></ol>"));
+        QWebEngineView view;
+        capture::PageCapture fresh(&view);
+        fresh.setTimeout(kTestBound);
+        const LoadResult loaded = fresh.load(server_.url(path).toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        const QByteArray markup = fresh.serialize(loaded.body);
+        QVERIFY(markup.contains("<P id=r>before</P>"));
+        QCOMPARE(trackbackHrefs(markup),
+                 entryKept ? QStringList{server_.url("/closed/").toString()} : QStringList{});
+    }
+
+    // A page that navigates itself after load() took its document: serialize() gives the
+    // document the engine holds once complete again. A later load() of the caller's own
+    // still makes an older body an error (serializeErrors).
+    void serializeFollowsThePage() {
+        const LoadResult loaded = capture_->load(server_.url("/first/").toString());
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        QSignalSpy started(capture_->page(), &QWebEnginePage::loadStarted);
+        testsupport::runJavaScriptSync(capture_->page(), "location.href = '/second/'; 1");
+        if (started.isEmpty())
+            QVERIFY(started.wait(10'000));
+        const QByteArray markup = capture_->serialize(loaded.body);
+        QVERIFY2(markup.contains("second page"), markup);
+        QVERIFY(!markup.contains("first page"));
     }
 };
 

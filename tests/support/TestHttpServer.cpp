@@ -1,6 +1,11 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -41,7 +46,7 @@ quint16 refusedPort() {
 }
 
 QUrl refusedUrl(const QString& path) {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(refusedPort()).arg(path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(refusedPort()), path));
 }
 
 namespace {
@@ -52,6 +57,10 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 401:
+        return "Unauthorized";
+    case 407:
+        return "Proxy Authentication Required";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -77,11 +86,40 @@ QByteArray reasonPhrase(int status) {
 
 } // namespace
 
-TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent) {
-    if (!server_.listen(QHostAddress::LocalHost, 0))
+TestHttpServer::TestHttpServer(QObject* parent) : TestHttpServer(Transport::Plain, parent) {}
+
+TestHttpServer::TestHttpServer(Transport transport, QObject* parent)
+    : QObject(parent), transport_(transport) {
+    listen(transport);
+}
+
+void TestHttpServer::listen(Transport transport) {
+    if (transport == Transport::Tls) {
+        if (!QSslSocket::supportsSsl())
+            qFatal("the test HTTPS server needs TLS, which this Qt lacks");
+        auto tls = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(readFixture("tls/untrusted-cert.pem")));
+        configuration.setPrivateKey(
+            QSslKey(readFixture("tls/untrusted-key.pem"), QSsl::Ec, QSsl::Pem));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        tls->setSslConfiguration(configuration);
+        connect(tls.get(), &QSslServer::errorOccurred, this,
+                [this](QSslSocket*, QAbstractSocket::SocketError) { ++failedHandshakes_; });
+        connect(tls.get(), &QSslServer::alertReceived, this,
+                [this](QSslSocket*, QSsl::AlertLevel level, QSsl::AlertType, const QString&) {
+                    if (level == QSsl::AlertLevel::Fatal)
+                        ++failedHandshakes_;
+                });
+        server_ = std::move(tls);
+    } else {
+        server_ = std::make_unique<QTcpServer>();
+    }
+    if (!server_->listen(QHostAddress::LocalHost, 0))
         qFatal("the test HTTP server cannot listen on 127.0.0.1: %s",
-               qPrintable(server_.errorString()));
-    connect(&server_, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
+               qPrintable(server_->errorString()));
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &TestHttpServer::onNewConnection);
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -91,11 +129,12 @@ TestHttpServer::~TestHttpServer() {
 }
 
 quint16 TestHttpServer::port() const {
-    return server_.serverPort();
+    return server_->serverPort();
 }
 
 QUrl TestHttpServer::url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    const QString scheme = transport_ == Transport::Tls ? "https" : "http";
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme, QString::number(port()), path));
 }
 
 void TestHttpServer::addRoute(const QString& path, Route route) {
@@ -152,15 +191,38 @@ void TestHttpServer::serveRedirect(const QString& path, const QByteArray& locati
     addRoute(path, std::move(route));
 }
 
+void TestHttpServer::serveLogin(const QString& path, int status) {
+    Route route;
+    route.status = status;
+    route.contentType = "text/html; charset=utf-8";
+    route.body = "<html><body><p>Log in first</p></body></html>";
+    const QByteArray header = status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate";
+    route.extraHeaders.append({header, QByteArray("Basic realm=\"lintwick test\"")});
+    addRoute(path, std::move(route));
+}
+
+void TestHttpServer::serveRaw(const QString& path, const QByteArray& answer) {
+    Route route;
+    route.raw = answer;
+    addRoute(path, std::move(route));
+}
+
 int TestHttpServer::requestCount(const QString& path) const {
     return requestCounts_.value(path, 0);
 }
 
+QList<QByteArray> TestHttpServer::requestHeads(const QString& path) const {
+    return requestHeads_.value(path);
+}
+
 void TestHttpServer::onNewConnection() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] { pending_.remove(socket); });
+        // (Over TLS the request may have come with the handshake, before this connection.)
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
     }
 }
 
@@ -179,6 +241,7 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
     const QByteArray target = parts.size() >= 2 ? parts.at(1) : QByteArray("/");
     const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyEncoded);
     ++requestCounts_[path];
+    requestHeads_[path].append(request.left(headerEnd));
 
     Route route;
     if (auto it = routes_.constFind(path); it != routes_.constEnd()) {
@@ -200,6 +263,11 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
 }
 
 void TestHttpServer::answer(QTcpSocket* socket, const Route& route) {
+    if (!route.raw.isEmpty()) {
+        socket->write(route.raw);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
     head += "Content-Type: " + route.contentType + "\r\n";

@@ -11,6 +11,12 @@
 //   server.serveNeverEnding("/hangs");      // headers and part of a body, then silence
 //   server.serveSlow("/slow", std::chrono::milliseconds(300), "<p>late</p>");
 //   server.serveRedirect("/old/", "/new/");  // 302 with Location: /new/
+//   server.serveLogin("/private/");          // 401 with WWW-Authenticate: Basic ...
+//   server.serveRaw("/odd", "HTTP/1.1 200 OK\r\nContent-Type: text/pl\x1b[31main\r\n\r\nx");
+//   QList<QByteArray> heads = server.requestHeads("/private/");  // each request's head
+//   testsupport::TestHttpServer tls(testsupport::TestHttpServer::Transport::Tls);
+//   tls.url("/")                              // https://127.0.0.1:<port>/, a certificate
+//                                             // nobody trusts (tests/fixtures/tls/)
 //   QUrl address = server.url("/post/");    // http://127.0.0.1:<port>/post/
 //   int hits = server.requestCount("/post/");
 //   QUrl refused = testsupport::refusedUrl("/");  // a 127.0.0.1 port nobody listens on
@@ -24,6 +30,12 @@
 //                                      href holds "&", one holds non-ASCII letters
 //                                      (testsupport::kWordPressPostTrackbacks lists them);
 //   wordpress-post-no-trackbacks.html  the same kind of post, with comments but no trackback.
+//   layout-reading.html, lazy-loading.html  posts whose scripts read layout (offsetHeight,
+//                                      getBoundingClientRect) and write what they found
+//                                      into the page, or swap images in as they come into
+//                                      view; expected/NAME.classic holds each page's markup;
+//   tls/untrusted-*.pem                a self-signed certificate for 127.0.0.1 (made for the
+//                                      tests only, trusted by nobody) and its key;
 //   tamper.html                        a page whose scripts override what a serializer in
 //                                      the page's world would use (getAttribute, childNodes,
 //                                      parentElement, outerHTML, String.prototype.toUpperCase
@@ -44,6 +56,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 class QTcpSocket;
 
@@ -67,12 +80,17 @@ quint16 refusedPort();
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:
+    // Plain HTTP, or HTTPS with the untrusted certificate of tests/fixtures/tls/.
+    enum class Transport { Plain, Tls };
+
     // Starts listening on 127.0.0.1 at a free port; qFatal when that is impossible.
     explicit TestHttpServer(QObject* parent = nullptr);
+    explicit TestHttpServer(Transport transport, QObject* parent = nullptr);
     ~TestHttpServer() override;
 
     quint16 port() const;
-    // http://127.0.0.1:<port><path>; path starts with "/" and may hold a query.
+    // http://127.0.0.1:<port><path> (https:// for Transport::Tls); path starts with "/" and
+    // may hold a query.
     QUrl url(const QString& path) const;
 
     // A file of tests/fixtures/, read when the route is added.
@@ -96,8 +114,19 @@ public:
     // A redirect (status 301, 302, 303, 307 or 308) to `location` (absolute or a path).
     void serveRedirect(const QString& path, const QByteArray& location, int status = 302);
 
+    // An answer asking for a login: 401 with "WWW-Authenticate: Basic realm=..." or 407
+    // with "Proxy-Authenticate: Basic realm=...", and a small page.
+    void serveLogin(const QString& path, int status = 401);
+    // Exactly these bytes as the whole answer (status line, headers and body), then the
+    // connection closes: for answers no well-behaved server sends.
+    void serveRaw(const QString& path, const QByteArray& answer);
+
     // How many requests reached `path` so far (routed or not).
     int requestCount(const QString& path) const;
+    // The head (request line and headers) of every request that reached `path`, in order.
+    QList<QByteArray> requestHeads(const QString& path) const;
+    // How many TLS handshakes failed (Transport::Tls): a client that refused the certificate.
+    int failedHandshakes() const { return failedHandshakes_; }
 
 private:
     struct Route {
@@ -107,16 +136,21 @@ private:
         QList<QPair<QByteArray, QByteArray>> extraHeaders;
         std::chrono::milliseconds delay{0};
         bool neverEnding = false;
+        QByteArray raw; // when set, the whole answer
     };
 
     void addRoute(const QString& path, Route route);
+    void listen(Transport transport);
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Route& route);
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
+    Transport transport_ = Transport::Plain;
+    int failedHandshakes_ = 0;
     QHash<QString, Route> routes_;
     QHash<QString, int> requestCounts_;
+    QHash<QString, QList<QByteArray>> requestHeads_;
     QHash<QTcpSocket*, QByteArray> pending_;
     QList<QPointer<QTcpSocket>> hanging_;
 };

@@ -1,0 +1,70 @@
+#include "capture/Address.h"
+
+#include "capture/DisplayText.h"
+
+#include <QRegularExpression>
+
+namespace capture {
+namespace {
+
+CaptureError invalid(const QString& typed, const QString& why = {}) {
+    return CaptureError(QStringLiteral("\"%1\" is not a valid address%2.")
+                            .arg(displayText(typed), why.isEmpty() ? QString() : ": " + why));
+}
+
+// "scheme:" at the start, unless what follows the colon is a port ("localhost:8080/").
+const QRegularExpression& schemePattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(?:[/?#]|$))"));
+    return pattern;
+}
+
+// "//authority" right after the scheme, up to the path, query or fragment.
+const QRegularExpression& authorityPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://([^/?#]*)"));
+    return pattern;
+}
+
+} // namespace
+
+const QStringList& loadableSchemes() {
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("file"), QStringLiteral("data")};
+    return schemes;
+}
+
+QUrl readAddress(const QString& address) {
+    const QString typed = address.trimmed();
+    if (typed.isEmpty())
+        throw CaptureError(QStringLiteral("No address was given."));
+
+    QUrl url;
+    if (schemePattern().match(typed).hasMatch()) {
+        // The server and port as written: QUrl's strict reading of them alone.
+        const QRegularExpressionMatch authority = authorityPattern().match(typed);
+        if (authority.hasMatch()) {
+            const QUrl server(typed.left(authority.capturedEnd(0)), QUrl::StrictMode);
+            if (!server.isValid())
+                throw invalid(typed);
+        }
+        url = QUrl(typed, QUrl::TolerantMode);
+    } else {
+        url = QUrl::fromUserInput(typed);
+    }
+    if (!url.isValid() || url.isEmpty())
+        throw invalid(typed);
+
+    const QString scheme = url.scheme().toLower();
+    if (!loadableSchemes().contains(scheme))
+        throw CaptureError(
+            QStringLiteral("\"%1\" is not the address of a page: only %2 and %3 addresses "
+                           "are loaded.")
+                .arg(displayText(typed), loadableSchemes().mid(0, loadableSchemes().size() - 1)
+                                             .join(QStringLiteral(", ")),
+                     loadableSchemes().constLast()));
+    if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
+        throw invalid(typed, QStringLiteral("it names no server"));
+    return url;
+}
+
+} // namespace capture

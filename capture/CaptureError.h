@@ -1,0 +1,25 @@
+// The failure of page capture: an exception whose message is meant for the user, one line
+// of plain text (text from a server or a page in it is shown through displayText()).
+//
+//   throw capture::CaptureError("No address was given.");
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace capture {
+
+class CaptureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    explicit CaptureError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The gather's bound ran out (while loading, or while reading the page).
+class TimeoutError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
+} // namespace capture
