@@ -115,15 +115,13 @@ private slots:
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 1);
         const QByteArray err = withoutSandboxLine(run.err);
-        // (Once loaded, the bound may run out while the page is read: in the load half, or
-        // in the serialize half, where the program says, as the window does, that the gather
-        // failed after the load.)
+        // (Once loaded, the bound may run out while the page is read, in the load half or
+        // in the serialize half: either way the bound's own message says so, never the
+        // message of a gather that failed after the load.)
         const bool loaded = path == u"/busy-loaded/";
         QVERIFY2(err == "lintwick-gather: The page did not finish loading within 2 seconds.\n" ||
                      (loaded &&
-                      err == "lintwick-gather: The page could not be read within 2 seconds.\n") ||
-                     (loaded && err == "lintwick-gather: " +
-                                           QByteArray(lintwick::kGatherFailedMessage) + "\n"),
+                      err == "lintwick-gather: The page could not be read within 2 seconds.\n"),
                  err.constData());
         QTRY_COMPARE_WITH_TIMEOUT(processesMarked("LINTWICK_TEST_RUN=" + runId.toUtf8()),
                                   QList<qint64>(), 10'000);
