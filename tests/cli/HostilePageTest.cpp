@@ -4,7 +4,6 @@
 // by its bound, by SIGINT or by SIGTERM.
 #include "RunProgram.h"
 
-#include "texts/UserMessages.h"
 
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
