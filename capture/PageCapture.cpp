@@ -316,30 +316,25 @@ QVariant PageCapture::runScript(const QString& script) {
 }
 
 QByteArray PageCapture::serialize(const BodyElement& body) {
-    const QVariantMap reply = runScript(serializeScript_.arg(body.document)).toMap();
-    if (reply.isEmpty())
-        throw error(QStringLiteral("The page could not be serialized."));
+    const bool scripting = page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+    // One arg() call: the script's own text is never read for placeholders a second time.
+    const QVariantMap reply =
+        runScript(serializeScript_.arg(QString::number(body.document),
+                                       scripting ? QStringLiteral("true") : QStringLiteral("false"),
+                                       QStringLiteral("true")))
+            .toMap();
     const QString failure = reply.value(QStringLiteral("error")).toString();
     if (failure == u"nobody")
         throw error(QStringLiteral("The page has no body element."));
     if (failure == u"changed")
         throw error(QStringLiteral("The page changed before it could be read."));
-
-    ClassicInput input;
-    input.outerHtml = reply.value(QStringLiteral("markup")).toString();
-    if (reply.value(QStringLiteral("hrefCount")).toLongLong() > 0) {
-        input.hrefs = reply.value(QStringLiteral("hrefs")).toString().split(QChar(u'\0'));
-        for (QString& href : input.hrefs)
-            if (href.isEmpty())
-                href = QString(); // keep the attribute's own value
-    }
-    input.xml = reply.value(QStringLiteral("xml")).toBool();
-    input.scriptingEnabled =
-        page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+    const QVariant markup = reply.value(QStringLiteral("markup"));
+    if (markup.typeId() != QMetaType::QString)
+        throw error(QStringLiteral("The page could not be serialized."));
     try {
-        return toClassicMarkup(input);
+        return writeClassicMarkup(markup.toString());
     } catch (const ClassicMarkupError& e) {
-        throw error(QStringLiteral("The page could not be serialized: %1").arg(e.what()));
+        throw error(QStringLiteral("The page could not be serialized: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
