@@ -77,7 +77,7 @@
     // sequence of a non-ASCII character becomes the character; ASCII escapes, invalid or
     // overlong sequences and characters that cannot stand in an IRI (controls, bidi
     // formatting, white space and line separators, private use, non-characters) stay
-    // encoded. An address that does not parse stays as it is.
+    // encoded.
     const hexValue = (s, i) => parseInt(s.substr(i + 1, 2), 16);
     const standsInIri = (cp) => {
         if (cp < 0xa0 || (cp >= 0xd800 && cp < 0xf900) || (cp >= 0xfdd0 && cp < 0xfdf0))
@@ -127,11 +127,6 @@
     const asIri = (href) => {
         if (!href.includes('%'))
             return href;
-        try {
-            new URL(href);
-        } catch (e) {
-            return href;
-        }
         const scheme = /^[A-Za-z][A-Za-z0-9+.\-]*:(\/\/)?/.exec(href);
         if (scheme === null)
             return href;
@@ -144,6 +139,18 @@
         }
         return href.slice(0, start) +
                href.slice(start).replace(/(?:%[0-9A-Fa-f]{2})+/g, decodeRun);
+    };
+
+    // The href of an A or AREA: its resolved address as an IRI; where it does not resolve
+    // (the engine then gives a mangled address), the attribute as the page wrote it.
+    const hrefOf = (link) => {
+        const href = link.href;
+        try {
+            new URL(href);
+        } catch (e) {
+            return link.getAttributeNS(null, 'href');
+        }
+        return asIri(href);
     };
 
     // A value stands bare unless it is empty or holds white space or one of " ' = < > `.
@@ -160,7 +167,7 @@
             const isHref = name === 'href';
             if (isHref && (tag.kind & LINK) && attribute.namespaceURI === null &&
                 (element instanceof HTMLAnchorElement || element instanceof HTMLAreaElement))
-                value = asIri(element.href);
+                value = hrefOf(element);
             written += ' ' + name + '=' +
                        ((isHref && (tag.kind & A)) || value === '' || mustQuote.test(value)
                             ? quoted(value)
@@ -202,6 +209,10 @@
             root, NodeFilter.SHOW_COMMENT | NodeFilter.SHOW_PROCESSING_INSTRUCTION);
         for (let other = others.nextNode(); other !== null; other = others.nextNode())
             mark(other);
+        // The engine's serializer recurses: nothing nested deeper than this is taken from it.
+        const deep = 1000;
+        for (const element of root.querySelectorAll('*' + ' > *'.repeat(deep)))
+            mark(element);
         notPlain.add(root);
     }
     // The links of a plain subtree, in the order of their <a> tags in its serialization:
@@ -218,7 +229,7 @@
             const at = names.indexOf('href');
             if (at !== names.lastIndexOf('href'))
                 return false;
-            hrefs.push(at >= 0 && link instanceof HTMLAnchorElement ? asIri(link.href) : null);
+            hrefs.push(at >= 0 && link instanceof HTMLAnchorElement ? hrefOf(link) : null);
             return true;
         };
         if (withItself && !add(element))
@@ -318,7 +329,7 @@
             out += '<!--' + node.data + '-->';
             atLineStart = false;
         } else if (type === 7) { // processing instruction
-            out += '<?' + node.target + ' ' + node.data + (xmlDocument ? '?>' : '>');
+            out += '<?' + node.target + ' ' + node.data + '?>'; // as the engine writes it
             atLineStart = false;
         }
         // On to the next node: the next sibling, else the end of the parent.
