@@ -20,12 +20,12 @@ namespace {
 // same list).
 bool isBlock(std::u16string_view upper) {
     static const std::unordered_set<std::u16string_view> names = {
-        u"ADDRESS", u"ARTICLE", u"ASIDE",  u"BLOCKQUOTE", u"BODY",    u"DD",     u"DIV",
+        u"ADDRESS", u"ARTICLE", u"ASIDE",    u"BLOCKQUOTE", u"BODY",   u"DD",     u"DIV",
         u"DL",      u"DT",      u"FIELDSET", u"FIGCAPTION", u"FIGURE", u"FOOTER", u"FORM",
-        u"H1",      u"H2",      u"H3",     u"H4",         u"H5",      u"H6",     u"HEAD",
-        u"HEADER",  u"HR",      u"LI",     u"MAIN",       u"NAV",     u"OL",     u"P",
-        u"PRE",     u"SECTION", u"TABLE",  u"TBODY",      u"TD",      u"TFOOT",  u"TH",
-        u"THEAD",   u"TR",      u"UL",     u"LINK",       u"META",    u"SCRIPT", u"STYLE",
+        u"H1",      u"H2",      u"H3",       u"H4",         u"H5",     u"H6",     u"HEAD",
+        u"HEADER",  u"HR",      u"LI",       u"MAIN",       u"NAV",    u"OL",     u"P",
+        u"PRE",     u"SECTION", u"TABLE",    u"TBODY",      u"TD",     u"TFOOT",  u"TH",
+        u"THEAD",   u"TR",      u"UL",       u"LINK",       u"META",   u"SCRIPT", u"STYLE",
         u"TITLE"};
     return names.contains(upper);
 }
@@ -268,9 +268,10 @@ void putPlain(Output& out, QStringView html, RecordReader& links) {
                 malformed("unterminated value in a plain subtree");
             i = valueEnd + 1;
             const bool isHref = attribute == u"href";
-            const QStringView value = isHref && !href.isNull()
-                                          ? href
-                                          : decoded(html.mid(valueStart, valueEnd - valueStart), buffer);
+            const QStringView value =
+                isHref && !href.isNull()
+                    ? href
+                    : decoded(html.mid(valueStart, valueEnd - valueStart), buffer);
             out.put(u' ');
             out.put(attribute);
             out.put(u'=');

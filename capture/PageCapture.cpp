@@ -334,7 +334,8 @@ QByteArray PageCapture::serialize(const BodyElement& body) {
     try {
         return writeClassicMarkup(markup.toString());
     } catch (const ClassicMarkupError& e) {
-        throw error(QStringLiteral("The page could not be serialized: %1").arg(QString::fromUtf8(e.what())));
+        throw error(QStringLiteral("The page could not be serialized: %1")
+                        .arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -106,7 +106,8 @@ QString serializerScript(const capture::BodyElement& body) {
 void BM_ClassicScriptOnly6MB(benchmark::State& state) {
     const QString script = serializerScript(loadOrDie(engine->bigPage));
     for (auto _ : state) {
-        const QString markup = runIsolated(script).toMap().value(QStringLiteral("markup")).toString();
+        const QString markup =
+            runIsolated(script).toMap().value(QStringLiteral("markup")).toString();
         if (markup.size() < 5'000'000)
             state.SkipWithError("markup too short");
         benchmark::DoNotOptimize(markup.constData());

@@ -37,7 +37,8 @@ QByteArray page(const QByteArray& body, const QByteArray& build = {}) {
 }
 
 QByteArray xhtmlPage(const QByteArray& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html "
+           "xmlns=\"http://www.w3.org/1999/xhtml\">"
            "<head><title>t</title></head><body>" +
            body + "</body></html>";
 }
@@ -53,7 +54,8 @@ QByteArray bodyOf(const QByteArray& markup) {
 
 // A route path made of a row's name.
 QString pathFor(const QString& folder) {
-    return folder + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return folder +
+           QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
 } // namespace
@@ -67,7 +69,9 @@ private:
     std::unique_ptr<capture::PageCapture> capture_;
     QString script_;
 
-    QByteArray origin() const { return server_.url(QStringLiteral("/")).toString().chopped(1).toUtf8(); }
+    QByteArray origin() const {
+        return server_.url(QStringLiteral("/")).toString().chopped(1).toUtf8();
+    }
 
     void setJavaScript(bool on) {
         capture_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
@@ -84,13 +88,13 @@ private:
     QByteArray walkEveryNode(const LoadResult& loaded) {
         const bool scripting =
             capture_->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-        const QString script =
-            script_.arg(QString::number(loaded.body.document),
-                        scripting ? QStringLiteral("true") : QStringLiteral("false"),
-                        QStringLiteral("false"));
+        const QString script = script_.arg(
+            QString::number(loaded.body.document),
+            scripting ? QStringLiteral("true") : QStringLiteral("false"), QStringLiteral("false"));
         const QVariant reply = testsupport::runJavaScriptSync(capture_->page(), script,
                                                               QWebEngineScript::ApplicationWorld);
-        return capture::writeClassicMarkup(reply.toMap().value(QStringLiteral("markup")).toString());
+        return capture::writeClassicMarkup(
+            reply.toMap().value(QStringLiteral("markup")).toString());
     }
 
     // The capture of what the engine holds now, checked against the capture of every node
@@ -133,17 +137,19 @@ private slots:
         QTest::addColumn<bool>("javaScript");
         QTest::addColumn<QString>("stored");
         const QByteArray html = "text/html; charset=utf-8";
-        QTest::newRow("wordpress post") << "wordpress-post.html" << html << true
-                                        << "wordpress-post.scripts-on.markup";
-        QTest::newRow("wordpress post, scripts off") << "wordpress-post.html" << html << false
-                                                     << "wordpress-post.scripts-off.markup";
+        QTest::newRow("wordpress post")
+            << "wordpress-post.html" << html << true << "wordpress-post.scripts-on.markup";
+        QTest::newRow("wordpress post, scripts off")
+            << "wordpress-post.html" << html << false << "wordpress-post.scripts-off.markup";
         QTest::newRow("wordpress post without trackbacks")
             << "wordpress-post-no-trackbacks.html" << html << true
             << "wordpress-post-no-trackbacks.scripts-on.markup";
-        QTest::newRow("tampering page") << "tamper.html" << html << true << "tamper.scripts-on.markup";
+        QTest::newRow("tampering page")
+            << "tamper.html" << html << true << "tamper.scripts-on.markup";
         QTest::newRow("tampering page, scripts off")
             << "tamper.html" << html << false << "tamper.scripts-off.markup";
-        QTest::newRow("rules") << "serializer/rules.html" << html << true << "rules.scripts-on.markup";
+        QTest::newRow("rules") << "serializer/rules.html" << html << true
+                               << "rules.scripts-on.markup";
         QTest::newRow("rules, scripts off")
             << "serializer/rules.html" << html << false << "rules.scripts-off.markup";
         QTest::newRow("built by script")
@@ -183,9 +189,10 @@ private slots:
             << QByteArray("<SPAN>a</SPAN><SVG viewBox=\"0 0 1 1\"><FOREIGNOBJECT></FOREIGNOBJECT>"
                           "</SVG><MY-éLéMENT>b</MY-éLéMENT>");
         QTest::newRow("attribute names as the DOM has them")
-            << page({}, "const i = document.createElement('i'); i.setAttributeNS(null, 'data-Mixed', "
-                        "'x'); b.append(i, document.createElementNS('http://www.w3.org/1999/xhtml', "
-                        "'h:P'));")
+            << page({},
+                    "const i = document.createElement('i'); i.setAttributeNS(null, 'data-Mixed', "
+                    "'x'); b.append(i, document.createElementNS('http://www.w3.org/1999/xhtml', "
+                    "'h:P'));")
             << true << QByteArray("<I data-Mixed=x></I><H:P></H:P>");
         // No end tag for the void elements; other elements always get one.
         QTest::newRow("void elements")
@@ -204,9 +211,8 @@ private slots:
                         "br.append(document.createComment('c')); b.append(img, br);")
             << true << QByteArray("<IMG>t<A href=\"@O/in-img/\">x</A><BR><!--c-->");
         QTest::newRow("void name of another namespace")
-            << page("<math><mi>x</mi></math>",
-                    "b.firstChild.append(document.createElementNS("
-                    "'http://www.w3.org/1998/Math/MathML', 'br'));")
+            << page("<math><mi>x</mi></math>", "b.firstChild.append(document.createElementNS("
+                                               "'http://www.w3.org/1998/Math/MathML', 'br'));")
             << true << QByteArray("<MATH><MI>x</MI><BR></MATH>");
         // Bare unless empty, white space or one of " ' = < > `; & as it stands.
         QTest::newRow("bare and quoted values")
@@ -239,9 +245,8 @@ private slots:
             << QByteArray("<A href=\"@O/a\">1</A><A href=\"@O/b?c=1&d=2#e\">2</A>"
                           "<A href=\"http://[bad\">3</A><A href=\"@O/rules/resolved-hrefs\">4</A>"
                           "<A href=\"@O/s/\">5</A><A href=\"http://h.example/x\">6</A>");
-        QTest::newRow("SVG a keeps its href")
-            << page("<svg><a href='s/'>x</a></svg>") << true
-            << QByteArray("<SVG><A href=\"s/\">x</A></SVG>");
+        QTest::newRow("SVG a keeps its href") << page("<svg><a href='s/'>x</a></svg>") << true
+                                              << QByteArray("<SVG><A href=\"s/\">x</A></SVG>");
         // A link with a second, namespaced attribute named href.
         QTest::newRow("two attributes named href")
             << page("<div><a href='own/'>x</a></div>",
@@ -252,7 +257,8 @@ private slots:
             << page("<p>a &amp; b &lt; c &gt; d&nbsp;e \" ' &copy;</p>") << true
             << QByteArray("\r\n<P>a &amp; b &lt; c &gt; d&nbsp;e \" ' \xc2\xa9</P>");
         QTest::newRow("text escapes, text set by script")
-            << page("<span></span>", "b.firstChild.textContent = '<a href=\"x\">&amp;</a> \\u00a0';")
+            << page("<span></span>",
+                    "b.firstChild.textContent = '<a href=\"x\">&amp;</a> \\u00a0';")
             << true << QByteArray("<SPAN>&lt;a href=\"x\"&gt;&amp;amp;&lt;/a&gt; &nbsp;</SPAN>");
         // Raw-text elements: their text as it stands.
         QTest::newRow("raw text")
@@ -271,17 +277,17 @@ private slots:
                     "b.children[1].textContent = '<\\/script><a href=\"x\">'; "
                     "b.children[2].textContent = '</XMP><A href=\"x\">';")
             << true
-            << QByteArray("\r\n<STYLE>p{}</style><a href=x>y</a></STYLE>\r\n<SCRIPT "
-                          "type=text/x-none></script><a href=\"x\"></SCRIPT><XMP></XMP><A "
-                          "href=\"x\"></XMP>\r\n<P>Trackback from <A href=\"@O/real/\">real</A></P>");
+            << QByteArray(
+                   "\r\n<STYLE>p{}</style><a href=x>y</a></STYLE>\r\n<SCRIPT "
+                   "type=text/x-none></script><a href=\"x\"></SCRIPT><XMP></XMP><A "
+                   "href=\"x\"></XMP>\r\n<P>Trackback from <A href=\"@O/real/\">real</A></P>");
         QTest::newRow("raw-text element holding elements")
             << page("<style></style>", "const a = document.createElement('a'); a.href = "
                                        "'/in-style/'; a.append('s'); b.firstChild.append('x', a);")
             << true << QByteArray("\r\n<STYLE>x<A href=\"@O/in-style/\">s</A></STYLE>");
         // Script and style of another namespace are no raw-text elements in an HTML page.
-        QTest::newRow("SVG style")
-            << page("<svg><style>a > b</style></svg>") << true
-            << QByteArray("<SVG>\r\n<STYLE>a &gt; b</STYLE></SVG>");
+        QTest::newRow("SVG style") << page("<svg><style>a > b</style></svg>") << true
+                                   << QByteArray("<SVG>\r\n<STYLE>a &gt; b</STYLE></SVG>");
         // NOSCRIPT holds raw text while scripting is on, elements while it is off.
         QTest::newRow("noscript, scripting on")
             << page("<noscript><a href='/n/'>n &amp; m</a></noscript>") << true
@@ -304,8 +310,9 @@ private slots:
                     "s.title = '1\\n2\\r3\\r\\n4'; c.textContent = 'x\\ny\\rz'; t.append('f\\r', "
                     "'\\ng'); t.append(document.createComment('h\\ri'));")
             << true
-            << QByteArray("<SPAN title=\"1\r\n2\r\n3\r\n4\">a\r\nb\r\nc\r\nd\r\n\r\ne</SPAN>\r\n"
-                          "<SCRIPT type=text/x-none>x\r\ny\r\nz</SCRIPT><B>f\r\ng<!--h\r\ni--></B>");
+            << QByteArray(
+                   "<SPAN title=\"1\r\n2\r\n3\r\n4\">a\r\nb\r\nc\r\nd\r\n\r\ne</SPAN>\r\n"
+                   "<SCRIPT type=text/x-none>x\r\ny\r\nz</SCRIPT><B>f\r\ng<!--h\r\ni--></B>");
         // A CR LF before each block-level start tag, unless after a line end.
         QTest::newRow("block breaks")
             << page("<div><p>a</p>\n<ul><li>b</li></ul><span>c</span><table><tbody><tr><td>d</td>"
@@ -376,8 +383,8 @@ private slots:
             << QByteArray("<SVG:SVG xmlns:svg=http://www.w3.org/2000/svg><SVG:A href=s/>x</SVG:A>"
                           "</SVG:SVG>\r\n<P>Trackback from <A href=\"@O/t/\">t</A></P>");
         // Names keep their case in XHTML: HREF is not the href.
-        QTest::newRow("upper-case HREF") << xhtmlPage("<a HREF='c'>4</a>")
-                                         << QByteArray("<A HREF=c>4</A>");
+        QTest::newRow("upper-case HREF")
+            << xhtmlPage("<a HREF='c'>4</a>") << QByteArray("<A HREF=c>4</A>");
         QTest::newRow("raw text and CDATA")
             << xhtmlPage("<script>if (1 &lt; 2) {}</script><style><![CDATA[a>b]]></style>")
             << QByteArray("\r\n<SCRIPT>if (1 < 2) {}</SCRIPT>\r\n<STYLE>a>b</STYLE>");
@@ -398,50 +405,50 @@ private slots:
     }
 
     void iri_data() {
-        QTest::addColumn<QByteArray>("href"); // as the page writes it
+        QTest::addColumn<QByteArray>("href");    // as the page writes it
         QTest::addColumn<QByteArray>("written"); // @O stands for the server's origin
 
         // Percent-encoded UTF-8 of non-ASCII characters becomes the characters: in the path,
         // the query and the fragment.
         QTest::newRow("path") << QByteArray("/2024/03/%E6%97%A5%E6%9C%AC%E8%AA%9E/")
                               << QByteArray("@O/2024/03/日本語/");
-        QTest::newRow("query and fragment") << QByteArray("/p?q=%C3%BC&r=%c3%a4#%C3%B6")
-                                            << QByteArray("@O/p?q=ü&r=ä#ö");
-        QTest::newRow("written raw by the page") << QByteArray("/日本/?q=ü#ä")
-                                                 << QByteArray("@O/日本/?q=ü#ä");
+        QTest::newRow("query and fragment")
+            << QByteArray("/p?q=%C3%BC&r=%c3%a4#%C3%B6") << QByteArray("@O/p?q=ü&r=ä#ö");
+        QTest::newRow("written raw by the page")
+            << QByteArray("/日本/?q=ü#ä") << QByteArray("@O/日本/?q=ü#ä");
         QTest::newRow("four bytes") << QByteArray("/%F0%9D%84%9E/") << QByteArray("@O/𝄞/");
         QTest::newRow("relative link") << QByteArray("../%C3%A4/") << QByteArray("@O/ä/");
         // Every ASCII escape stays as it is, upper or lower case.
-        QTest::newRow("ASCII escapes")
-            << QByteArray("/a%20b/%22q%22/%2F/%2f/%25/%3F%23")
-            << QByteArray("@O/a%20b/%22q%22/%2F/%2f/%25/%3F%23");
+        QTest::newRow("ASCII escapes") << QByteArray("/a%20b/%22q%22/%2F/%2f/%25/%3F%23")
+                                       << QByteArray("@O/a%20b/%22q%22/%2F/%2f/%25/%3F%23");
         QTest::newRow("escaped percent before hex digits")
             << QByteArray("/%25E6%2597%25A5/") << QByteArray("@O/%25E6%2597%25A5/");
         QTest::newRow("ASCII escape between characters")
             << QByteArray("/%E6%97%A5%20%E6%9C%AC/") << QByteArray("@O/日%20本/");
         // Invalid or overlong UTF-8 stays encoded.
         QTest::newRow("cut sequence") << QByteArray("/%E6%97/x%C3") << QByteArray("@O/%E6%97/x%C3");
-        QTest::newRow("lone continuation bytes") << QByteArray("/%80%BF/") << QByteArray("@O/%80%BF/");
-        QTest::newRow("bytes never in UTF-8") << QByteArray("/%C0%C1%F5%FF/")
-                                              << QByteArray("@O/%C0%C1%F5%FF/");
+        QTest::newRow("lone continuation bytes")
+            << QByteArray("/%80%BF/") << QByteArray("@O/%80%BF/");
+        QTest::newRow("bytes never in UTF-8")
+            << QByteArray("/%C0%C1%F5%FF/") << QByteArray("@O/%C0%C1%F5%FF/");
         QTest::newRow("overlong") << QByteArray("/%C0%AF/%E0%80%AF/%F0%80%80%AF/%C1%BF/")
                                   << QByteArray("@O/%C0%AF/%E0%80%AF/%F0%80%80%AF/%C1%BF/");
         QTest::newRow("surrogate") << QByteArray("/%ED%A0%80/") << QByteArray("@O/%ED%A0%80/");
-        QTest::newRow("beyond U+10FFFF") << QByteArray("/%F4%90%80%80/")
-                                         << QByteArray("@O/%F4%90%80%80/");
-        QTest::newRow("valid after invalid") << QByteArray("/%E6%C3%A4/")
-                                             << QByteArray("@O/%E6ä/");
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("/%F4%90%80%80/") << QByteArray("@O/%F4%90%80%80/");
+        QTest::newRow("valid after invalid") << QByteArray("/%E6%C3%A4/") << QByteArray("@O/%E6ä/");
         // Characters that cannot stand in an IRI or would hide in it stay encoded: controls,
         // white space and line separators, bidi formatting, private use, non-characters.
-        QTest::newRow("C1 control and NEL") << QByteArray("/%C2%80/%C2%85/")
-                                            << QByteArray("@O/%C2%80/%C2%85/");
+        QTest::newRow("C1 control and NEL")
+            << QByteArray("/%C2%80/%C2%85/") << QByteArray("@O/%C2%80/%C2%85/");
         QTest::newRow("spaces") << QByteArray("/%C2%A0/%E3%80%80/%E2%80%AF/")
                                 << QByteArray("@O/%C2%A0/%E3%80%80/%E2%80%AF/");
         QTest::newRow("line and paragraph separators")
             << QByteArray("/%E2%80%A8/%E2%80%A9/") << QByteArray("@O/%E2%80%A8/%E2%80%A9/");
         QTest::newRow("bidi formatting") << QByteArray("/%E2%80%8F/%E2%80%AE/%E2%81%A6/")
                                          << QByteArray("@O/%E2%80%8F/%E2%80%AE/%E2%81%A6/");
-        QTest::newRow("byte order mark") << QByteArray("/%EF%BB%BF/") << QByteArray("@O/%EF%BB%BF/");
+        QTest::newRow("byte order mark")
+            << QByteArray("/%EF%BB%BF/") << QByteArray("@O/%EF%BB%BF/");
         QTest::newRow("private use") << QByteArray("/%EE%80%80/") << QByteArray("@O/%EE%80%80/");
         QTest::newRow("non-characters") << QByteArray("/%EF%B7%90/%EF%BF%BE/%EF%BF%BD/")
                                         << QByteArray("@O/%EF%B7%90/%EF%BF%BE/%EF%BF%BD/");
@@ -449,9 +456,8 @@ private slots:
         // the host and stays encoded.
         QTest::newRow("host") << QByteArray("http://bücher.example/%C3%BC")
                               << QByteArray("http://xn--bcher-kva.example/ü");
-        QTest::newRow("user information")
-            << QByteArray("http://%C3%BC:pw@host.example:8080/%C3%BC")
-            << QByteArray("http://%C3%BC:pw@host.example:8080/ü");
+        QTest::newRow("user information") << QByteArray("http://%C3%BC:pw@host.example:8080/%C3%BC")
+                                          << QByteArray("http://%C3%BC:pw@host.example:8080/ü");
         QTest::newRow("no path") << QByteArray("http://host.example?%C3%BC")
                                  << QByteArray("http://host.example/?ü");
         QTest::newRow("a space or a quote stays an escape")
@@ -459,8 +465,8 @@ private slots:
         QTest::newRow("mailto") << QByteArray("mailto:%C3%BC@example.org")
                                 << QByteArray("mailto:ü@example.org");
         // An address that does not resolve stays as the page wrote it.
-        QTest::newRow("unresolvable") << QByteArray("http://[bad/%C3%A4")
-                                      << QByteArray("http://[bad/%C3%A4");
+        QTest::newRow("unresolvable")
+            << QByteArray("http://[bad/%C3%A4") << QByteArray("http://[bad/%C3%A4");
     }
     // Links written as IRIs, for an A and for an AREA.
     void iri() {
@@ -494,9 +500,10 @@ private slots:
     // Nesting deeper than any recursion could go (the engine's own serializer fails there).
     void deepNesting() {
         // (Hidden: the engine does not lay out so deep a tree.)
-        server_.serveBytes("/deep/", page({}, "let e = b; e.hidden = true; for (let i = 0; i < 100000; ++i) { "
-                                              "const s = document.createElement('span'); "
-                                              "e.append(s); e = s; } e.append('bottom');"));
+        server_.serveBytes(
+            "/deep/", page({}, "let e = b; e.hidden = true; for (let i = 0; i < 100000; ++i) { "
+                               "const s = document.createElement('span'); "
+                               "e.append(s); e = s; } e.append('bottom');"));
         const QByteArray markup = serialize(load(QStringLiteral("/deep/")));
         QCOMPARE(markup.count("<SPAN>"), 100000);
         QVERIFY(markup.contains("<SPAN>bottom</SPAN></SPAN>"));
@@ -528,7 +535,8 @@ private slots:
         for (const Kind& kind : kinds)
             table.append(QJsonArray{QString::fromUtf8(kind.href), QString::fromUtf8(kind.written),
                                     kind.area});
-        const QString tableJson = QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact));
+        const QString tableJson =
+            QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact));
         server_.serveFixture("/serializer/random-dom.html", "serializer/random-dom.html");
         const LoadResult loaded = load(QStringLiteral("/serializer/random-dom.html"));
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
@@ -536,16 +544,17 @@ private slots:
 
         for (int seed = 1; seed <= 300; ++seed) {
             const QVariant built = testsupport::runJavaScriptSync(
-                capture_->page(),
-                QStringLiteral("buildRandomDocument(%1, %2)").arg(QString::number(seed), tableJson));
+                capture_->page(), QStringLiteral("buildRandomDocument(%1, %2)")
+                                      .arg(QString::number(seed), tableJson));
             const QJsonArray links = QJsonDocument::fromJson(built.toString().toUtf8()).array();
-            QVERIFY2(!links.isEmpty(), qPrintable(QStringLiteral("seed %1 built nothing").arg(seed)));
+            QVERIFY2(!links.isEmpty(),
+                     qPrintable(QStringLiteral("seed %1 built nothing").arg(seed)));
             const QByteArray markup = serialize(loaded);
 // Fails the seed with the markup shown.
 #define CHECK_SEED(condition, what)                                                                \
     if (!(condition)) {                                                                            \
         qWarning("seed %d: %s\n%s", seed, qPrintable(what), markup.constData());                   \
-        QFAIL("the random document above breaks a rule");                                         \
+        QFAIL("the random document above breaks a rule");                                          \
     }
             CHECK_SEED(markup.startsWith("<HTML>") && markup.endsWith("</HTML>"), QString("root"));
             CHECK_SEED(QString::fromUtf8(markup).toUtf8() == markup, QString("not UTF-8"));
@@ -553,7 +562,8 @@ private slots:
             for (qsizetype i = 0; i < markup.size(); ++i) {
                 CHECK_SEED(markup[i] != '\r' || (i + 1 < markup.size() && markup[i + 1] == '\n'),
                            QString("lone CR"));
-                CHECK_SEED(markup[i] != '\n' || (i > 0 && markup[i - 1] == '\r'), QString("lone LF"));
+                CHECK_SEED(markup[i] != '\n' || (i > 0 && markup[i - 1] == '\r'),
+                           QString("lone LF"));
             }
             const QByteArray body = bodyOf(markup); // (the builder's own text is in the head)
             CHECK_SEED(body.count("link-") == links.size(),
@@ -564,7 +574,8 @@ private slots:
                 const QJsonArray link = made.toArray();
                 const Kind& kind = kinds[link[0].toInt()];
                 const QByteArray n = QByteArray::number(link[1].toInt());
-                const QByteArray written = QByteArray(kind.written).replace("@O", o).replace("N", n);
+                const QByteArray written =
+                    QByteArray(kind.written).replace("@O", o).replace("N", n);
                 if (link[2].toInt() == 0) {
                     CHECK_SEED(body.count("<A href=\"" + written + "\"") == 1,
                                "link " + QString::fromUtf8(written));
