@@ -7,8 +7,10 @@
 //   E<n>:<n characters of the engine's serialization of a plain subtree>, then for each
 //        <a> tag in it: L<n>:<the address to write as its href> or K (keep the href).
 // Line ends and NUL characters are left as they are: the C++ side writes each line end
-// as CR LF, a NUL as U+FFFD, and encodes UTF-8. %1 is the stamp of the document that is to be serialized,
-// %2 whether the page's scripts run (NOSCRIPT then holds raw text), %3 true but in tests.
+// as CR LF, a NUL as U+FFFD, and encodes UTF-8.
+// %1 is the stamp of the document that is to be serialized, %2 whether the page's scripts
+// run (NOSCRIPT then holds raw text), %3 whether parts may be taken from the engine (false
+// only in tests, which check that both ways give the same markup).
 (function (stamp, scripting) {
     'use strict';
     if (window.__lintwickDocument !== stamp)
@@ -66,8 +68,8 @@
                               ? tagName.toUpperCase()
                               : tagName.replace(/[a-z]+/g, (s) => s.toUpperCase());
             const kind = kinds.get(upper) || 0;
-            tag = {start: '<' + upper, open: '<' + upper + '>', end: kind & VOID ? '' : '</' + upper + '>',
-                   kind};
+            tag = {start: '<' + upper, open: '<' + upper + '>',
+                   end: kind & VOID ? '' : '</' + upper + '>', kind};
             tags.set(tagName, tag);
         }
         return tag;
@@ -155,7 +157,8 @@
 
     // A value stands bare unless it is empty or holds white space or one of " ' = < > `.
     const mustQuote = /[ \t\n\r\f"'=<>`]/;
-    const quoted = (value) => '"' + (value.includes('"') ? value.replace(/"/g, '&quot;') : value) + '"';
+    const quoted = (value) =>
+        '"' + (value.includes('"') ? value.replace(/"/g, '&quot;') : value) + '"';
 
     const attributes = (element, tag) => {
         let written = '';
@@ -203,7 +206,8 @@
                 notPlain.add(node);
             }
         };
-        for (const element of root.querySelectorAll(':not(' + plainNames.split(' ').join(',') + ')'))
+        const notPlainName = ':not(' + plainNames.split(' ').join(',') + ')';
+        for (const element of root.querySelectorAll(notPlainName))
             mark(element);
         const others = document.createTreeWalker(
             root, NodeFilter.SHOW_COMMENT | NodeFilter.SHOW_PROCESSING_INSTRUCTION);
@@ -278,8 +282,9 @@
             out += (kind & BLOCK) && !atLineStart ? '\r\n' + start : start;
             atLineStart = false;
             let childLinks;
-            const elementChildren =
-                leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0 ? node.childElementCount : -1;
+            const elementChildren = leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0
+                                        ? node.childElementCount
+                                        : -1;
             if (elementChildren === 0) {
                 // Only text, comments and processing instructions: the engine's HTML
                 // serialization of them is their classic markup (same escapes, same raw text).
