@@ -328,6 +328,12 @@ QByteArray PageCapture::serialize(const BodyElement& body) {
         throw error(QStringLiteral("The page has no body element."));
     if (failure == u"changed")
         throw error(QStringLiteral("The page changed before it could be read."));
+    if (failure == u"malformed") {
+        const QString reason = reply.value(QStringLiteral("reason")).toString();
+        throw error(reason.isEmpty()
+                        ? QStringLiteral("The page is not well-formed XHTML.")
+                        : QStringLiteral("The page is not well-formed XHTML: %1").arg(reason));
+    }
     const QVariant markup = reply.value(QStringLiteral("markup"));
     if (markup.typeId() != QMetaType::QString)
         throw error(QStringLiteral("The page could not be serialized."));

@@ -23,6 +23,16 @@
 
     const XHTML = 'http://www.w3.org/1999/xhtml';
     const xmlDocument = document.contentType !== 'text/html';
+    // A malformed XHTML page: the engine shows what it parsed up to the error, after a
+    // parsererror element of its own at the top of the root. That is no document to gather.
+    if (xmlDocument) {
+        for (let child = root.firstElementChild; child !== null; child = child.nextElementSibling) {
+            if (child.localName === 'parsererror' && child.namespaceURI === XHTML) {
+                const reason = child.querySelector('div');
+                return {error: 'malformed', reason: reason === null ? '' : reason.textContent.trim()};
+            }
+        }
+    }
     // Whether an element of a raw-text name holds raw text. In an HTML document only the HTML
     // elements of exactly those local names do (as in the engine's own serialization); in an
     // XHTML document every element of such a name does.

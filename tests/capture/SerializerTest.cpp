@@ -404,6 +404,34 @@ private slots:
         QCOMPARE(bodyOf(serialize(load(path))), body);
     }
 
+    // A malformed XHTML page (the engine shows what it parsed up to the error) is an error
+    // that says so, not a capture of half a page.
+    void malformedXhtml() {
+        server_.serveBytes(
+            "/malformed.xhtml",
+            xhtmlPage("<p>Trackback from <a href='/a/'>a</a></p><p>broken <b>here</p>"
+                      "<p>after</p>"),
+            "application/xhtml+xml");
+        const LoadResult loaded = load(QStringLiteral("/malformed.xhtml"));
+        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+        try {
+            capture_->serialize(loaded.body);
+            QFAIL("a malformed page was captured");
+        } catch (const capture::CaptureError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(
+                message.startsWith(QStringLiteral("The page is not well-formed XHTML: error on "
+                                                  "line ")),
+                qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("mismatch")), qPrintable(message));
+        }
+        // A well-formed page that holds an element of that name is captured.
+        server_.serveBytes("/parsererror.xhtml", xhtmlPage("<p><parsererror>x</parsererror></p>"),
+                           "application/xhtml+xml");
+        QCOMPARE(bodyOf(serialize(load(QStringLiteral("/parsererror.xhtml")))),
+                 QByteArray("\r\n<P><PARSERERROR>x</PARSERERROR></P>"));
+    }
+
     void iri_data() {
         QTest::addColumn<QByteArray>("href");    // as the page writes it
         QTest::addColumn<QByteArray>("written"); // @O stands for the server's origin
