@@ -28,8 +28,9 @@
     if (xmlDocument) {
         for (let child = root.firstElementChild; child !== null; child = child.nextElementSibling) {
             if (child.localName === 'parsererror' && child.namespaceURI === XHTML) {
-                const reason = child.querySelector('div');
-                return {error: 'malformed', reason: reason === null ? '' : reason.textContent.trim()};
+                const reason = child.querySelector('div'); // the parser's own words
+                return {error: 'malformed',
+                        reason: reason === null ? '' : reason.textContent.trim()};
             }
         }
     }
