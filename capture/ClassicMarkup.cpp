@@ -100,52 +100,99 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The classic markup being written: a growing UTF-16 buffer written through a pointer
-// (QString::append for each small piece costs more than the copying itself).
+// The bytes being written: UTF-8 with every line end (LF, CR, CR LF) as CR LF and a NUL
+// as U+FFFD, into a growing buffer written through a pointer (QByteArray::append for each
+// small piece costs more than the copying itself).
 class Output {
 public:
     explicit Output(qsizetype expected) { grow(expected); }
 
-    void put(QChar c) {
-        reserve(1);
-        *end_++ = c.unicode();
-    }
+    void put(QChar c) { put(QStringView(&c, 1)); }
     void put(QStringView text) {
-        reserve(text.size());
-        std::copy(text.utf16(), text.utf16() + text.size(), end_);
-        end_ += text.size();
+        reserve(3 * text.size()); // at most three bytes a UTF-16 unit
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        while (p != end)
+            p = putOne(p, end, *p);
     }
     void putUpper(QStringView name) {
-        reserve(name.size());
-        for (const char16_t c : std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                                    std::size_t(name.size())))
-            *end_++ = c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c;
+        reserve(3 * name.size());
+        const char16_t* p = name.utf16();
+        const char16_t* const end = p + name.size();
+        while (p != end) {
+            const char16_t c = *p;
+            p = putOne(p, end, c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c);
+        }
     }
-    bool atLineStart() const {
-        const char16_t* begin = reinterpret_cast<const char16_t*>(text_.utf16());
-        return end_ == begin || end_[-1] == u'\n' || end_[-1] == u'\r';
-    }
-    QStringView view() const {
-        return QStringView(reinterpret_cast<const char16_t*>(text_.utf16()),
-                           end_ - reinterpret_cast<const char16_t*>(text_.utf16()));
+    // The output is empty or ends with a line end (every one of which ends with LF).
+    bool atLineStart() const { return end_ == begin() || end_[-1] == '\n'; }
+    QByteArray take() {
+        bytes_.truncate(end_ - begin());
+        return std::move(bytes_);
     }
 
 private:
+    char* begin() { return bytes_.data(); }
+    const char* begin() const { return bytes_.constData(); }
+
+    // Writes *p as c (the two differ only for upper case), with the pair it may start;
+    // returns where the next unit is.
+    const char16_t* putOne(const char16_t* p, const char16_t* end, char16_t c) {
+        ++p;
+        if (c >= 0x20 && c < 0x80) {
+            *end_++ = char(c);
+            afterCr_ = false;
+            return p;
+        }
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' || !afterCr_) {
+                *end_++ = '\r';
+                *end_++ = '\n';
+            }
+            afterCr_ = c == u'\r'; // a CR LF is one line end, even across two pieces
+            return p;
+        }
+        afterCr_ = false;
+        if (c == 0) {
+            put3(QChar::ReplacementCharacter);
+        } else if (c < 0x80) {
+            *end_++ = char(c);
+        } else if (c < 0x800) {
+            *end_++ = char(0xC0 | (c >> 6));
+            *end_++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *end_++ = char(0xF0 | (u >> 18));
+            *end_++ = char(0x80 | ((u >> 12) & 0x3F));
+            *end_++ = char(0x80 | ((u >> 6) & 0x3F));
+            *end_++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            put3(QChar::ReplacementCharacter); // a lone one
+        } else {
+            put3(c);
+        }
+        return p;
+    }
+    void put3(char32_t c) {
+        *end_++ = char(0xE0 | (c >> 12));
+        *end_++ = char(0x80 | ((c >> 6) & 0x3F));
+        *end_++ = char(0x80 | (c & 0x3F));
+    }
     void reserve(qsizetype more) {
         if (limit_ - end_ < more)
             grow(more);
     }
     void grow(qsizetype more) {
-        const qsizetype used = text_.isNull() ? 0 : qsizetype(view().size());
-        text_.resize(std::max<qsizetype>(2 * text_.size(), used + more + 64));
-        char16_t* begin = reinterpret_cast<char16_t*>(text_.data());
-        end_ = begin + used;
-        limit_ = begin + text_.size();
+        const qsizetype used = end_ == nullptr ? 0 : end_ - begin();
+        bytes_.resize(std::max<qsizetype>(2 * bytes_.size(), used + more + 64));
+        end_ = begin() + used;
+        limit_ = begin() + bytes_.size();
     }
 
-    QString text_;
-    char16_t* end_ = nullptr;
-    char16_t* limit_ = nullptr;
+    QByteArray bytes_;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
+    bool afterCr_ = false;
 };
 
 // A value as the engine wrote it: & " and U+00A0 as &amp; &quot; &nbsp; (perhaps < and >
@@ -290,7 +337,7 @@ void putPlain(Output& out, QStringView html, RecordReader& links) {
 } // namespace
 
 QByteArray writeClassicMarkup(QStringView records) {
-    Output out(records.size() + records.size() / 8);
+    Output out(records.size() + records.size() / 4);
     RecordReader reader(records);
     while (!reader.atEnd()) {
         const QChar kind = reader.kind();
@@ -301,50 +348,13 @@ QByteArray writeClassicMarkup(QStringView records) {
         else
             malformed("unknown record");
     }
-    return encodeClassicMarkup(out.view());
+    return out.take();
 }
 
 QByteArray encodeClassicMarkup(QStringView markup) {
-    const char16_t* p = markup.utf16();
-    const char16_t* const end = p + markup.size();
-    // At most three bytes a UTF-16 unit (a surrogate pair: four bytes for two units).
-    QByteArray bytes(markup.size() * 3, Qt::Uninitialized);
-    char* out = bytes.data();
-    const auto put3 = [&out](char32_t c) {
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    };
-    while (p != end) {
-        const char16_t c = *p++;
-        if (c >= 0x20 && c < 0x80) {
-            *out++ = char(c);
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && p != end && *p == u'\n')
-                ++p;
-            *out++ = '\r';
-            *out++ = '\n';
-        } else if (c == 0) {
-            put3(QChar::ReplacementCharacter);
-        } else if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
-            const char32_t u = QChar::surrogateToUcs4(c, *p++);
-            *out++ = char(0xF0 | (u >> 18));
-            *out++ = char(0x80 | ((u >> 12) & 0x3F));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            put3(QChar::ReplacementCharacter);
-        } else {
-            put3(c);
-        }
-    }
-    bytes.truncate(out - bytes.data());
-    return bytes;
+    Output out(markup.size() + markup.size() / 4);
+    out.put(markup);
+    return out.take();
 }
 
 } // namespace capture

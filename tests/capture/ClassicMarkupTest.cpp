@@ -99,6 +99,9 @@ private slots:
             << C("<B>") + E("<div><p>a</p>\n<p>b</p></div>") + C("\r\n") + E("<p></p>") + C("\n") +
                    E("<li></li>")
             << QByteArray("<B>\r\n<DIV>\r\n<P>a</P>\r\n<P>b</P></DIV>\r\n<P></P>\r\n<LI></LI>");
+        // A CR at the end of one record and an LF at the start of the next are one line end.
+        QTest::newRow("CR LF across records")
+            << C("a\r") + C("\nb\r") + E("<p>\nc</p>") << QByteArray("a\r\nb\r\n<P>\r\nc</P>");
         QTest::newRow("plain subtree first") << E("<p></p>") << QByteArray("<P></P>");
         // Line ends and NUL, in both kinds of record.
         QTest::newRow("line ends and NUL")
