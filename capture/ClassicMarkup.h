@@ -2,9 +2,9 @@
 // the isolated world) hands over the document as records; this writes them as the bytes
 // the text area receives.
 //
-//   // records: C5:<P>a  E12:<a href="x">  L14:http://h/x/  C4:</P>  (no spaces between)
+//   // records: C4:<P>a  E17:<a href="x">y</a>  L11:http://h/x/  C4:</P>  (no spaces between)
 //   QByteArray bytes = capture::writeClassicMarkup(records);
-//   // "<P>a<A href=\"http://h/x/\"></A></P>"  (with the engine's </a> of the E record)
+//   // "<P>a<A href=\"http://h/x/\">y</A></P>"
 //
 // Records, each read by its length, never by its content:
 //   C<n>:<n UTF-16 units of classic markup, as they stand>

@@ -196,8 +196,9 @@
     const escapeOne = (c) => escapeOf[c];
 
     // Plain subtrees, taken whole from the engine (outerHTML) in an HTML document: their
-    // elements all have names of the list below (no raw text, no template, no void or
-    // foreign element) and they hold no comment or processing instruction. In the
+    // elements all have local names of the list below (so no raw text, no template, no
+    // void element), none is nested deeper than 1,000 elements, and they hold no comment
+    // or processing instruction. In the
     // engine's serialization of such a subtree every "<" starts a tag (text escapes it, a
     // quoted value cannot end early), so its tags are found without doubt; the rest is
     // already classic markup. The C++ side rewrites those tags (ClassicMarkup).

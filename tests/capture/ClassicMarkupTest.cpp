@@ -71,6 +71,9 @@ private slots:
         const auto L = [&](const QString& text) { return record('L', text); };
 
         QTest::newRow("none") << QString() << QByteArray();
+        QTest::newRow("the example of ClassicMarkup.h")
+            << QStringLiteral("C4:<P>aE17:<a href=\"x\">y</a>L11:http://h/x/C4:</P>")
+            << QByteArray("<P>a<A href=\"http://h/x/\">y</A></P>");
         // Classic text stands as it is, whatever it holds; only its length counts.
         QTest::newRow("classic text")
             << C("<A href=\"x\">E3:<a></A>") + C({}) << QByteArray("<A href=\"x\">E3:<a></A>");
