@@ -1,35 +1,32 @@
-// Classic markup: rewrites the engine's own serialization of an element (its outerHTML)
-// into the markup the classic engine wrote, which is what the trackback list builder
-// matches ("Trackback from <A href=\"...\"").
+// Classic markup, the C++ half: the serializer script (serialize.js, run by the engine in
+// the isolated world) hands over the document as records; this writes them as the bytes
+// the text area receives.
 //
-//   capture::ClassicInput input;
-//   input.outerHtml = QStringLiteral("<a href='x' class=\"a b\">T&amp;C</a>") ... // from the
-//   engine input.hrefs = {QStringLiteral("http://host/x")};   // resolved href of each A/AREA, in
-//   order QByteArray classic = capture::toClassicMarkup(input);
-//   // <A href="http://host/x" class="a b">T&amp;C</A>
+//   // records: C4:<P>a  E17:<a href="x">y</a>  L11:http://h/x/  C4:</P>  (no spaces between)
+//   QByteArray bytes = capture::writeClassicMarkup(records);
+//   // "<P>a<A href=\"http://h/x/\">y</A></P>"
 //
-// The rules (pure string work, no engine needed):
-// - element names in ASCII upper case; no end tag for the void elements AREA BASE BR COL
-//   EMBED HR IMG INPUT LINK META PARAM SOURCE TRACK WBR (other elements always get one);
-// - attributes in the order given, names as given; a value is bare unless it is empty,
-//   holds white space or one of " ' = < > `, or is the href of an A; in quotes a " is
-//   written &quot;, otherwise every character (& included) stands as the DOM holds it;
-// - the href of an A or AREA is replaced by the resolved address given in `hrefs` (one
-//   entry per A and AREA start tag, in order; a null string keeps the attribute's value);
-// - text keeps the escapes & < > and &nbsp; (U+00A0); the text of the raw-text elements
-//   SCRIPT STYLE XMP IFRAME NOEMBED NOFRAMES PLAINTEXT (and NOSCRIPT when scripting is on)
-//   is written as it stands; comments as <!--...-->;
-// - every line end (LF, CR, CR LF) becomes CR LF, and a CR LF goes before the start tag
-//   of each block-level element unless the output is empty or already ends with one;
-// - UTF-8 output.
-// The input is the engine's HTML serialization (`xml` false) or, for XHTML documents, its
-// XML serialization (`xml` true: self-closed empty elements, character references in text
-// and values). Malformed input (not what the engine writes) raises ClassicMarkupError.
+// Records, each read by its length, never by its content:
+//   C<n>:<n UTF-16 units of classic markup, as they stand>
+//   E<n>:<n units of the engine's HTML serialization of a plain subtree>, followed by one
+//        L<n>:<address> (write it as the href) or K (keep the href) for each of its <a>
+//        tags, in order.
+// A plain subtree (serialize.js decides) has only elements of ordinary names, no raw text,
+// no template, no void element, no comment: in its serialization every "<" opens a tag.
+// Its tags are rewritten: names in ASCII upper case, values bare unless empty or holding
+// white space or " ' = < > ` (an A's href always quoted, " as &quot;, & as it stands), a
+// CR LF before the start tag of a block-level element unless the output is empty or ends
+// with a line end. Its text is already classic.
+// Then, everywhere:
+// - every line end (LF, CR, CR LF) becomes CR LF;
+// - a NUL becomes U+FFFD, as HTML's parser would have made it (only a script can put one
+//   into a document);
+// - the rest is encoded as UTF-8, a lone surrogate as U+FFFD.
+// Records that break these rules (not what the script writes) raise ClassicMarkupError.
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include <QStringView>
 
 #include <stdexcept>
 
@@ -40,13 +37,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ClassicInput {
-    QString outerHtml;
-    QStringList hrefs;            // resolved href of each A and AREA start tag, in order
-    bool xml = false;             // outerHtml is an XML serialization (XHTML document)
-    bool scriptingEnabled = true; // NOSCRIPT holds raw text
-};
+QByteArray writeClassicMarkup(QStringView records);
 
-QByteArray toClassicMarkup(const ClassicInput& input);
+// The last step alone: line ends, NUL and UTF-8.
+QByteArray encodeClassicMarkup(QStringView markup);
 
 } // namespace capture

@@ -523,7 +523,14 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
     BodyElement current = body;
     for (;;) {
         const quint64 startsBefore = loadStarts_;
-        QVariantMap reply = runScript(serializeScript_.arg(current.document)).toMap();
+        const bool scripting =
+            page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+        // One arg() call: the script's own text is never read for placeholders a second time.
+        QVariantMap reply =
+            runScript(serializeScript_.arg(QString::number(current.document),
+                                           scripting ? QStringLiteral("true") : QStringLiteral("false"),
+                                           QStringLiteral("true")))
+                .toMap();
         // A document the page put in place by itself since the latest load() took its
         // document, or one on its way out (the page started a navigation meanwhile):
         // serialize the one the engine holds once complete again.
@@ -549,22 +556,20 @@ QByteArray PageCapture::serialize(const BodyElement& body) {
         throw error(QStringLiteral("The page has no body element."));
     if (failure == u"changed")
         throw error(QStringLiteral("The page changed before it could be read."));
-
-    ClassicInput input;
-    input.outerHtml = reply.value(QStringLiteral("markup")).toString();
-    if (reply.value(QStringLiteral("hrefCount")).toLongLong() > 0) {
-        input.hrefs = reply.value(QStringLiteral("hrefs")).toString().split(QChar(u'\0'));
-        for (QString& href : input.hrefs)
-            if (href.isEmpty())
-                href = QString(); // keep the attribute's own value
+    if (failure == u"malformed") {
+        const QString reason = reply.value(QStringLiteral("reason")).toString();
+        throw error(reason.isEmpty()
+                        ? QStringLiteral("The page is not well-formed XHTML.")
+                        : QStringLiteral("The page is not well-formed XHTML: %1").arg(reason));
     }
-    input.xml = reply.value(QStringLiteral("xml")).toBool();
-    input.scriptingEnabled =
-        page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+    const QVariant markup = reply.value(QStringLiteral("markup"));
+    if (markup.typeId() != QMetaType::QString)
+        throw error(QStringLiteral("The page could not be serialized."));
     try {
-        return toClassicMarkup(input);
+        return writeClassicMarkup(markup.toString());
     } catch (const ClassicMarkupError& e) {
-        throw error(QStringLiteral("The page could not be serialized: %1").arg(e.what()));
+        throw error(QStringLiteral("The page could not be serialized: %1")
+                        .arg(QString::fromUtf8(e.what())));
     }
 }
 

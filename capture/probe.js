@@ -9,13 +9,18 @@
     if (!Object.prototype.hasOwnProperty.call(window, '__lintwickDocument'))
         Object.defineProperty(window, '__lintwickDocument', {value: stamp});
     let parserError = null;
-    if (document.contentType !== 'text/html') {
-        const report = document.getElementsByTagNameNS('http://www.w3.org/1999/xhtml',
-                                                       'parsererror')[0];
-        if (report !== undefined) {
-            const details = report.querySelector('div') || report;
+    // The engine puts its parsererror element at the top of the root, before what it read;
+    // a page's own element of that name, further down, is no error.
+    const root = document.documentElement;
+    if (document.contentType !== 'text/html' && root !== null) {
+        for (let child = root.firstElementChild; child !== null; child = child.nextElementSibling) {
+            if (child.localName !== 'parsererror' ||
+                child.namespaceURI !== 'http://www.w3.org/1999/xhtml')
+                continue;
+            const details = child.querySelector('div') || child;
             parserError = (details.textContent || '').trim().split('\n')[0] ||
                 'the document is not well-formed';
+            break;
         }
     }
     return {

@@ -1,8 +1,9 @@
 // Page capture timings on synthetic WordPress post pages, loaded from local files into one
 // engine (offscreen, view never shown):
 //   - the classic serializer against the engine's own document.documentElement.outerHTML
-//     on the same loaded 6 MB document (60,000 lines; target: at most 3 times);
-//   - the C++ rewrite into classic markup alone, on that page's outerHTML;
+//     on the same loaded 6 MB document (60,000 lines; target: at most 2 times);
+//   - its two steps alone: the serializer script in the engine (walk and hand-over of
+//     the text) and the C++ encoding of that text (line ends, NUL, UTF-8);
 //   - load plus serialize, for the 6 MB page and for a 60 KB post page (600 lines).
 //
 //   capture_benchmark [--benchmark_repetitions=5 ...]
@@ -93,22 +94,36 @@ void BM_ClassicSerialize6MB(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
-void BM_ClassicRewriteOnly6MB(benchmark::State& state) {
-    loadOrDie(engine->bigPage);
-    const QVariantMap reply =
-        runIsolated(QStringLiteral("({markup: document.documentElement.outerHTML, hrefs: "
-                                   "Array.from(document.querySelectorAll('a, area'), "
-                                   "e => e.hasAttribute('href') ? e.href : null)})"))
-            .toMap();
-    capture::ClassicInput input;
-    input.outerHtml = reply.value(QStringLiteral("markup")).toString();
-    for (const QVariant& href : reply.value(QStringLiteral("hrefs")).toList())
-        input.hrefs.append(href.isNull() ? QString() : href.toString());
+// The serializer script as PageCapture::serialize() runs it, without the encoding.
+QString serializerScript(const capture::BodyElement& body) {
+    QFile file(QStringLiteral(":/capture/serialize.js"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the serializer script is missing");
+    return QString::fromUtf8(file.readAll())
+        .arg(QString::number(body.document), QStringLiteral("true"), QStringLiteral("true"));
+}
+
+void BM_ClassicScriptOnly6MB(benchmark::State& state) {
+    const QString script = serializerScript(loadOrDie(engine->bigPage));
     for (auto _ : state) {
-        const QByteArray markup = capture::toClassicMarkup(input);
+        const QString markup =
+            runIsolated(script).toMap().value(QStringLiteral("markup")).toString();
         if (markup.size() < 5'000'000)
             state.SkipWithError("markup too short");
         benchmark::DoNotOptimize(markup.constData());
+    }
+}
+
+void BM_ClassicEncodeOnly6MB(benchmark::State& state) {
+    const QString markup = runIsolated(serializerScript(loadOrDie(engine->bigPage)))
+                               .toMap()
+                               .value(QStringLiteral("markup"))
+                               .toString();
+    for (auto _ : state) {
+        const QByteArray bytes = capture::encodeClassicMarkup(markup);
+        if (bytes.size() < 5'000'000)
+            state.SkipWithError("markup too short");
+        benchmark::DoNotOptimize(bytes.constData());
     }
 }
 
@@ -160,7 +175,8 @@ void BM_LoadAndSerialize60KB(benchmark::State& state) {
 
 BENCHMARK(BM_EngineOuterHtml6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassicSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClassicRewriteOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassicScriptOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassicEncodeOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineLoadOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize60KB)->Unit(benchmark::kMillisecond)->UseRealTime();

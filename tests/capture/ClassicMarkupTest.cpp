@@ -1,142 +1,152 @@
-// The rewrite of the engine's serialization into classic markup, one rule per row, without
-// the engine (the page capture test runs the same rules through real pages).
+// The C++ half of the classic markup, without the engine: the serializer script's records
+// (classic text, and plain subtrees as the engine serialized them) turned into the bytes of
+// the text area, one rule per row. The rules of the markup as a whole run through real
+// pages in SerializerTest.
 #include "capture/ClassicMarkup.h"
 
 #include <QTest>
-
-using capture::ClassicInput;
-
-Q_DECLARE_METATYPE(QStringList)
 
 class ClassicMarkupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void rewrite_data() {
-        QTest::addColumn<QString>("engine");    // the engine's outerHTML
-        QTest::addColumn<QStringList>("hrefs"); // resolved href of each A / AREA
-        QTest::addColumn<bool>("xml");
-        QTest::addColumn<bool>("scripting");
-        QTest::addColumn<QByteArray>("classic");
+    void encode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
 
-        const QStringList none;
-        const QString null;
-        // Element names in ASCII upper case, end tags too; attribute names as they are.
-        QTest::newRow("names") << "<span data-Mixed=\"x\">a</span><svg viewBox=\"0 0 1 1\">"
-                                  "<foreignObject></foreignObject></svg>"
-                               << none << false << true
-                               << QByteArray("<SPAN data-Mixed=x>a</SPAN><SVG viewBox=\"0 0 1 1\">"
-                                             "<FOREIGNOBJECT></FOREIGNOBJECT></SVG>");
-        // No end tag for the void elements; the engine's other end-tag-less elements get one.
-        QTest::newRow("void elements")
-            << "<area><base><br><col><embed><hr><img><input><link><meta><param><source>"
-               "<track><wbr><frame><keygen><basefont><bgsound>"
-            << QStringList{null} << false << true
-            << QByteArray("<AREA><BASE><BR><COL><EMBED>\r\n<HR><IMG><INPUT>\r\n<LINK>\r\n<META>"
-                          "<PARAM><SOURCE><TRACK><WBR><FRAME></FRAME><KEYGEN></KEYGEN>"
-                          "<BASEFONT></BASEFONT><BGSOUND></BGSOUND>");
-        // A void name that is no HTML element comes with an end tag from the engine.
-        QTest::newRow("void name written empty")
-            << "<math><br></br></math>" << none << false << true << QByteArray("<MATH><BR></MATH>");
-        // Bare unless empty, white space, one of " ' = < > `.
-        QTest::newRow("bare and quoted values")
-            << "<i a=\"alt\" b=\"\" c=\"x y\" d=\"x\ty\" e=\"a&quot;b\" f=\"a'b\" g=\"a=b\" "
-               "h=\"a<b\" i=\"a>b\" j=\"a`b\" k=\"/post/\"></i>"
-            << none << false << true
-            << QByteArray("<I a=alt b=\"\" c=\"x y\" d=\"x\ty\" e=\"a&quot;b\" f=\"a'b\" "
-                          "g=\"a=b\" h=\"a<b\" i=\"a>b\" j=\"a`b\" k=/post/></I>");
-        // A value stands as the DOM holds it: & stays &, U+00A0 is itself (no white space).
-        QTest::newRow("references in values")
-            << "<i a=\"?p=1&amp;c=2\" b=\"x&amp;amp;y\" c=\"a&nbsp;b\" d=\"&amp;lt;\"></i>" << none
-            << false << true
-            << QByteArray("<I a=\"?p=1&c=2\" b=x&amp;y c=a\xc2\xa0"
-                          "b d=&lt;></I>");
-        // The href of an A is always quoted; of an AREA only when it must be.
-        QTest::newRow("href quoting")
-            << "<a href=\"x\">1</a><area href=\"x\"><a name=\"n\">2</a>"
-            << QStringList{null, null, null} << false << true
-            << QByteArray("<A href=\"x\">1</A><AREA href=x><A name=n>2</A>");
-        // A and AREA hrefs are replaced by their resolved addresses, in order; null keeps one.
-        QTest::newRow("resolved hrefs")
-            << "<a href=\"../a\">1</a><area href=\"/b\"><a href=\"http://[bad\">3</a>"
-               "<A HREF=\"c\">4</A>"
-            << QStringList{"http://h/a", "http://h/b", null, "http://h/c"} << false << true
-            << QByteArray("<A href=\"http://h/a\">1</A><AREA href=http://h/b>"
-                          "<A href=\"http://[bad\">3</A><A HREF=c>4</A>");
-        // Text keeps the engine's escapes & < > &nbsp;.
-        QTest::newRow("text escapes")
-            << "<p>a &amp; b &lt; c &gt; d&nbsp;e \" '</p>" << none << false << true
-            << QByteArray("<P>a &amp; b &lt; c &gt; d&nbsp;e \" '</P>");
-        // Raw-text elements: their text as it stands.
-        QTest::newRow("raw text")
-            << "<script>if (a < b && c) {}</script><style>a > b {}</style><xmp><b>&</b></xmp>"
-               "<iframe><p></iframe><noembed>&</noembed><noframes><</noframes>"
-               "<plaintext></plaintext>"
-            << none << false << true
-            << QByteArray("<SCRIPT>if (a < b && c) {}</SCRIPT>\r\n<STYLE>a > b {}</STYLE>"
-                          "<XMP><b>&</b></XMP><IFRAME><p></IFRAME><NOEMBED>&</NOEMBED>"
-                          "<NOFRAMES><</NOFRAMES><PLAINTEXT></PLAINTEXT>");
-        QTest::newRow("noscript, scripting on")
-            << "<noscript><a href=\"x\">&</a></noscript>" << none << false << true
-            << QByteArray("<NOSCRIPT><a href=\"x\">&</a></NOSCRIPT>");
-        QTest::newRow("noscript, scripting off")
-            << "<noscript><a href=\"x\">&amp;</a></noscript>" << QStringList{"http://h/x"} << false
-            << false << QByteArray("<NOSCRIPT><A href=\"http://h/x\">&amp;</A></NOSCRIPT>");
-        QTest::newRow("comments") << "<b><!-- a < b & c\nd --></b>" << none << false << true
-                                  << QByteArray("<B><!-- a < b & c\r\nd --></B>");
-        // LF, CR and CR LF all become CR LF, in text, raw text, values and comments.
-        QTest::newRow("line ends")
-            << "<b title=\"1\n2\">a\nb\rc\r\nd\n\ne</b><script>x\ny</script>" << none << false
-            << true
-            << QByteArray("<B title=\"1\r\n2\">a\r\nb\r\nc\r\nd\r\n\r\ne</B>\r\n<SCRIPT>x\r\ny"
-                          "</SCRIPT>");
-        // A CR LF before each block-level start tag, unless at the start or after one.
-        QTest::newRow("block breaks")
-            << "<div><p>a</p>\n<ul><li>b</li></ul><span>c</span><table><tbody><tr><td>d</td>"
-               "</tr></tbody></table><h1>e</h1><title>f</title></div>"
-            << none << false << true
-            << QByteArray("<DIV>\r\n<P>a</P>\r\n<UL>\r\n<LI>b</LI></UL><SPAN>c</SPAN>\r\n<TABLE>"
-                          "\r\n<TBODY>\r\n<TR>\r\n<TD>d</TD></TR></TBODY></TABLE>\r\n<H1>e</H1>"
-                          "\r\n<TITLE>f</TITLE></DIV>");
-        QTest::newRow("UTF-8") << QString::fromUtf8("<i t=\"Grüße\">Mühle — ☃ 𝄞</i>") << none
-                               << false << true << QByteArray("<I t=Grüße>Mühle — ☃ 𝄞</I>");
-        // The engine's XML serialization of an XHTML document.
-        QTest::newRow("xml serialization")
-            << "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p class=\"a b\">T&amp;C"
-               "\u00a0&lt;x&gt;<br/><span/></p><script>if (a &lt; b &amp;&amp; c) {}</script>"
-               "<a href=\"x?a=1&amp;b=2\"/></body></html>"
-            << QStringList{"http://h/x?a=1&b=2"} << true << true
-            << QByteArray("<HTML xmlns=http://www.w3.org/1999/xhtml>\r\n<BODY>\r\n"
-                          "<P class=\"a b\">T&amp;C&nbsp;&lt;x&gt;<BR><SPAN></SPAN></P>\r\n"
-                          "<SCRIPT>if (a < b && c) {}</SCRIPT>"
-                          "<A href=\"http://h/x?a=1&b=2\"></A></BODY></HTML>");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("ASCII as it stands")
+            << QStringLiteral("<P class=a>x &amp; y</P>") << QByteArray("<P class=a>x &amp; y</P>");
+        // Every line end becomes CR LF: LF, CR, CR LF; a CR LF stays one line end.
+        QTest::newRow("LF") << QStringLiteral("a\nb") << QByteArray("a\r\nb");
+        QTest::newRow("CR") << QStringLiteral("a\rb") << QByteArray("a\r\nb");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QByteArray("a\r\nb");
+        QTest::newRow("LF CR is two line ends")
+            << QStringLiteral("a\n\rb") << QByteArray("a\r\n\r\nb");
+        QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QByteArray("a\r\n\r\nb");
+        QTest::newRow("line ends at both ends")
+            << QStringLiteral("\n\ra\r") << QByteArray("\r\n\r\na\r\n");
+        QTest::newRow("only a CR") << QStringLiteral("\r") << QByteArray("\r\n");
+        // A NUL becomes U+FFFD, and what follows it is kept.
+        QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                             << QByteArray("a\xEF\xBF\xBD"
+                                           "b");
+        QTest::newRow("NUL only") << QString(QChar(0)) << QByteArray("\xEF\xBF\xBD");
+        // Other control characters stand as they are.
+        QTest::newRow("tab and ESC") << QStringLiteral("a\t\x1b"
+                                                       "b")
+                                     << QByteArray("a\t\x1b"
+                                                   "b");
+        QTest::newRow("UTF-8, every length")
+            << QStringLiteral("\u00e4\u00a0\u65e5\U0001D11E\u007f")
+            << QByteArray("\xC3\xA4\xC2\xA0\xE6\x97\xA5\xF0\x9D\x84\x9E\x7F");
+        QTest::newRow("highest characters")
+            << QStringLiteral("\uffff\U0010FFFF") << QByteArray("\xEF\xBF\xBF\xF4\x8F\xBF\xBF");
+        // A lone surrogate (a script can make one) becomes U+FFFD.
+        QTest::newRow("lone high surrogate")
+            << QString(QChar(0xD834)) + QStringLiteral("x") << QByteArray("\xEF\xBF\xBDx");
+        QTest::newRow("lone low surrogate")
+            << QStringLiteral("x") + QString(QChar(0xDD1E)) << QByteArray("x\xEF\xBF\xBD");
+        QTest::newRow("high surrogate at the end")
+            << QStringLiteral("x") + QString(QChar(0xD834)) << QByteArray("x\xEF\xBF\xBD");
+        QTest::newRow("two high surrogates")
+            << QString(QChar(0xD834)) + QString(QChar(0xD834)) + QString(QChar(0xDD1E))
+            << QByteArray("\xEF\xBF\xBD\xF0\x9D\x84\x9E");
     }
-    void rewrite() {
-        QFETCH(QString, engine);
-        QFETCH(QStringList, hrefs);
-        QFETCH(bool, xml);
-        QFETCH(bool, scripting);
-        QFETCH(QByteArray, classic);
-        ClassicInput input{engine, hrefs, xml, scripting};
-        QCOMPARE(capture::toClassicMarkup(input), classic);
+    void encode() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(capture::encodeClassicMarkup(text), bytes);
     }
 
-    void malformed_data() {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<QStringList>("hrefs");
-        QTest::newRow("unterminated start tag") << "<p class=\"a\"" << QStringList{};
-        QTest::newRow("unterminated value") << "<p class=\"a>x</p>" << QStringList{};
-        QTest::newRow("unterminated comment") << "<p><!-- x</p>" << QStringList{};
-        QTest::newRow("unterminated raw text") << "<script>x" << QStringList{};
-        QTest::newRow("more links than hrefs") << "<a href=\"x\"></a>" << QStringList{};
-        QTest::newRow("fewer links than hrefs") << "<b></b>" << QStringList{"http://h/"};
+    void records_data() {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QByteArray>("bytes");
+        // One record of each kind, its length counted here.
+        const auto record = [](char kind, const QString& text) {
+            return QLatin1Char(kind) + QString::number(text.size()) + QLatin1Char(':') + text;
+        };
+        const auto C = [&](const QString& text) { return record('C', text); };
+        const auto E = [&](const QString& text) { return record('E', text); };
+        const auto L = [&](const QString& text) { return record('L', text); };
+
+        QTest::newRow("none") << QString() << QByteArray();
+        QTest::newRow("the example of ClassicMarkup.h")
+            << QStringLiteral("C4:<P>aE17:<a href=\"x\">y</a>L11:http://h/x/C4:</P>")
+            << QByteArray("<P>a<A href=\"http://h/x/\">y</A></P>");
+        // Classic text stands as it is, whatever it holds; only its length counts.
+        QTest::newRow("classic text")
+            << C("<A href=\"x\">E3:<a></A>") + C({}) << QByteArray("<A href=\"x\">E3:<a></A>");
+        // A plain subtree: names in ASCII upper case, text as it stands.
+        QTest::newRow("plain names") << E("<span>a &amp; b</span><x:y>\u00e9</x:y>")
+                                     << QByteArray("<SPAN>a &amp; b</SPAN><X:Y>\xc3\xa9</X:Y>");
+        // Values bare unless empty, white space or " ' = < > `; references decoded.
+        QTest::newRow("plain values")
+            << E("<i a=\"alt\" b=\"\" c=\"x y\" d=\"a&amp;b\" e=\"&quot;\" f=\"&nbsp;\" g=\"a=b\" "
+                 "h=\"&lt;\" j=\"&amp;lt;\" k=\"`\" =i=\"1\"></i>")
+            << QByteArray(
+                   "<I a=alt b=\"\" c=\"x y\" d=a&b e=\"&quot;\" f=\xc2\xa0 g=\"a=b\" h=\"<\" "
+                   "j=&lt; k=\"`\" =i=1></I>");
+        // Each <a> takes the next link record: L gives the href, K keeps it.
+        QTest::newRow("plain links")
+            << E("<a href=\"x\">1</a><a name=\"n\">2</a><b><a href=\"y\">3</a></b>") +
+                   L("http://h/x") + QLatin1Char('K') + L("a&b")
+            << QByteArray(
+                   "<A href=\"http://h/x\">1</A><A name=n>2</A><B><A href=\"a&b\">3</A></B>");
+        QTest::newRow("empty link")
+            << E("<a href=\"x\"></a>") + L({}) << QByteArray("<A href=\"\"></A>");
+        QTest::newRow("area is no link") << E("<area href=\"x\">") << QByteArray("<AREA href=x>");
+        // A CR LF before a block-level start tag unless the output is empty or ends with a
+        // line end, across records.
+        QTest::newRow("plain line breaks")
+            << C("<B>") + E("<div><p>a</p>\n<p>b</p></div>") + C("\r\n") + E("<p></p>") + C("\n") +
+                   E("<li></li>")
+            << QByteArray("<B>\r\n<DIV>\r\n<P>a</P>\r\n<P>b</P></DIV>\r\n<P></P>\r\n<LI></LI>");
+        // A CR at the end of one record and an LF at the start of the next are one line end.
+        QTest::newRow("CR LF across records")
+            << C("a\r") + C("\nb\r") + E("<p>\nc</p>") << QByteArray("a\r\nb\r\n<P>\r\nc</P>");
+        QTest::newRow("plain subtree first") << E("<p></p>") << QByteArray("<P></P>");
+        // Line ends and NUL, in both kinds of record.
+        QTest::newRow("line ends and NUL")
+            << C("a\nb") + E("<i t=\"\r\">\r</i>") + C(QString(QChar(0)))
+            << QByteArray("a\r\nb<I t=\"\r\n\">\r\n</I>\xef\xbf\xbd");
     }
-    // What the engine never writes is refused, not guessed at.
-    void malformed() {
-        QFETCH(QString, engine);
-        QFETCH(QStringList, hrefs);
-        QVERIFY_THROWS_EXCEPTION(capture::ClassicMarkupError,
-                                 capture::toClassicMarkup(ClassicInput{engine, hrefs}));
+    // The records the serializer script writes.
+    void records() {
+        QFETCH(QString, records);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(capture::writeClassicMarkup(records), bytes);
+    }
+
+    void malformedRecords_data() {
+        QTest::addColumn<QString>("records");
+        QTest::newRow("unknown record") << QStringLiteral("X1:a");
+        QTest::newRow("no length") << QStringLiteral("C:a");
+        QTest::newRow("no colon") << QStringLiteral("C1a");
+        QTest::newRow("longer than the text") << QStringLiteral("C5:abc");
+        QTest::newRow("huge length") << QStringLiteral("C99999999999999:a");
+        QTest::newRow("link record missing") << QStringLiteral("E12:<a href=\"x\">");
+        QTest::newRow("bad link record") << QStringLiteral("E12:<a href=\"x\">C1:a");
+        QTest::newRow("unterminated tag") << QStringLiteral("E8:<p class");
+        QTest::newRow("unquoted value") << QStringLiteral("E11:<p class=a>");
+        QTest::newRow("unterminated value") << QStringLiteral("E12:<p class=\"a>");
+        QTest::newRow("empty name") << QStringLiteral("E3:<>x");
+    }
+    // What the script never writes is refused, not guessed at.
+    void malformedRecords() {
+        QFETCH(QString, records);
+        QVERIFY_THROWS_EXCEPTION(capture::ClassicMarkupError, capture::writeClassicMarkup(records));
+    }
+
+    // Every row's worst case at once, long enough to cross any buffer estimate.
+    void longText() {
+        QString text;
+        QByteArray bytes;
+        for (int i = 0; i < 10'000; ++i) {
+            text += QStringLiteral("\n\u65e5") + QChar(0) + QStringLiteral("\r\n\U0001D11E");
+            bytes += "\r\n\xE6\x97\xA5\xEF\xBF\xBD\r\n\xF0\x9D\x84\x9E";
+        }
+        QCOMPARE(capture::encodeClassicMarkup(text), bytes);
     }
 };
 

@@ -83,7 +83,7 @@ void PageTest::gathersTheServedPost() {
         "http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
         " http://pinewold.example/2009/03/on-mountains/trackback/"
         " trackback even thread-even depth-1/trackback/"
-        " http://blog.example/2009/04/w%C3%A4ldchen-und-m%C3%BChlen/trackback/"
+        " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
         " http://gardens.example/hedges/trackback/\n";
 
     const ProgramRun run = runProgram({server_.url("/post/").toString()});

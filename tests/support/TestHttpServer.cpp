@@ -18,8 +18,7 @@ namespace testsupport {
 const QStringList kWordPressPostTrackbacks = {
     QStringLiteral("http://pinewold.example/2009/03/on-mountains/"),
     QStringLiteral("http://notes.example/?p=42&cpage=2"),
-    QStringLiteral("http://blog.example/2009/04/"
-                   "w%C3%A4ldchen-und-m%C3%BChlen/"),
+    QStringLiteral("http://blog.example/2009/04/wäldchen-und-mühlen/"),
     QStringLiteral("http://gardens.example/hedges"),
     QStringLiteral("http://www.example.org/archives/2009/04/12/trackback-test.html"),
 };

@@ -62,9 +62,9 @@ class QTcpSocket;
 
 namespace testsupport {
 
-// The hrefs of the trackback entries of wordpress-post.html, in page order, as the engine
-// resolves them (absolute addresses, "&" as a plain ampersand, the non-ASCII letters of a
-// path percent-encoded as UTF-8).
+// The hrefs of the trackback entries of wordpress-post.html, in page order, as the classic
+// markup writes them (absolute addresses, "&" as a plain ampersand, the non-ASCII letters
+// of a path as the letters themselves: an IRI).
 extern const QStringList kWordPressPostTrackbacks;
 
 // Absolute path of a file of tests/fixtures/.
