@@ -35,8 +35,8 @@ std::string linesOfTargets(const std::vector<std::string>& targets) {
 }
 
 std::string droppedLine(std::string_view source, std::string_view reason) {
-    return std::string(lintwick::kGatherProgramName) + ": dropped " + std::string(source) +
-           ": " + std::string(reason) + "\n";
+    return std::string(lintwick::kGatherProgramName) + ": dropped " + std::string(source) + ": " +
+           std::string(reason) + "\n";
 }
 
 std::string errorLine(std::string_view message) {

@@ -19,8 +19,8 @@ namespace {
 class ProgressDescriptor {
 public:
     explicit ProgressDescriptor(bool wanted)
-        : fd_(wanted && ::isatty(STDERR_FILENO) ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)
-                                                : -1) {}
+        : fd_(wanted && ::isatty(STDERR_FILENO) ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1) {
+    }
     ~ProgressDescriptor() {
         if (fd_ >= 0)
             ::close(fd_);

@@ -41,7 +41,8 @@ the newest line first.
 
 Exit status: 0 on success (also when --verify dropped entries), 1 when the page
 or the input failed, 2 for a wrong command line.
-)";}
+)";
+}
 
 std::string versionText() {
     return std::string(lintwick::kGatherProgramName) + " " + lintwick::kVersion + "\n";

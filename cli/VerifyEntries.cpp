@@ -83,9 +83,10 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
 
     ProgressLine progress(request.progressFd);
     progress.show(std::string(lintwick::kGatherProgramName) + ": verifying the sources");
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(
-        post, sources, options,
-        [&progress](int done, int total) { progress.show(progressText(done, total)); });
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post, sources, options, [&progress](int done, int total) {
+            progress.show(progressText(done, total));
+        });
     progress.clear();
 
     std::vector<std::string> kept;
