@@ -95,8 +95,9 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
         if (verdict.kept())
             kept.push_back(targets[i]);
         else
+            // The reason is safe to print already; the source is the page's text.
             dropped.push_back({verify::oneLine(sources.at(qsizetype(i))).toStdString(),
-                               verify::oneLine(verdict.reason).toStdString()});
+                               verdict.reason.toStdString()});
     }
     return kept;
 }
