@@ -100,10 +100,11 @@ void gatherEntries(capture::PageCapture& pageCapture, const QString& address,
         return;
     // The rest of the gather is under the same failure guard.
     try {
+        // The post as given (read as page capture reads it) and as loaded, after redirects.
         if (request.verify)
             targets = cli::keepLinkingBack(
-                targets, {QUrl::fromUserInput(address), pageCapture.page()->url()}, request,
-                page.dropped);
+                targets, {QUrl::fromUserInput(address.trimmed()), pageCapture.page()->url()},
+                request, page.dropped);
         page.text = cli::linesOfTargets(targets);
     } catch (...) {
         throw gather::GatherFailed();
