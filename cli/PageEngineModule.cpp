@@ -1,6 +1,8 @@
 // The page engine module: the gather command (gather/), run in an application object of
-// its own on Qt's offscreen platform, on a plain text list in place of the text area.
-// Nothing here is shown.
+// its own on Qt's offscreen platform, on a plain text list in place of the text area; for
+// --entries wordpress and --verify, the link targets of the entries instead (WordPress's
+// items, or what pass 1 finds), checked against the post when asked (VerifyEntries.h),
+// then the address rule and pass 2. Nothing here is shown.
 #include "cli/CapturedPage.h"
 #include "cli/Gather.h"
 #include "cli/VerifyEntries.h"
