@@ -366,7 +366,8 @@ void EntriesVerifyTest::sourceTextIsEscaped() {
 // other test) nothing of it is written.
 void EntriesVerifyTest::progressOnATerminal() {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
+    if (master < 0)
+        QSKIP("this system gives no pseudo-terminal");
     QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
     const QString terminal = QString::fromLocal8Bit(ptsname(master));
     // Held open here too, so that what the program wrote stays readable after it ended.
