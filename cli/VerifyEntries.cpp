@@ -63,6 +63,12 @@ std::string progressText(int done, int total) {
            " of " + std::to_string(total) + (total == 1 ? " source" : " sources");
 }
 
+// The page's text made safe to print; an empty link target (a classic line whose first
+// double quotes enclose nothing) is shown as those quotes.
+std::string shownSource(const QString& source) {
+    return source.isEmpty() ? std::string("\"\"") : verify::oneLine(source).toStdString();
+}
+
 } // namespace
 
 std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets,
@@ -95,9 +101,8 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
         if (verdict.kept())
             kept.push_back(targets[i]);
         else
-            // The reason is safe to print already; the source is the page's text.
-            dropped.push_back({verify::oneLine(sources.at(qsizetype(i))).toStdString(),
-                               verdict.reason.toStdString()});
+            dropped.push_back({shownSource(sources.at(qsizetype(i))),
+                               verdict.reason.toStdString()}); // the reason is safe already
     }
     return kept;
 }

@@ -346,18 +346,20 @@ void EntriesVerifyTest::reasons() {
 }
 
 // A classic entry's target is whatever stands between the line's first two double quotes:
-// the line that drops it writes its control characters as escapes.
+// the line that drops it writes its control characters as escapes, and an empty target as
+// its two quotes.
 void EntriesVerifyTest::sourceTextIsEscaped() {
-    server_.serveBytes("/escape/", "<html><body><p>\"\x1b[2J\" Trackback from <a href=\"" +
-                                       src("links").toEncoded() + "\">x</a></p></body></html>");
+    const QByteArray link = "<a href=\"" + src("links").toEncoded() + "\">x</a>";
+    server_.serveBytes("/escape/", "<html><body><p>\"\x1b[2J\" Trackback from " + link +
+                                       "</p><p>\"\" Trackback from " + link + "</p></body></html>");
     const ProgramRun run = runProgram({"--verify", server_.url("/escape/").toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("\n"));
-    const QByteArrayList lines = programLines(run.err);
-    QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.first(),
-             "lintwick-gather: dropped \\x1b[2J: could not be reached: not a valid address");
+    QCOMPARE(programLines(run.err),
+             (QByteArrayList{
+                 "lintwick-gather: dropped \\x1b[2J: could not be reached: not a valid address",
+                 "lintwick-gather: dropped \"\": could not be reached: not a valid address"}));
     QVERIFY(!run.err.contains('\x1b'));
 }
 
