@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -16,6 +17,16 @@ struct PageRequest {
     std::string programPath;
     // The markup itself is wanted, not the trackback lines.
     bool dumpMarkup = false;
+    // The comment items WordPress marks as trackbacks (and pingbacks) are the entries,
+    // not the classic lines.
+    bool wordpressEntries = false;
+    bool pingbacks = false;
+    // Only entries whose source page links back to the post are kept.
+    bool verify = false;
+    int jobs = 8;
+    int sourceTimeoutSeconds = 15;
+    // Where the progress of verifying goes (a terminal), or -1 for none.
+    int progressFd = -1;
 };
 
 struct CapturedPage {
@@ -30,6 +41,13 @@ struct CapturedPage {
     Kind kind = Kind::LoadFailed;
     std::string text;
     std::string message;
+    // (verify) The entries dropped, in page order: each one's source, as the page gives
+    // it, and why, both made safe to print as part of one line.
+    struct Dropped {
+        std::string source;
+        std::string reason;
+    };
+    std::vector<Dropped> dropped;
 };
 
 // The module's one entry point, looked up by kCapturePageSymbol. Never throws.

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -10,18 +11,33 @@ std::string quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-int parseTimeout(std::string_view value) {
-    int seconds = 0;
+// A whole number from `least` to `most`; `unit` ("seconds", or empty) names what it counts.
+int parseWholeNumber(std::string_view option, std::string_view value, int least, int most,
+                     std::string_view unit) {
+    int number = 0;
     const char* end = value.data() + value.size();
-    const auto [last, error] = std::from_chars(value.data(), end, seconds);
+    const auto [last, error] = std::from_chars(value.data(), end, number);
+    const std::string units = unit.empty() ? "" : " of " + std::string(unit);
+    const std::string after = unit.empty() ? "" : " " + std::string(unit);
     if (value.empty() || error == std::errc::invalid_argument || last != end)
-        throw UsageError("--timeout needs a whole number of seconds, not " + quoted(value));
-    if (error == std::errc::result_out_of_range || seconds < 1 ||
-        seconds > Command::kMaxTimeoutSeconds)
-        throw UsageError("--timeout must lie between 1 and " +
-                         std::to_string(Command::kMaxTimeoutSeconds) + " seconds, not " +
+        throw UsageError(std::string(option) + " needs a whole number" + units + ", not " +
                          quoted(value));
-    return seconds;
+    if (error == std::errc::result_out_of_range || number < least || number > most)
+        throw UsageError(std::string(option) + " must lie between " + std::to_string(least) +
+                         " and " + std::to_string(most) + after + ", not " + quoted(value));
+    return number;
+}
+
+int parseSeconds(std::string_view option, std::string_view value) {
+    return parseWholeNumber(option, value, 1, Command::kMaxTimeoutSeconds, "seconds");
+}
+
+Entries parseEntries(std::string_view value) {
+    if (value == "classic")
+        return Entries::Classic;
+    if (value == "wordpress")
+        return Entries::WordPress;
+    throw UsageError("--entries is classic or wordpress, not " + quoted(value));
 }
 
 } // namespace
@@ -31,7 +47,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     std::optional<Action> mode; // DumpMarkup or Markup once asked for
     std::optional<std::string> address;
     std::optional<std::string> markupFile;
-    bool timeoutGiven = false;
+    std::vector<std::string_view> given; // the options that may be given once
 
     auto setMode = [&](Action wanted, std::string_view option) {
         if (mode && *mode != wanted)
@@ -45,6 +61,15 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             throw UsageError("one address only: " + quoted(*address) + " and " + quoted(value) +
                              " were given");
         address = std::string(value);
+    };
+
+    auto wasGiven = [&](std::string_view option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
+    auto once = [&](std::string_view option) {
+        if (wasGiven(option))
+            throw UsageError(std::string(option) + " was given twice");
+        given.push_back(option);
     };
 
     bool optionsEnded = false;
@@ -89,10 +114,25 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             return command;
         }
         if (name == "--timeout") {
-            if (timeoutGiven)
-                throw UsageError("--timeout was given twice");
-            timeoutGiven = true;
-            command.timeoutSeconds = parseTimeout(value());
+            once("--timeout");
+            command.timeoutSeconds = parseSeconds(name, value());
+        } else if (name == "--entries") {
+            once("--entries");
+            command.entries = parseEntries(value());
+        } else if (name == "--pingbacks") {
+            noValue();
+            once("--pingbacks");
+            command.pingbacks = true;
+        } else if (name == "--verify") {
+            noValue();
+            once("--verify");
+            command.verify = true;
+        } else if (name == "--jobs") {
+            once("--jobs");
+            command.jobs = parseWholeNumber(name, value(), 1, Command::kMaxJobs, "");
+        } else if (name == "--source-timeout") {
+            once("--source-timeout");
+            command.sourceTimeoutSeconds = parseSeconds(name, value());
         } else if (name == "--dump-markup") {
             setMode(Action::DumpMarkup, name);
             setAddress(value());
@@ -103,6 +143,24 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             throw UsageError("unknown option " + quoted(name));
         }
     }
+
+    // Options that choose or check entries need a page whose entries are gathered.
+    const bool wordpress = command.entries == Entries::WordPress;
+    if (mode && (wordpress || command.verify)) {
+        const std::string which = wordpress ? "--entries wordpress" : "--verify";
+        if (*mode == Action::Markup)
+            throw UsageError(which + " needs the page itself, which --markup does not load" +
+                             (wordpress ? " (its comment items are read from the page)"
+                                        : " (the sources are checked against its address)"));
+        throw UsageError(which + " cannot be used with --dump-markup, which gathers no entries");
+    }
+    if (command.pingbacks && !wordpress)
+        throw UsageError("--pingbacks needs --entries wordpress: only WordPress's comment items "
+                         "say which entries are pingbacks");
+    for (std::string_view option : {"--jobs", "--source-timeout"})
+        if (wasGiven(option) && !command.verify)
+            throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
+                                                   "the sources");
 
     if (mode == Action::Markup) {
         if (address)

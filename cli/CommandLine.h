@@ -5,7 +5,11 @@
 //   // command.action == cli::Action::Gather, command.timeoutSeconds == 30
 //
 // Forms: URL | --dump-markup URL | --markup FILE|- | --help | --version, with
-// --timeout SECONDS beside a URL (accepted and unused with --markup). An option's value
+// --timeout SECONDS beside a URL (accepted and unused with --markup). Beside a URL to
+// gather (not with --dump-markup or --markup, which have no entries to choose or check):
+// --entries classic|wordpress, --pingbacks (with --entries wordpress only), --verify, and
+// with --verify only --jobs N and --source-timeout SECONDS. "--entries classic" is the
+// default and is accepted everywhere. An option's value
 // may also follow an equals sign (--timeout=30); "--" ends the options, so the argument
 // after it is the URL even when it starts with a dash. --help and --version answer at
 // once, whatever follows them.
@@ -20,6 +24,12 @@ namespace cli {
 
 enum class Action { Gather, DumpMarkup, Markup, Help, Version };
 
+// Which items of the page are its trackback entries.
+enum class Entries {
+    Classic,  // the lines of its classic markup that hold "Trackback from <A href"
+    WordPress // the comment items WordPress marks as trackbacks (and pingbacks)
+};
+
 struct Command {
     static constexpr int kDefaultTimeoutSeconds = 60;
     // The longest wait that still fits the engine's timer in milliseconds.
@@ -31,6 +41,20 @@ struct Command {
     // The markup file (Markup); "-" is standard input.
     std::string markupFile;
     int timeoutSeconds = kDefaultTimeoutSeconds;
+
+    static constexpr int kDefaultJobs = 8;
+    static constexpr int kMaxJobs = 64;
+    static constexpr int kDefaultSourceTimeoutSeconds = 15;
+
+    Entries entries = Entries::Classic;
+    // With Entries::WordPress: the items marked as pingbacks count too.
+    bool pingbacks = false;
+    // Only entries whose source page links back to the post are kept.
+    bool verify = false;
+    // With verify: sources fetched at once, in all and from one host.
+    int jobs = kDefaultJobs;
+    // With verify: the bound on each source.
+    int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
 };
 
 class UsageError : public std::runtime_error {

@@ -26,6 +26,19 @@ std::string writtenLines(const trackbacks::TextLines& lines) {
     return result;
 }
 
+std::string linesOfTargets(const std::vector<std::string>& targets) {
+    trackbacks::TextLines lines;
+    for (const std::string& target : targets)
+        lines.insert(lines.count(), trackbacks::TrackbackAddress(target));
+    trackbacks::PackIntoChunks(lines);
+    return writtenLines(lines);
+}
+
+std::string droppedLine(std::string_view source, std::string_view reason) {
+    return std::string(lintwick::kGatherProgramName) + ": dropped " + std::string(source) + ": " +
+           std::string(reason) + "\n";
+}
+
 std::string errorLine(std::string_view message) {
     std::string text = lintwick::errorBoxText(message);
     // A message of several lines still takes one line of standard error.
@@ -47,7 +60,12 @@ Outcome gatherFromMarkup(std::string_view markup) {
 
 Outcome fromCapturedPage(const CapturedPage& page, std::string_view address) {
     switch (page.kind) {
-    case CapturedPage::Kind::Lines:
+    case CapturedPage::Kind::Lines: {
+        Outcome outcome{kExitSuccess, page.text, {}};
+        for (const CapturedPage::Dropped& dropped : page.dropped)
+            outcome.notes += droppedLine(dropped.source, dropped.reason);
+        return outcome;
+    }
     case CapturedPage::Kind::Markup:
         return {kExitSuccess, page.text, {}};
     case CapturedPage::Kind::NoDocument:

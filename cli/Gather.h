@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trackbacks {
 class TextLines;
@@ -25,11 +26,26 @@ struct Outcome {
     int exitCode = kExitSuccess;
     std::string output;
     std::string errorLine;
+    // Lines for standard error that come before errorLine, also when the run succeeded
+    // (the entries --verify dropped), each ended by LF.
+    std::string notes = {};
 };
 
 // The list's lines, each ended by LF: the first chunk's leading space and an empty last
 // line stay as the text area holds them.
 std::string writtenLines(const trackbacks::TextLines& lines);
+
+// The result lines of entries found otherwise than by pass 1 (WordPress's items, or the
+// entries kept by --verify): each link target in page order turned into its trackback
+// address by the builder's own rule, packed by pass 2, written as writtenLines() does.
+//
+//   cli::linesOfTargets({"http://a.example/p", "http://b.example/q/"})
+//   // " http://a.example/p/trackback/ http://b.example/q/trackback/\n"
+std::string linesOfTargets(const std::vector<std::string>& targets);
+
+// The stderr line for an entry that --verify dropped: source and reason as given (already
+// safe to print).
+std::string droppedLine(std::string_view source, std::string_view reason);
 
 // The stderr line for a message shown by the window's error box.
 std::string errorLine(std::string_view message);

@@ -19,8 +19,10 @@ int deliver(const Outcome& outcome) {
                                   std::strerror(errno != 0 ? errno : EIO));
         }
     }
-    if (!errorText.empty()) {
-        std::fwrite(errorText.data(), 1, errorText.size(), stderr);
+    // The notes first: the line that says why a run failed stays the last one.
+    const std::string errorOutput = outcome.notes + errorText;
+    if (!errorOutput.empty()) {
+        std::fwrite(errorOutput.data(), 1, errorOutput.size(), stderr);
         std::fflush(stderr);
     }
     return exitCode;

@@ -1,5 +1,5 @@
-// Writing a run's outcome: the output to standard output, whole, then the error line to
-// standard error. A failed write of the output turns the run into a failure.
+// Writing a run's outcome: the output to standard output, whole, then the notes and the
+// error line to standard error. A failed write of the output turns the run into a failure.
 #pragma once
 
 #include "cli/Gather.h"

@@ -1,12 +1,16 @@
 // The page engine module: the gather command (gather/), run in an application object of
-// its own on Qt's offscreen platform, on a plain text list in place of the text area.
-// Nothing here is shown.
+// its own on Qt's offscreen platform, on a plain text list in place of the text area; for
+// --entries wordpress and --verify, the link targets of the entries instead (WordPress's
+// items, or what pass 1 finds), checked against the post when asked (VerifyEntries.h),
+// then the address rule and pass 2. Nothing here is shown.
 #include "cli/CapturedPage.h"
 #include "cli/Gather.h"
+#include "cli/VerifyEntries.h"
 
 #include "capture/EngineOutput.h"
 #include "capture/PageCapture.h"
 #include "gather/FatalMessageGuard.h"
+#include "gather/GatherEntries.h"
 #include "gather/GatherPage.h"
 #include "texts/ProgramNames.h"
 #include "trackbacks/ParseTrackbacks.h"
@@ -15,10 +19,13 @@
 #include "capture/StopSignals.h"
 
 #include <QApplication>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <chrono>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +57,19 @@ private:
     QByteArray markup_;
 };
 
+// For --verify on classic entries: the link targets that pass 1 finds, before the address
+// rule; the lines stay as they are.
+class ClassicTargets final : public gather::MarkupLines {
+public:
+    void receive(const QByteArray& markup) override { lines_.receive(markup); }
+    void parseTrackbacks() override { targets_ = trackbacks::TrackbackTargets(lines_.lines()); }
+    const std::vector<std::string>& targets() const { return targets_; }
+
+private:
+    PlainMarkupLines lines_;
+    std::vector<std::string> targets_;
+};
+
 cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
     switch (gathered) {
     case gather::Gathered::NoDocument:
@@ -60,6 +80,56 @@ cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
         break;
     }
     return dumpMarkup ? cli::CapturedPage::Kind::Markup : cli::CapturedPage::Kind::Lines;
+}
+
+// --entries wordpress, --verify: the link targets of the page's entries, those whose
+// source links back when asked, then the address rule and pass 2.
+void gatherEntries(capture::PageCapture& pageCapture, const QString& address,
+                   const cli::PageRequest& request, cli::CapturedPage& page) {
+    gather::Gathered gathered = gather::Gathered::NoDocument;
+    std::vector<std::string> targets;
+    if (request.wordpressEntries) {
+        const gather::GatheredEntries entries =
+            gather::gatherWordPressEntries(pageCapture, address, request.pingbacks);
+        gathered = entries.gathered;
+        for (const QString& source : entries.sources)
+            targets.push_back(source.toStdString());
+    } else {
+        ClassicTargets classic;
+        gathered = gather::gatherPage(pageCapture, address, classic);
+        targets = classic.targets();
+    }
+    page.kind = kindOf(gathered, false);
+    if (page.kind != cli::CapturedPage::Kind::Lines)
+        return;
+    // The rest of the gather is under the same failure guard.
+    try {
+        // The post as given (read as page capture reads it) and as loaded, after redirects.
+        if (request.verify)
+            targets = cli::keepLinkingBack(
+                targets, {QUrl::fromUserInput(address.trimmed()), pageCapture.page()->url()},
+                request, page.dropped);
+        page.text = cli::linesOfTargets(targets);
+    } catch (...) {
+        throw gather::GatherFailed();
+    }
+}
+
+// What the request asks for, into page. Throws what the gather command throws.
+void gatherInto(capture::PageCapture& pageCapture, const QString& address,
+                const cli::PageRequest& request, cli::CapturedPage& page) {
+    if (request.wordpressEntries || request.verify)
+        return gatherEntries(pageCapture, address, request, page);
+    PlainMarkupLines lines;
+    KeptMarkup markup;
+    const gather::Gathered gathered = request.dumpMarkup
+                                          ? gather::gatherPage(pageCapture, address, markup)
+                                          : gather::gatherPage(pageCapture, address, lines);
+    page.kind = kindOf(gathered, request.dumpMarkup);
+    if (page.kind == cli::CapturedPage::Kind::Lines)
+        page.text = cli::writtenLines(lines.lines());
+    else if (page.kind == cli::CapturedPage::Kind::Markup)
+        page.text = markup.text();
 }
 
 void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
@@ -89,17 +159,8 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     const QString address = QString::fromLocal8Bit(request.address);
     stopSignals.stopCapture(&pageCapture);
 
-    PlainMarkupLines lines;
-    KeptMarkup markup;
     try {
-        const gather::Gathered gathered = request.dumpMarkup
-                                              ? gather::gatherPage(pageCapture, address, markup)
-                                              : gather::gatherPage(pageCapture, address, lines);
-        page.kind = kindOf(gathered, request.dumpMarkup);
-        if (page.kind == cli::CapturedPage::Kind::Lines)
-            page.text = cli::writtenLines(lines.lines());
-        else if (page.kind == cli::CapturedPage::Kind::Markup)
-            page.text = markup.text();
+        gatherInto(pageCapture, address, request, page);
     } catch (const gather::GatherFailed&) {
         page.kind = cli::CapturedPage::Kind::GatherFailed;
     } catch (const std::exception& error) {

@@ -5,9 +5,35 @@
 #include "cli/PageEngine.h"
 #include "cli/Usage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <exception>
 
 namespace cli {
+namespace {
+
+// Progress of --verify goes to standard error only when that is a terminal. The module gets
+// its own descriptor for it, taken before the engine starts, so that what the engine does
+// with standard error cannot hide it (and the engine's processes do not inherit it).
+class ProgressDescriptor {
+public:
+    explicit ProgressDescriptor(bool wanted)
+        : fd_(wanted && ::isatty(STDERR_FILENO) ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1) {
+    }
+    ~ProgressDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ProgressDescriptor(const ProgressDescriptor&) = delete;
+    ProgressDescriptor& operator=(const ProgressDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
 
 Outcome run(std::string_view programPath, const std::vector<std::string_view>& arguments) {
     Command command;
@@ -35,9 +61,19 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
         break;
     }
 
-    const CapturedPage page =
-        capturePage({command.address, command.timeoutSeconds, std::string(programPath),
-                     command.action == Action::DumpMarkup});
+    PageRequest request;
+    request.address = command.address;
+    request.timeoutSeconds = command.timeoutSeconds;
+    request.programPath = std::string(programPath);
+    request.dumpMarkup = command.action == Action::DumpMarkup;
+    request.wordpressEntries = command.entries == Entries::WordPress;
+    request.pingbacks = command.pingbacks;
+    request.verify = command.verify;
+    request.jobs = command.jobs;
+    request.sourceTimeoutSeconds = command.sourceTimeoutSeconds;
+    const ProgressDescriptor progress(command.verify);
+    request.progressFd = progress.get();
+    const CapturedPage page = capturePage(request);
     return fromCapturedPage(page, command.address);
 }
 

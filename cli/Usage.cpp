@@ -6,6 +6,9 @@ namespace cli {
 
 std::string helpText() {
     return R"(Usage: lintwick-gather [--timeout SECONDS] URL
+       lintwick-gather [--timeout SECONDS] --entries wordpress [--pingbacks] URL
+       lintwick-gather [--timeout SECONDS] [--entries classic|wordpress] --verify
+                       [--jobs N] [--source-timeout SECONDS] URL
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -18,11 +21,26 @@ the newest line first.
                         standard input); no page is loaded
   --timeout SECONDS     give up a page that is not complete after SECONDS
                         (default 60)
+  --entries classic     an entry is a line of the page's classic markup holding
+                        "Trackback from <A href" (the default; a comment can
+                        hold such a line too)
+  --entries wordpress   an entry is a comment item that WordPress marks as a
+                        trackback; its address comes from the item's author link
+  --pingbacks           with --entries wordpress: the items marked as pingbacks
+                        count too
+  --verify              fetch each entry's source page and keep the entry only
+                        if that page links to the post; each dropped entry is
+                        named on standard error with the reason
+  --jobs N              with --verify: fetch at most N sources at once, and at
+                        most N from one host (default 8, at most 64)
+  --source-timeout SECONDS
+                        with --verify: drop a source that has not answered
+                        whole after SECONDS (default 15)
   -h, --help            show this help and exit
   --version             show the version and exit
 
-Exit status: 0 on success, 1 when the page or the input failed, 2 for a wrong
-command line.
+Exit status: 0 on success (also when --verify dropped entries), 1 when the page
+or the input failed, 2 for a wrong command line.
 )";
 }
 

@@ -5,24 +5,6 @@
 namespace trackbacks {
 namespace {
 
-// The trackback address of a trackback line as read: the text between the line's first
-// two double quotes (a line without a closing double quote has no target, so every
-// target that fits the read line is taken whole), a "/" unless the target ends with one,
-// then "trackback/".
-std::string trackbackAddress(std::string_view line) {
-    const std::size_t firstQuote = line.find('"');
-    const std::size_t start = firstQuote == std::string_view::npos ? line.size() : firstQuote + 1;
-    std::string_view target = line.substr(start);
-    const std::size_t closingQuote = target.find('"');
-    target = closingQuote == std::string_view::npos ? std::string_view{}
-                                                    : target.substr(0, closingQuote);
-    std::string address(target);
-    if (address.empty() || address.back() != '/')
-        address += '/';
-    address += "trackback/";
-    return address;
-}
-
 // Reading line i: a plain text list lends a view of it (used before the next edit), any
 // other list gives a copy.
 std::string readLine(const LineList& lines, int i) {
@@ -37,14 +19,43 @@ std::string_view readLine(const TextLines& lines, int i) {
 template <class Lines> void keepTrackbackLinesIn(Lines& lines) {
     for (int i = lines.count() - 1; i >= 0; --i) {
         const auto line = readLine(lines, i);
-        if (line.find(kMarker) == line.npos)
+        if (!IsTrackbackLine(line))
             lines.remove(i);
         else
-            lines.replace(i, trackbackAddress(line));
+            lines.replace(i, TrackbackAddress(LinkTarget(line)));
     }
 }
 
 } // namespace
+
+// A line without a closing double quote has no target, so every target that fits the read
+// line is taken whole.
+std::string_view LinkTarget(std::string_view line) {
+    const std::size_t firstQuote = line.find('"');
+    const std::size_t start = firstQuote == std::string_view::npos ? line.size() : firstQuote + 1;
+    const std::string_view target = line.substr(start);
+    const std::size_t closingQuote = target.find('"');
+    return closingQuote == std::string_view::npos ? std::string_view{}
+                                                  : target.substr(0, closingQuote);
+}
+
+std::string TrackbackAddress(std::string_view target) {
+    std::string address(target);
+    if (address.empty() || address.back() != '/')
+        address += '/';
+    address += "trackback/";
+    return address;
+}
+
+std::vector<std::string> TrackbackTargets(const TextLines& lines) {
+    std::vector<std::string> targets;
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::string_view line = readLine(lines, i);
+        if (IsTrackbackLine(line))
+            targets.emplace_back(LinkTarget(line));
+    }
+    return targets;
+}
 
 void KeepTrackbackLines(LineList& lines) {
     keepTrackbackLinesIn(lines);

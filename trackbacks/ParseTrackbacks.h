@@ -18,7 +18,9 @@
 #include "trackbacks/TextLines.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trackbacks {
 
@@ -26,6 +28,26 @@ namespace trackbacks {
 inline constexpr std::string_view kMarker = "Trackback from <A href";
 // A chunk is extended only while it stays below this many bytes.
 inline constexpr std::size_t kChunkLimit = 255;
+
+// The rule of pass 1, line by line (a line as read: its first LineList::kReadLimit bytes).
+// lintwick-gather applies the same address rule to the entries it finds otherwise.
+//
+//   LinkTarget("<LI>Trackback from <A href=\"http://x/a\">")   // "http://x/a"
+//   TrackbackAddress("http://x/a")                              // "http://x/a/trackback/"
+//
+// Whether the line is a trackback line: it holds kMarker.
+inline bool IsTrackbackLine(std::string_view line) {
+    return line.find(kMarker) != std::string_view::npos;
+}
+// The link target of a trackback line: the text between its first two double quotes, or
+// the empty text when it has no closing one.
+std::string_view LinkTarget(std::string_view line);
+// The trackback address of a link target: the target, a "/" unless it ends with one, then
+// "trackback/".
+std::string TrackbackAddress(std::string_view target);
+// The link targets that pass 1 finds in the lines, in page order, leaving the lines as
+// they are.
+std::vector<std::string> TrackbackTargets(const TextLines& lines);
 
 // Both passes, through the five operations of the line list only. Raises nothing of its
 // own; a failure of a line operation goes to the caller with the lines edited so far.
