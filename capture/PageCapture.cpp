@@ -1,5 +1,7 @@
 #include "capture/PageCapture.h"
 
+#include "capture/CaptureScript.h"
+
 #include "capture/Address.h"
 #include "capture/ClassicMarkup.h"
 #include "capture/DisplayText.h"
@@ -42,13 +44,6 @@ namespace capture {
 namespace {
 
 Q_LOGGING_CATEGORY(lcCapture, "lintwick.capture", QtWarningMsg)
-
-QString loadScript(const QString& name) {
-    QFile file(QStringLiteral(":/capture/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CaptureError("The page capture script " + name.toStdString() + " is missing.");
-    return QString::fromUtf8(file.readAll());
-}
 
 CaptureError error(const QString& message) {
     return CaptureError(message);
@@ -123,8 +118,8 @@ struct PageCapture::Wait {
 
 PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view) {
     initCaptureResources();
-    probeScript_ = loadScript(QStringLiteral("probe.js"));
-    serializeScript_ = loadScript(QStringLiteral("serialize.js"));
+    probeScript_ = captureScript(QStringLiteral("probe.js"));
+    serializeScript_ = captureScript(QStringLiteral("serialize.js"));
 
     // A profile without a storage name is off the record: cookies, cache and history stay
     // in memory and end with it.

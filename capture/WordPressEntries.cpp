@@ -1,7 +1,8 @@
 #include "capture/WordPressEntries.h"
 
+#include "capture/CaptureScript.h"
+
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -11,29 +12,19 @@
 
 #include <optional>
 
-static void initEntriesResources() {
-    Q_INIT_RESOURCE(entries);
-}
-
 namespace capture {
-
-namespace {
-
-QString entriesScript() {
-    initEntriesResources();
-    QFile file(QStringLiteral(":/capture/entries.js"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EntriesError("The page capture script entries.js is missing.");
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
 
 QStringList readWordPressEntries(QWebEnginePage* page, bool withPingbacks,
                                  std::chrono::milliseconds bound) {
     if (page == nullptr)
         throw EntriesError("There is no page to read the entries from.");
-    static const QString script = entriesScript();
+    static const QString script = [] {
+        try {
+            return captureScript(QStringLiteral("entries.js"));
+        } catch (const std::exception& e) {
+            throw EntriesError(e.what());
+        }
+    }();
 
     QEventLoop loop;
     std::optional<QVariant> result;

@@ -47,53 +47,8 @@
                null;
     };
 
-    // After the host, each percent-encoded UTF-8 sequence of a non-ASCII character that may
-    // stand in an IRI becomes that character; ASCII escapes, invalid sequences and
-    // characters an IRI cannot hold (controls, white space, bidirectional formatting,
-    // private use, non-characters) keep their escapes. The host stays as the engine has it
-    // (punycode).
-    const mayStandInIri = (cp) => {
-        if (cp < 0xa0 || (cp >= 0xd800 && cp <= 0xf8ff) || (cp >= 0xfdd0 && cp <= 0xfdef))
-            return false;
-        if ((cp & 0xfffe) === 0xfffe || (cp >= 0xfff0 && cp <= 0xffff) || cp >= 0xf0000 ||
-            (cp >= 0xe0000 && cp <= 0xe0fff))
-            return false;
-        if (cp === 0x61c || cp === 0x200e || cp === 0x200f || (cp >= 0x202a && cp <= 0x202e) ||
-            (cp >= 0x2066 && cp <= 0x2069))
-            return false;
-        return !/\s/u.test(String.fromCodePoint(cp));
-    };
-    const decodeEscapes = (run) => {
-        const bytes = [];
-        for (let i = 0; i < run.length; i += 3)
-            bytes.push(parseInt(run.substr(i + 1, 2), 16));
-        let out = '';
-        for (let i = 0; i < bytes.length;) {
-            const lead = bytes[i];
-            const length = lead >= 0xc2 && lead <= 0xdf ? 2
-                         : lead >= 0xe0 && lead <= 0xef ? 3
-                         : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-            let cp = length === 2 ? lead & 0x1f : length === 3 ? lead & 0x0f : lead & 0x07;
-            let ok = length > 0 && i + length <= bytes.length;
-            for (let k = 1; ok && k < length; ++k) {
-                ok = (bytes[i + k] & 0xc0) === 0x80;
-                cp = (cp << 6) | (bytes[i + k] & 0x3f);
-            }
-            const least = length === 2 ? 0x80 : length === 3 ? 0x800 : 0x10000;
-            if (ok && cp >= least && cp <= 0x10ffff && mayStandInIri(cp)) {
-                out += String.fromCodePoint(cp);
-                i += length;
-            } else {
-                out += run.substr(3 * i, 3);
-                i += 1;
-            }
-        }
-        return out;
-    };
-    const asIri = (href) => {
-        const parts = /^(https?:\/\/[^\/?#]*)(.*)$/is.exec(href);
-        return parts[1] + parts[2].replace(/(?:%[0-9A-Fa-f]{2})+/g, decodeEscapes);
-    };
+    // A resolved address written as an IRI, as the classic markup writes it (capture/iri.js).
+    const asIri = LINTWICK_AS_IRI;
 
     const entries = [];
     for (const item of document.querySelectorAll('[id^="comment-"], [id^="div-comment-"]')) {

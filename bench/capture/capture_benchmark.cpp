@@ -9,6 +9,7 @@
 //   capture_benchmark [--benchmark_repetitions=5 ...]
 #include "bench/synthetic/SyntheticPage.h"
 #include "capture/ClassicMarkup.h"
+#include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
 
 #include <QApplication>
@@ -96,10 +97,7 @@ void BM_ClassicSerialize6MB(benchmark::State& state) {
 
 // The serializer script as PageCapture::serialize() runs it, without the encoding.
 QString serializerScript(const capture::BodyElement& body) {
-    QFile file(QStringLiteral(":/capture/serialize.js"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the serializer script is missing");
-    return QString::fromUtf8(file.readAll())
+    return capture::captureScript(QStringLiteral("serialize.js"))
         .arg(QString::number(body.document), QStringLiteral("true"), QStringLiteral("true"));
 }
 

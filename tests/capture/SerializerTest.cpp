@@ -4,12 +4,12 @@
 // capture is also made by walking every node (no part taken from the engine), and the two
 // must be the same bytes.
 #include "capture/ClassicMarkup.h"
+#include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -119,9 +119,7 @@ private slots:
         view_ = std::make_unique<QWebEngineView>();
         capture_ = std::make_unique<capture::PageCapture>(view_.get());
         capture_->setTimeout(30s);
-        QFile file(QStringLiteral(":/capture/serialize.js"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        script_ = QString::fromUtf8(file.readAll());
+        script_ = capture::captureScript(QStringLiteral("serialize.js"));
     }
 
     void init() { setJavaScript(true); }

@@ -1,0 +1,32 @@
+#include "capture/CaptureScript.h"
+
+#include "capture/CaptureError.h"
+
+#include <QFile>
+
+static void initCaptureScripts() {
+    Q_INIT_RESOURCE(capture);
+}
+
+namespace capture {
+namespace {
+
+QString readScript(const QString& name) {
+    initCaptureScripts();
+    QFile file(QStringLiteral(":/capture/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CaptureError(QStringLiteral("The page capture script %1 is missing.").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString captureScript(const QString& name) {
+    QString script = readScript(name);
+    static const QLatin1StringView kIriPlace("LINTWICK_AS_IRI");
+    if (script.contains(kIriPlace))
+        script.replace(kIriPlace, readScript(QStringLiteral("iri.js")));
+    return script;
+}
+
+} // namespace capture
