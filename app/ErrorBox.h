@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's error box and the one place where failures of event handlers end.
 //
 //   lintwick::Application app(argc, argv);   // instead of QApplication

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program Lintwick: starts the application and shows its one window, frmTrackback.
 // It takes no arguments. A failure before the window is up (no display, the browser
 // engine cannot start) is one line on stderr and exit code 1.

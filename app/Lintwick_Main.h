@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window frmTrackback: an address box, the gather button, the text area that
 // holds first the page markup and then the trackback chunks, and the 1 x 1 browser that
 // loads the page. Its layout comes from Lintwick_Main.ui.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Classic markup, the C++ half: the serializer script (serialize.js, run by the engine in
 // the isolated world) hands over the document as records; this writes them as the bytes
 // the text area receives.

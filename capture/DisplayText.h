@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that a server, a page or the engine handed us (an address, a content type, a
 // reason), made safe to show in a terminal or a message box: every control character is
 // written as a visible escape, so nothing in it can colour a terminal, move its cursor,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps what the browser engine writes to standard error (Chromium's log lines, V8's
 // reports, those of its helper processes, which inherit it) off the program's standard
 // error, so that a command-line program writes only its own lines there.

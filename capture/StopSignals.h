@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM for a program that runs the browser engine: instead of dying at once
 // (and leaving the engine's helper processes behind), the program stops the page capture,
 // shuts the engine down as usual, and then ends by the signal it got, as a shell expects

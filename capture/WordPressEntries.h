@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback entries of a WordPress page, read from its DOM (entries.js, run in the
 // isolated world, so the page's scripts cannot change what it sees): the author link of
 // every comment item WordPress marks as a trackback (and as a pingback when asked), in

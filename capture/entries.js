@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the isolated world: the author links of the page's WordPress trackback items
 // (and of its pingback items when the argument below is true), in page order, as IRIs.
 //

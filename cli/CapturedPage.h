@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page engine module hands back to lintwick-gather: the result of the gather
 // command on the page (or the page's classic markup, for --dump-markup), or why there is
 // none. The module (PageEngineModule.cpp) holds everything that needs Qt WebEngine and is

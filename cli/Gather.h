@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lintwick-gather makes of its input: the result lines of the trackback list builder,
 // written as the text area holds them, or the one line for standard error.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the page engine module and captures one page with it.
 //
 //   cli::CapturedPage page = cli::capturePage({address, 60, argv[0]});

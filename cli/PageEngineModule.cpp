@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module: the gather command (gather/), run in an application object of
 // its own on Qt's offscreen platform, on a plain text list in place of the text area; for
 // --entries wordpress and --verify, the link targets of the entries instead (WordPress's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of lintwick-gather: the command line read, the asked-for work done, and what
 // to write and which exit code to give, without writing it.
 #pragma once

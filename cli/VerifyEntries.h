@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --verify in the page engine module: the link targets of the entries whose source page
 // links back to the post, in page order; the others are named in `dropped` with the reason.
 // While it verifies, progress ("lintwick-gather: verified 3 of 12 sources") is written to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather: the trackback addresses of a blog post page, without a window.
 #include "cli/Output.h"
 #include "cli/Run.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staged files before it builds the package (CPACK_PRE_BUILD_SCRIPTS):
 # strips every ELF file as Debian's dh_strip does, without the debug information, the
 # symbol table and the compiler's .comment and .note sections; shared objects (the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package lintwick, made by CPack from what `cmake --install` installs, plus
 # the files Debian wants beside it (copyright, changelog.Debian.gz). scripts/package.sh
 # is the command that builds it: a build of its own in build/package, configured with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack before it builds the Debian package (CPACK_PROJECT_CONFIG_FILE): stops with
 # a clear message where CPack would otherwise build a broken package quietly.
 #

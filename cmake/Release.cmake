@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release this source tree makes, and the generated files that carry it: the manual
 # pages and the AppStream metadata take their version from PROJECT_VERSION and their
 # date from LINTWICK_RELEASE_DATE, so a new version is one edit of project() and of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fatal Qt message as one line: while a guard is active, a fatal message (no display to
 // connect to, the browser engine cannot start) is written to stderr as one line, the
 // guard's prefix and the reason, and the program ends at once with exit code 1, without

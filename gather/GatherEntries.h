@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback sources of a WordPress page, for lintwick-gather's --entries wordpress: the
 // gather command's load half, then, under the same failure guard, the author links of the
 // comment items WordPress marks as trackbacks (capture/WordPressEntries.h) in place of the

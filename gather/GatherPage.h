@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gather command, the same for the window and for lintwick-gather: load the page, end
 // without a document, then under one failure guard serialize it, hand the markup to the
 // line list that receives it and run the trackback list builder there. Each front end

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named on the command line that are not installed yet.
 # Uses sudo when not run as root; without root and without sudo it says what to run and
 # fails. Prints nothing when everything is there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package lintwick_<version>_<arch>.deb in build/package and checks it
 # with lintian (installing what a fresh Debian 12 machine lacks). The build is a Release
 # build of its own, with Debian's usual hardening flags (dpkg-buildflags, hardening=+all:

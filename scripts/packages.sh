@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages the project needs, sourced by the other scripts.
 # shellcheck shell=bash
 BUILD_PACKAGES=(

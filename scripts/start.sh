@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Lintwick (installing what a fresh Debian 12 machine lacks) and starts the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that Lintwick shows its users, shared by the window and the command-line tool.
 // Header-only and free of Qt, so any front end can include it.
 //

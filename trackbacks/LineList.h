@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text area's content seen as a list of lines: the one store that the trackback
 // list builder reads and edits. Two implementations obey the same rules: TextLines over
 // plain text (this folder) and the window's list over its text area (app/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text as the window's text area holds it. The area receives its text as UTF-8 handed over
 // zero-terminated, decodes it and splits it into lines; TextLines reads text by the same
 // rules, so that both give the same lines, lengths and chunks:

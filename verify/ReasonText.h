@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reason lines of verification: what a server said, made safe to print as one line.
 //
 //   verify::oneLine("text/\x1b[2Jx\r\ny")   // the text "text/\x1b[2Jx\x0d\x0ay"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One source page fetched for verification: GET over a QNetworkAccessManager, redirects
 // followed by hand (bounded, loops found, http and https only), the whole fetch within
 // one bound, at most a given number of body bytes read, and only an HTML page accepted.

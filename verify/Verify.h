@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verifying trackback sources: every source page is fetched (in parallel, each within its
 // own bound) and kept only if it holds a link to the post. Pages are read as HTML, never
 // run; no cookie and no credential is ever sent. Needs a QCoreApplication; the call waits

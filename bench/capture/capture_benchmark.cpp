@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture timings on synthetic WordPress post pages, loaded from local files into one
 // engine (offscreen, view never shown):
 //   - the classic serializer against the engine's own document.documentElement.outerHTML

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serve_pages FOLDER [SECONDS]: serves the .html files of FOLDER on 127.0.0.1, at a free
 // port that it writes to stdout as its first line, as text/html in UTF-8, each answer
 // closing its connection. It ends by itself after SECONDS (default 900), or when killed.

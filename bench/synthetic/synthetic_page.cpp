@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // synthetic_page classic|wordpress LINES [IMAGES]: writes a synthetic blog post page to
 // stdout, with IMAGES images (default none) under /img/.
 #include "bench/synthetic/SyntheticPage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verification timings: 200 trackback sources served on 127.0.0.1 to 127.0.0.50 (four on
 // each address, no two slow ones on one, so that the limit of two fetches per host does
 // not decide), a third of them without a link back, a tenth answering only after a second;

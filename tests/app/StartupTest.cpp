@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up failures: one clear line on stderr and exit code 1, no crash.
 #include <QProcess>
 #include <QProcessEnvironment>

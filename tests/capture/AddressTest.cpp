@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading of typed addresses and the escaping of outside text for display, without
 // the engine: every scheme accepted or refused, strict servers and ports, addresses
 // without a scheme read as a browser's address bar reads them.

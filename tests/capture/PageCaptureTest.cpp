@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture against real pages served on 127.0.0.1: the load half's results and errors,
 // the serialize half's classic markup, isolation from page scripts, nesting and
 // cancellation; hostile pages and servers (dialogs, permissions, windows closed or opened,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A proxy that asks for a login: the engine goes through the test server on 127.0.0.1 as
 // its HTTP proxy (set before the engine starts, so a program of its own), the proxy answers
 // 407, and the load fails at once with a message that names the proxy, after one request

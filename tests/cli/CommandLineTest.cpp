@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of lintwick-gather: every accepted form, and the wrong ones with what
 // their one-line message names.
 #include "cli/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of lintwick-gather for choosing and checking entries: --entries,
 // --pingbacks, --verify, --jobs and --source-timeout, accepted and rejected.
 #include "cli/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather --entries wordpress, --pingbacks and --verify on pages and sources served
 // on 127.0.0.1 by the test itself: the exact lines of every shape of WordPress comments,
 // the entries that only the classic rule finds (a commenter's "Trackback from <a ...>"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather against pages and servers that would stall it, flood its standard error
 // or leave the engine running: one line on standard error for a failure, a page calling
 // alert() gathers as usual, and no engine process outlives the program, whether it ends

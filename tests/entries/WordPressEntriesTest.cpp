@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback entries of WordPress pages in every shape WordPress and its themes write
 // comments in: the addresses readWordPressEntries() gives, in page order, with and
 // without pingbacks, for pages served on 127.0.0.1 and loaded in the engine (page scripts

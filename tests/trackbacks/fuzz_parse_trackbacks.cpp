@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: random markup through TextLines and ParseTrackbacks, then the
 // invariants of every result: only trackback addresses, single spaces, chunks of at most
 // 254 bytes unless one longer address, page order kept, a line break at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The links verification reads from a source page: A and AREA hrefs of the HTML document,
 // resolved against its base, from bytes in the page's own encoding.
 #include "verify/PageLinks.h"
