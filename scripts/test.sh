@@ -65,7 +65,7 @@ fuzz() {
 
 normal() {
     cmake --preset default "$werror" -DBUILD_TESTING=ON -DLINTWICK_BENCH=ON \
-        -DLINTWICK_CORE_ONLY=OFF >/dev/null
+        -DLINTWICK_ENGINE=ON >/dev/null
     cmake --build --preset default -j "$jobs"
     QT_QPA_PLATFORM=offscreen ctest --preset default -j "$(( jobs < 8 ? jobs : 8 ))" \
         --no-tests=error
