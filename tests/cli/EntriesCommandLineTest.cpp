@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of lintwick-gather for choosing and checking entries: --entries,
-// --pingbacks, --verify, --jobs and --source-timeout, accepted and rejected.
+// The command line of lintwick-gather for choosing and checking entries: what --entries,
+// --pingbacks, --verify, --jobs and --source-timeout put into the command (their wrong uses
+// are rows of CommandLineTest.cpp's table of rejected command lines).
 #include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -145,98 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  8,
                  15}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct Rejected {
-    const char* name;
-    Args arguments;
-    std::string problem; // what the message must name
-};
-
-void PrintTo(const Rejected& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class RejectedEntriesOptions : public ::testing::TestWithParam<Rejected> {};
-
-// A wrong use raises UsageError (exit 2) with one line naming the problem.
-TEST_P(RejectedEntriesOptions, NamesTheProblemOnOneLine) {
-    const Rejected& c = GetParam();
-    try {
-        cli::parseCommandLine(c.arguments);
-        FAIL() << "accepted";
-    } catch (const cli::UsageError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, RejectedEntriesOptions,
-    ::testing::Values(
-        Rejected{"UnknownEntries",
-                 {"--entries", "drupal", "http://h/"},
-                 "--entries is classic or wordpress, not 'drupal'"},
-        Rejected{"EntriesCase", {"--entries", "WordPress", "http://h/"}, "'WordPress'"},
-        Rejected{"EntriesEmpty", {"--entries=", "http://h/"}, "not ''"},
-        Rejected{"EntriesWithoutValue", {"http://h/", "--entries"}, "--entries needs a value"},
-        Rejected{"EntriesTwice",
-                 {"--entries", "classic", "--entries", "wordpress", "http://h/"},
-                 "--entries was given twice"},
-        Rejected{"PingbacksAlone",
-                 {"--pingbacks", "http://h/"},
-                 "--pingbacks needs --entries "
-                 "wordpress"},
-        Rejected{"PingbacksClassic",
-                 {"--entries", "classic", "--pingbacks", "http://h/"},
-                 "--pingbacks needs --entries wordpress"},
-        Rejected{"PingbacksWithValue",
-                 {"--entries", "wordpress", "--pingbacks=yes", "http://h/"},
-                 "--pingbacks takes no value"},
-        Rejected{"PingbacksTwice",
-                 {"--entries", "wordpress", "--pingbacks", "--pingbacks", "http://h/"},
-                 "--pingbacks was given twice"},
-        Rejected{"VerifyWithValue", {"--verify=1", "http://h/"}, "--verify takes no value"},
-        Rejected{"VerifyTwice", {"--verify", "--verify", "http://h/"}, "--verify was given twice"},
-        // The limits of checking mean nothing without it.
-        Rejected{"JobsWithoutVerify", {"--jobs", "4", "http://h/"}, "--jobs needs --verify"},
-        Rejected{"SourceTimeoutWithoutVerify",
-                 {"--source-timeout", "4", "http://h/"},
-                 "--source-timeout needs --verify"},
-        Rejected{"JobsZero",
-                 {"--verify", "--jobs", "0", "http://h/"},
-                 "--jobs must lie between 1 and 64, not '0'"},
-        Rejected{"JobsTooMany", {"--verify", "--jobs", "65", "http://h/"}, "'65'"},
-        Rejected{"JobsWord",
-                 {"--verify", "--jobs", "all", "http://h/"},
-                 "--jobs needs a whole number, not 'all'"},
-        Rejected{"JobsTwice",
-                 {"--verify", "--jobs", "1", "--jobs", "2", "http://h/"},
-                 "--jobs was given twice"},
-        Rejected{"SourceTimeoutZero",
-                 {"--verify", "--source-timeout", "0", "http://h/"},
-                 "--source-timeout must lie between 1 and 2147483 seconds, not '0'"},
-        Rejected{"SourceTimeoutFraction",
-                 {"--verify", "--source-timeout=0.5", "http://h/"},
-                 "--source-timeout needs a whole number of seconds, not '0.5'"},
-        Rejected{"SourceTimeoutWithoutValue",
-                 {"http://h/", "--verify", "--source-timeout"},
-                 "--source-timeout needs a value"},
-        // --markup has no page: neither comment items nor an address to check against.
-        Rejected{"MarkupWordPress",
-                 {"--markup", "-", "--entries", "wordpress"},
-                 "--entries wordpress needs the page itself, which --markup does not load"},
-        Rejected{"MarkupVerify",
-                 {"--verify", "--markup", "post.html"},
-                 "--verify needs the page itself, which --markup does not load"},
-        Rejected{"DumpMarkupWordPress",
-                 {"--entries", "wordpress", "--dump-markup", "http://h/"},
-                 "--entries wordpress cannot be used with --dump-markup"},
-        Rejected{"DumpMarkupVerify",
-                 {"--dump-markup", "http://h/", "--verify"},
-                 "--verify cannot be used with --dump-markup"},
-        Rejected{"VerifyWithoutAddress", {"--verify"}, "no address given"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
