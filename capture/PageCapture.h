@@ -96,6 +96,11 @@ public:
     // Throws CaptureError: no body element, a later load() took another document, script
     // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
     QByteArray serialize(const BodyElement& body);
+    // A script of ours run in the isolated world on the document the engine holds, after
+    // load(): its result, within what is left of the gather's bound. Dispatches no user
+    // input. Throws CaptureError: the engine stopped or gave no answer; TimeoutError when
+    // the bound runs out.
+    QVariant runScript(const QString& script);
 
     // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
     // work as usual. (A serialize() under way goes on.)
@@ -136,7 +141,6 @@ private:
     LoadResult takeDocument();
     bool holdsNewDocument();
     QVariantMap runSerializeScript(const BodyElement& body);
-    QVariant runScript(const QString& script);
 
     QPointer<QWebEngineView> view_;
     QWebEngineProfile* profile_ = nullptr;

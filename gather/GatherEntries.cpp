@@ -14,7 +14,7 @@ GatheredEntries gatherWordPressEntries(capture::PageCapture& capture, const QStr
     if (loaded.kind == capture::LoadResult::Kind::Cancelled)
         return {Gathered::Cancelled, {}};
     try {
-        return {Gathered::Lines, capture::readWordPressEntries(capture.page(), withPingbacks)};
+        return {Gathered::Lines, capture::readWordPressEntries(capture, withPingbacks)};
     } catch (...) {
         throw GatherFailed();
     }

@@ -3,13 +3,14 @@
 // comments in: the addresses readWordPressEntries() gives, in page order, with and
 // without pingbacks, for pages served on 127.0.0.1 and loaded in the engine (page scripts
 // on).
+#include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "tests/support/EngineTestMain.h"
-#include "tests/support/EngineTestUtils.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <chrono>
 
 #include <memory>
 
@@ -20,11 +21,11 @@ private slots:
     void cleanupTestCase();
     void entries_data();
     void entries();
-    void noPage();
 
 private:
     std::unique_ptr<testsupport::TestHttpServer> server_;
-    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<QWebEngineView> view_;
+    std::unique_ptr<capture::PageCapture> capture_;
 };
 
 void WordPressEntriesTest::initTestCase() {
@@ -35,11 +36,14 @@ void WordPressEntriesTest::initTestCase() {
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
-    profile_ = std::make_unique<QWebEngineProfile>(); // off the record
+    view_ = std::make_unique<QWebEngineView>();
+    capture_ = std::make_unique<capture::PageCapture>(view_.get());
+    capture_->setTimeout(std::chrono::seconds(20));
 }
 
 void WordPressEntriesTest::cleanupTestCase() {
-    profile_.reset();
+    capture_.reset();
+    view_.reset();
     server_.reset();
 }
 
@@ -144,13 +148,9 @@ void WordPressEntriesTest::entries() {
     QFETCH(QString, page);
     QFETCH(bool, withPingbacks);
     QFETCH(QStringList, expected);
-    QWebEnginePage webPage(profile_.get());
-    QVERIFY(testsupport::loadSync(&webPage, server_->url("/" + page + "/")));
-    QCOMPARE(capture::readWordPressEntries(&webPage, withPingbacks), expected);
-}
-
-void WordPressEntriesTest::noPage() {
-    QVERIFY_THROWS_EXCEPTION(capture::EntriesError, capture::readWordPressEntries(nullptr, false));
+    const capture::LoadResult loaded = capture_->load(server_->url("/" + page + "/").toString());
+    QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
+    QCOMPARE(capture::readWordPressEntries(*capture_, withPingbacks), expected);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(WordPressEntriesTest)
