@@ -126,6 +126,9 @@ TestHttpServer::~TestHttpServer() {
     for (const QPointer<QTcpSocket>& socket : std::as_const(hanging_))
         if (socket)
             socket->abort();
+    // The server's sockets go with it, and each one's going edits pending_: that must still
+    // exist then, so the server goes first.
+    server_.reset();
 }
 
 quint16 TestHttpServer::port() const {
