@@ -338,6 +338,11 @@ LoadResult PageCapture::load(const QString& address) {
     // One bound for the whole gather, from here.
     deadline_ = QDeadlineTimer(timeout_);
     ++loads_;
+    // A navigation still under way (one the page held started by itself, or one an
+    // earlier load gave up on at its bound) is stopped, and its end awaited: a stop still
+    // pending in the engine would swallow this load without a word.
+    if (page_->isLoading() && waits_.empty())
+        stopAndWaitUntilIdle();
     // A new navigation (in a new page process, if the last one ended): what an earlier
     // one left counts no more.
     rendererGone_ = false;
@@ -353,9 +358,6 @@ LoadResult PageCapture::load(const QString& address) {
     const bool withinDocument =
         url.hasFragment() && !page_->isLoading() && page_->url() != url &&
         page_->url().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
-    // A navigation the page held started by itself must not displace this one.
-    if (page_->isLoading() && waits_.empty())
-        page_->triggerAction(QWebEnginePage::Stop);
     page_->load(url);
     qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading()
                        << "within the document" << withinDocument;
@@ -378,6 +380,23 @@ LoadResult PageCapture::load(const QString& address) {
         return {LoadResult::Kind::Cancelled, {}};
     throwUnlessComplete(end, url);
     return takeDocument();
+}
+
+void PageCapture::stopAndWaitUntilIdle() {
+    QEventLoop loop;
+    const QMetaObject::Connection idle =
+        connect(page_, &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
+            if (!page_->isLoading())
+                loop.quit();
+        });
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
+    page_->triggerAction(QWebEnginePage::Stop);
+    if (page_->isLoading())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(idle);
 }
 
 bool PageCapture::displaced() const {

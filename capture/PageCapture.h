@@ -136,6 +136,7 @@ private:
     void onRefused(int what, const QUrl& url, const QString& detail);
     bool engineComplete() const;
     bool displaced() const;
+    void stopAndWaitUntilIdle();
     WaitEnd waitUntilComplete(bool userInput);
     void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();

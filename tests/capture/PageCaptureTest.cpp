@@ -397,6 +397,20 @@ private slots:
         QVERIFY(!capture_->isLoading());
     }
 
+    // A load right after one that ran out of time is not swallowed by the stop of the one
+    // given up (the engine may still be stopping it when the next load starts).
+    void loadAfterATimeout() {
+        for (int round = 0; round < 3; ++round) {
+            capture_->setTimeout(std::chrono::milliseconds(300));
+            const QString message = loadError(server_.url("/hangs/?after").toString());
+            capture_->setTimeout(kTestBound);
+            QCOMPARE(message, QStringLiteral("The page did not finish loading within 300 "
+                                             "milliseconds."));
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+        }
+    }
+
     void timeoutMessage_data() {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("message");
