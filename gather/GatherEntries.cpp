@@ -8,16 +8,11 @@ namespace gather {
 
 GatheredEntries gatherWordPressEntries(capture::PageCapture& capture, const QString& address,
                                        bool withPingbacks) {
-    const capture::LoadResult loaded = capture.load(address);
-    if (loaded.kind == capture::LoadResult::Kind::NoDocument)
-        return {Gathered::NoDocument, {}};
-    if (loaded.kind == capture::LoadResult::Kind::Cancelled)
-        return {Gathered::Cancelled, {}};
-    try {
-        return {Gathered::Lines, capture::readWordPressEntries(capture, withPingbacks)};
-    } catch (...) {
-        throw GatherFailed();
-    }
+    GatheredEntries entries;
+    entries.gathered = gatherWith(capture, address, [&](const capture::BodyElement&) {
+        entries.sources = capture::readWordPressEntries(capture, withPingbacks);
+    });
+    return entries;
 }
 
 } // namespace gather

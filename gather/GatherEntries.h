@@ -9,8 +9,9 @@
 //   if (entries.gathered == gather::Gathered::Lines)
 //       ...;   // entries.sources: the link targets, in page order
 //
-// Failures as gatherPage() has them: the load half's own (capture::CaptureError), then
-// GatherFailed for everything after it.
+// Failures as gatherPage() has them (gatherWith()): the load half's own
+// (capture::CaptureError), then GatherFailed for everything after it, except the bound
+// running out.
 #pragma once
 
 #include "gather/GatherPage.h"

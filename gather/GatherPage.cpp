@@ -8,21 +8,28 @@ namespace gather {
 
 GatherFailed::GatherFailed() : std::runtime_error(lintwick::kGatherFailedMessage) {}
 
-Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines) {
+Gathered gatherWith(capture::PageCapture& capture, const QString& address,
+                    const std::function<void(const capture::BodyElement&)>& read) {
     const capture::LoadResult loaded = capture.load(address);
     if (loaded.kind == capture::LoadResult::Kind::NoDocument)
         return Gathered::NoDocument;
     if (loaded.kind == capture::LoadResult::Kind::Cancelled)
         return Gathered::Cancelled;
     try {
-        lines.receive(capture.serialize(loaded.body));
-        lines.parseTrackbacks();
+        read(loaded.body);
     } catch (const capture::TimeoutError&) {
         throw; // the one bound of the whole gather ran out while reading: its own message
     } catch (...) {
         throw GatherFailed();
     }
     return Gathered::Lines;
+}
+
+Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines) {
+    return gatherWith(capture, address, [&](const capture::BodyElement& body) {
+        lines.receive(capture.serialize(body));
+        lines.parseTrackbacks();
+    });
 }
 
 } // namespace gather

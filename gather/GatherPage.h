@@ -19,10 +19,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 namespace capture {
 class PageCapture;
+struct BodyElement;
 }
 
 namespace gather {
@@ -52,5 +54,11 @@ enum class Gathered {
 
 // Throws capture::CaptureError (load half, and TimeoutError while reading) or GatherFailed.
 Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines);
+
+// The steps around any reading of the loaded page, which gatherPage() and the gathering of
+// WordPress entries share: the load half, the end without a document, then `read` under
+// the failure guard (its failures become GatherFailed, except the bound running out).
+Gathered gatherWith(capture::PageCapture& capture, const QString& address,
+                    const std::function<void(const capture::BodyElement&)>& read);
 
 } // namespace gather
