@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,6 +34,34 @@ constexpr std::array kEncoded{
     Range{0x110BD, 0x110BD}, Range{0x110CD, 0x110CD}, Range{0x13430, 0x1343F},
     Range{0x1BCA0, 0x1BCA3}, Range{0x1D173, 0x1D17A}, Range{0xE0000, 0xE0FFF},
 };
+
+// A set of small numbers as bits.
+template <std::size_t N> struct Bits {
+    std::array<std::uint64_t, N / 64> words{};
+    constexpr void set(char32_t n) { words[n / 64] |= std::uint64_t{1} << (n % 64); }
+    constexpr bool test(char32_t n) const { return (words[n / 64] >> (n % 64) & 1) != 0; }
+};
+
+// The code points below U+0800 (one and two UTF-8 bytes) in kEncoded, one by one.
+constexpr char32_t kTwoByteEnd = 0x800;
+constexpr Bits<kTwoByteEnd> kEncodedBelowTwoByteEnd = [] {
+    Bits<kTwoByteEnd> bits;
+    for (const Range& r : kEncoded)
+        for (char32_t c = r.first; c <= r.last && c < kTwoByteEnd; ++c)
+            bits.set(c);
+    return bits;
+}();
+
+// The blocks of 256 code points of the first plane that hold any of kEncoded or of its
+// noncharacters (U+FFFE and U+FFFF, in block FF): most letters are decided by this alone.
+constexpr Bits<256> kBlocksWithEncoded = [] {
+    Bits<256> blocks;
+    for (const Range& r : kEncoded)
+        for (char32_t block = r.first >> 8; block <= (r.last >> 8) && block < 0x100; ++block)
+            blocks.set(block);
+    blocks.set(0xFF);
+    return blocks;
+}();
 
 // U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF: noncharacters.
 bool isPlaneEnd(char32_t c) {
@@ -89,6 +118,10 @@ void appendPercentEncoded(std::string& out, std::string_view bytes) {
 } // namespace
 
 bool isEncodedInAddress(char32_t c) {
+    if (c < kTwoByteEnd)
+        return kEncodedBelowTwoByteEnd.test(c);
+    if (c < 0x10000 && !kBlocksWithEncoded.test(c >> 8))
+        return false;
     if (isPlaneEnd(c))
         return true;
     const auto after = std::upper_bound(kEncoded.begin(), kEncoded.end(), c,
@@ -97,27 +130,26 @@ bool isEncodedInAddress(char32_t c) {
 }
 
 void appendPrintable(std::string& out, std::string_view text) {
+    std::size_t kept = 0; // text before this is in out
     std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t stop = skipPrintableAscii(text, i);
-        out.append(text.substr(i, stop - i));
-        i = stop;
-        if (i == text.size())
-            break;
+    while ((i = skipPrintableAscii(text, i)) < text.size()) {
         const std::string_view rest = text.substr(i);
         const std::size_t length = utf8SequenceLength(rest);
+        if (length != 0 && !isEncodedInAddress(codePoint(rest, length))) {
+            i += length; // printable: it goes with the run it stands in
+            continue;
+        }
+        out.append(text.substr(kept, i - kept));
         if (length == 0) {
             out.append(kReplacement);
             ++i; // the next byte is read afresh
-            continue;
+        } else {
+            appendPercentEncoded(out, rest.substr(0, length));
+            i += length;
         }
-        const std::string_view sequence = rest.substr(0, length);
-        if (isEncodedInAddress(codePoint(sequence, length)))
-            appendPercentEncoded(out, sequence);
-        else
-            out.append(sequence);
-        i += length;
+        kept = i;
     }
+    out.append(text.substr(kept));
 }
 
 } // namespace trackbacks
