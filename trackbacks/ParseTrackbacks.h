@@ -36,7 +36,7 @@ inline constexpr std::size_t kChunkLimit = 255;
 //
 //   LinkTarget("<LI>Trackback from <A href=\"http://x/a\">")   // "http://x/a"
 //   TrackbackAddress("http://x/a")                              // "http://x/a/trackback/"
-//   TrackbackAddress("http://x/a b\x1B[2J")                     // "http://x/a%20b%1B[2J/trackback/"
+//   TrackbackAddress("http://x/a b\x1B[2J")     // "http://x/a%20b%1B[2J/trackback/"
 //
 // Whether the line is a trackback line: it holds kMarker.
 inline bool IsTrackbackLine(std::string_view line) {

@@ -19,9 +19,9 @@ struct Range {
     char32_t last;
 };
 
-// Cc, Cf, Zs, Zl, Zp, Default_Ignorable_Code_Point and the noncharacters below the last
-// plane's, merged (Unicode 15.1), ascending. The noncharacters at the end of every plane
-// are left to isPlaneEnd.
+// Cc, Cf, Zs, Zl, Zp, Default_Ignorable_Code_Point and the noncharacters U+FDD0 to U+FDEF,
+// merged (Unicode 15.1), ascending. The noncharacters that end every plane are left to
+// isPlaneEnd.
 constexpr std::array kEncoded{
     Range{0x0000, 0x0020},   Range{0x007F, 0x00A0},   Range{0x00AD, 0x00AD},
     Range{0x034F, 0x034F},   Range{0x0600, 0x0605},   Range{0x061C, 0x061C},

@@ -15,9 +15,9 @@
 // starts no well-formed UTF-8 sequence reads as U+FFFD, as the text area reads it.
 //
 //   std::string out;
-//   trackbacks::appendPrintable(out, "http://x/a b\x1B]0;owned\x07");  // "http://x/a%20b%1B]0;owned%07"
-//   trackbacks::appendPrintable(out, "http://x/\xE2\x80\xAEgpj.exe");  // "http://x/%E2%80%AEgpj.exe"
-//   trackbacks::appendPrintable(out, "http://x/caf\xC3\xA9");          // as it stands
+//   trackbacks::appendPrintable(out, "http://x/a b\x1B]0;t\x07");  // + http://x/a%20b%1B]0;t%07
+//   trackbacks::appendPrintable(out, "/\u202Egpj.exe");            // + /%E2%80%AEgpj.exe
+//   trackbacks::appendPrintable(out, "/caf\u00E9");                // + /caf\u00E9 as it stands
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 // sent. Needs a QCoreApplication; the call waits in a nested event loop (dispatching
 // events, not user input) until every source is decided or the whole bound has passed.
 //
-//   verify::VerifyOptions options;                       // 8 at once, 15 s each, 60 s in all, 10 MB
+//   verify::VerifyOptions options;               // 8 at once, 15 s each, 60 s in all, 10 MB
 //   options.jobs = 4;
 //   options.overallTimeout = std::chrono::seconds(30);
 //   const QList<verify::SourceVerdict> verdicts = verify::verifySources(

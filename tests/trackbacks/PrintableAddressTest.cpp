@@ -2,8 +2,8 @@
 // The characters an address may show as themselves, and the address rule on targets that
 // come from elsewhere than a line of the text area (WordPress's items in lintwick-gather):
 // line ends, NUL and sequences cut short are encoded or read as U+FFFD there too.
-#include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/PrintableAddress.h"
+#include "trackbacks/ParseTrackbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://a.example/\xE2\x80\xA9\xEF\xB7\x90\xEF\xB7\x91",
                     "http://a.example/%E2%80%A9%EF%B7%90%EF%B7%91/trackback/"},
         AddressCase{"a sequence cut short reads as U+FFFD, the byte after it afresh",
-                    "http://a.example/\xE2\x80/", "http://a.example/\xEF\xBF\xBD\xEF\xBF\xBD/trackback/"},
+                    "http://a.example/\xE2\x80/",
+                    "http://a.example/\xEF\xBF\xBD\xEF\xBF\xBD/trackback/"},
         AddressCase{"an overlong slash reads as U+FFFD: no slash is added by it",
                     "http://a.example/p\xC0\xAF",
                     "http://a.example/p\xEF\xBF\xBD\xEF\xBF\xBD/trackback/"},

@@ -60,7 +60,8 @@ std::vector<std::string> expectedAddresses(const trackbacks::TextLines& markup) 
         // it ends as the rule says and holds nothing unsafe.
         addresses.push_back(trackbacks::TrackbackAddress(target));
         const std::string& address = addresses.back();
-        require(address.size() >= 11 && address.compare(address.size() - 11, 11, "/trackback/") == 0,
+        require(address.size() >= 11 &&
+                    address.compare(address.size() - 11, 11, "/trackback/") == 0,
                 "an address ends with /trackback/");
         requireSafe(address);
     }

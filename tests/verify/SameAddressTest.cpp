@@ -143,9 +143,9 @@ void SameAddressTest::timeoutReason() {
     QFETCH(QString, reason);
     QCOMPARE(verify::timeoutReason(std::chrono::milliseconds(ms)), reason);
     // The bound on the whole verification is worded alike.
-    QCOMPARE(verify::notCheckedReason(std::chrono::milliseconds(ms)),
-             QString(reason).replace(QStringLiteral("did not answer"),
-                                     QStringLiteral("not checked")));
+    QCOMPARE(
+        verify::notCheckedReason(std::chrono::milliseconds(ms)),
+        QString(reason).replace(QStringLiteral("did not answer"), QStringLiteral("not checked")));
 }
 
 QTEST_GUILESS_MAIN(SameAddressTest)

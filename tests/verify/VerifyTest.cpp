@@ -374,7 +374,8 @@ void VerifyTest::wholeBound() {
     // Every connection is closed, and none was opened for a dead source after the first
     // eight jobs were taken.
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
-    QVERIFY2(server.requests().size() <= 3 + 8, qPrintable(QString::number(server.requests().size())));
+    QVERIFY2(server.requests().size() <= 3 + 8,
+             qPrintable(QString::number(server.requests().size())));
 }
 
 // A cookie set on the way is not sent back; user information in a source's address and a
