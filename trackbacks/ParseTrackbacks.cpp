@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trackbacks/ParseTrackbacks.h"
 
+#include "trackbacks/PrintableAddress.h"
+
 #include <string>
 
 namespace trackbacks {
@@ -40,11 +42,20 @@ std::string_view LinkTarget(std::string_view line) {
                                                   : target.substr(0, closingQuote);
 }
 
+// The target is encoded as it was taken, after the read limit: the limits count the
+// page's bytes, the chunks the address's. Encoded, an address can outgrow a line read
+// (up to nine bytes a character); pass 2 could not read it back whole, so it is made of the
+// empty target, as a target too long for the read line is.
 std::string TrackbackAddress(std::string_view target) {
-    std::string address(target);
+    constexpr std::string_view kTail = "trackback/";
+    std::string address;
+    address.reserve(target.size() + 1 + kTail.size());
+    appendPrintable(address, target);
     if (address.empty() || address.back() != '/')
         address += '/';
-    address += "trackback/";
+    address += kTail;
+    if (address.size() > LineList::kReadLimit)
+        address = "/" + std::string(kTail);
     return address;
 }
 

@@ -8,8 +8,9 @@
 //
 // Pass 1 keeps the lines holding kMarker and turns each into a trackback address: the
 // text between the line's first two double quotes (the closing one looked for in the
-// whole line as read, its first LineList::kReadLimit bytes), a "/" unless it ends with
-// one, then "trackback/".
+// whole line as read, its first LineList::kReadLimit bytes), made safe to print and to
+// paste (PrintableAddress.h: controls, white space and invisible characters
+// percent-encoded), a "/" unless it ends with one, then "trackback/".
 // Pass 2 packs the addresses, in page order, into chunks joined by single spaces, each
 // shorter than kChunkLimit bytes unless it is one longer address. The chunk begun last
 // is line 0; the first chunk begins with a space (it was begun from an empty line).
@@ -35,6 +36,7 @@ inline constexpr std::size_t kChunkLimit = 255;
 //
 //   LinkTarget("<LI>Trackback from <A href=\"http://x/a\">")   // "http://x/a"
 //   TrackbackAddress("http://x/a")                              // "http://x/a/trackback/"
+//   TrackbackAddress("http://x/a b\x1B[2J")     // "http://x/a%20b%1B[2J/trackback/"
 //
 // Whether the line is a trackback line: it holds kMarker.
 inline bool IsTrackbackLine(std::string_view line) {
@@ -43,8 +45,11 @@ inline bool IsTrackbackLine(std::string_view line) {
 // The link target of a trackback line: the text between its first two double quotes, or
 // the empty text when it has no closing one.
 std::string_view LinkTarget(std::string_view line);
-// The trackback address of a link target: the target, a "/" unless it ends with one, then
-// "trackback/".
+// The trackback address of a link target: the target with every character that is not safe
+// to print or to paste percent-encoded and every ill-formed byte read as U+FFFD
+// (appendPrintable), a "/" unless it ends with one, then "trackback/". It holds no space,
+// so the chunks' spaces tell the addresses apart. An address longer than a line read
+// (LineList::kReadLimit bytes, which only encoding makes possible) is "/trackback/".
 std::string TrackbackAddress(std::string_view target);
 // The link targets that pass 1 finds in the lines, in page order, leaving the lines as
 // they are.

@@ -35,16 +35,21 @@ QString oneLine(const QString& text) {
     return out;
 }
 
-QString timeoutReason(std::chrono::milliseconds bound) {
+QString boundText(std::chrono::milliseconds bound) {
     const auto ms = bound.count();
-    QString span;
     if (ms % 1000 != 0)
-        span = QStringLiteral("%1 milliseconds").arg(ms);
-    else if (ms == 1000)
-        span = QStringLiteral("1 second");
-    else
-        span = QStringLiteral("%1 seconds").arg(ms / 1000);
-    return QStringLiteral("did not answer within %1").arg(span);
+        return QStringLiteral("%1 milliseconds").arg(ms);
+    if (ms == 1000)
+        return QStringLiteral("1 second");
+    return QStringLiteral("%1 seconds").arg(ms / 1000);
+}
+
+QString timeoutReason(std::chrono::milliseconds bound) {
+    return QStringLiteral("did not answer within %1").arg(boundText(bound));
+}
+
+QString notCheckedReason(std::chrono::milliseconds bound) {
+    return QStringLiteral("not checked within %1").arg(boundText(bound));
 }
 
 } // namespace verify

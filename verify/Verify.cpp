@@ -2,6 +2,7 @@
 #include "verify/Verify.h"
 
 #include "verify/PageLinks.h"
+#include "verify/ReasonText.h"
 #include "verify/SameAddress.h"
 #include "verify/SourceFetch.h"
 
@@ -11,10 +12,12 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace verify {
@@ -54,9 +57,12 @@ public:
         : post_(post), options_(options), progress_(progress) {
         options_.jobs = std::max(1, options_.jobs);
         options_.jobsPerHost = std::max(1, options_.jobsPerHost);
+        options_.overallTimeout = std::max(options_.overallTimeout, std::chrono::milliseconds(0));
         manager_.setCookieJar(new NoCookieJar(&manager_));
         manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         // No handler gives credentials: a request that asks for them fails.
+        wholeBound_.setSingleShot(true);
+        QObject::connect(&wholeBound_, &QTimer::timeout, &manager_, [this] { endAtWholeBound(); });
     }
 
     QList<SourceVerdict> run(const QStringList& sources) {
@@ -67,9 +73,11 @@ public:
         for (int i = 0; i < int(distinct_.size()); ++i)
             if (!distinct_[i].verdict)
                 queue_.push_back(i);
-        schedule();
-        if (done_ < int(distinct_.size()))
+        if (done_ < int(distinct_.size())) {
+            wholeBound_.start(options_.overallTimeout);
+            schedule();
             loop_.exec(QEventLoop::ExcludeUserInputEvents);
+        }
 
         QList<SourceVerdict> verdicts;
         verdicts.reserve(sources.size());
@@ -130,6 +138,7 @@ private:
             ++running_;
             // The manager owns the fetch until it is done.
             auto* fetch = new SourceFetch(&manager_, distinct_[index].url, options_, &manager_);
+            fetching_.insert(index, fetch);
             QObject::connect(fetch, &SourceFetch::finished, fetch,
                              [this, index, fetch] { finish(index, fetch); });
             fetch->start();
@@ -139,6 +148,7 @@ private:
     // A fetch ended: its page is read on a worker thread (a large page takes the parser a
     // while, and the other fetches go on meanwhile); its job ends with that.
     void finish(int index, SourceFetch* fetch) {
+        fetching_.remove(index);
         fetch->deleteLater();
         if (!fetch->page())
             return decided(index, fetch->failure());
@@ -151,6 +161,8 @@ private:
     }
 
     void decided(int index, const SourceVerdict& verdict) {
+        if (ended_)
+            return; // judged after the whole bound: already dropped
         Source& source = distinct_[index];
         source.verdict = verdict;
         --runningAtHost_[source.host];
@@ -158,10 +170,30 @@ private:
         ++done_;
         if (progress_)
             progress_(done_, int(distinct_.size()));
-        if (done_ == int(distinct_.size()))
+        if (done_ == int(distinct_.size())) {
+            wholeBound_.stop();
             loop_.quit();
-        else
+        } else {
             schedule();
+        }
+    }
+
+    // The whole bound came: every source not judged yet is dropped, the fetches under way
+    // are aborted (their replies with them), and pages not yet being read are never read.
+    void endAtWholeBound() {
+        ended_ = true;
+        pool_.clear();
+        for (SourceFetch* fetch : std::as_const(fetching_)) {
+            QObject::disconnect(fetch, nullptr, nullptr, nullptr);
+            delete fetch;
+        }
+        fetching_.clear();
+        queue_.clear();
+        const SourceVerdict dropped{Outcome::NotChecked, notCheckedReason(options_.overallTimeout)};
+        for (Source& source : distinct_)
+            if (!source.verdict)
+                source.verdict = dropped;
+        loop_.quit();
     }
 
     QList<QUrl> post_;
@@ -169,10 +201,13 @@ private:
     ProgressCallback progress_;
     QNetworkAccessManager manager_;
     QEventLoop loop_;
+    QTimer wholeBound_;
+    bool ended_ = false;
     std::vector<Source> distinct_;
     QHash<QString, int> byKey_;
     std::deque<int> queue_;
     QHash<QString, int> runningAtHost_;
+    QHash<int, SourceFetch*> fetching_; // by distinct source
     int running_ = 0;
     int done_ = 0;
     // Last, so that it is gone (its work done) before anything its work uses.

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verifying trackback sources: every source page is fetched (in parallel, each within its
-// own bound) and kept only if it holds a link to the post. Pages are read as HTML, never
-// run; no cookie and no credential is ever sent. Needs a QCoreApplication; the call waits
-// in a nested event loop (dispatching events, not user input) until every source is
-// decided.
+// own bound, all within one bound on the whole verification) and kept only if it holds a
+// link to the post. Pages are read as HTML, never run; no cookie and no credential is ever
+// sent. Needs a QCoreApplication; the call waits in a nested event loop (dispatching
+// events, not user input) until every source is decided or the whole bound has passed.
 //
-//   verify::VerifyOptions options;                       // 8 at once, 15 s each, 10 MB
+//   verify::VerifyOptions options;               // 8 at once, 15 s each, 60 s in all, 10 MB
 //   options.jobs = 4;
+//   options.overallTimeout = std::chrono::seconds(30);
 //   const QList<verify::SourceVerdict> verdicts = verify::verifySources(
 //       {givenAddress, loadedAddress},                   // the post, before and after redirects
 //       {"http://a.example/on-it/", "http://spam.example/"},   // link targets of the entries
@@ -37,6 +38,12 @@ struct VerifyOptions {
     // The bound on one source: from its first request to the end of its body, redirects
     // included. Its time waiting for a free job does not count.
     std::chrono::milliseconds sourceTimeout{15'000};
+    // The bound on the whole verification, from the call on. Sources not judged by then
+    // are dropped ("not checked within 60 seconds"): the fetches still under way are
+    // aborted at once, the queued ones never start, and the call returns (waiting only for
+    // pages already being read, each at most sizeLimit bytes). The judged keep their
+    // verdicts.
+    std::chrono::milliseconds overallTimeout{60'000};
     // Bytes of body read from one source. Reading stops there and the source is decided on
     // what was read: a link in the first 10 MB is a link ("no link to the post in its
     // first 10 MB" otherwise).
@@ -54,6 +61,7 @@ enum class Outcome {
     NotHtml,     // "not an HTML page (its type is text/plain)"
     BadRedirect, // "redirects in a loop", "more than 10 redirects", ...
     Unreadable,  // "could not be read: its elements nest too deeply"
+    NotChecked,  // "not checked within 60 seconds": not judged within the whole bound
 };
 
 struct SourceVerdict {
@@ -64,8 +72,9 @@ struct SourceVerdict {
     bool kept() const { return outcome == Outcome::LinksBack; }
 };
 
-// Called after each distinct source is decided, with the number decided and the number of
-// distinct sources (duplicates are one).
+// Called after each distinct source is judged, with the number decided and the number of
+// distinct sources (duplicates are one). Those dropped at the whole bound are not counted
+// one by one: the call returns instead.
 using ProgressCallback = std::function<void(int done, int total)>;
 
 // One verdict per entry of `sources`, in the same order. A source is an address as the

@@ -111,11 +111,11 @@ void whenTrue(std::function<bool()> condition, std::function<void()> action) {
 // Memo1's text after a gather of wordpress-post.html: its five entries make two chunks,
 // the newest first; the first chunk begins with a space. The second entry's line begins
 // with its list item, whose class attribute holds the line's first double quotes, so its
-// address is made of that class.
+// address is made of that class, its spaces encoded.
 const QString kPostChunkLines =
     QStringLiteral("http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
                    " http://pinewold.example/2009/03/on-mountains/trackback/"
-                   " trackback even thread-even depth-1/trackback/"
+                   " trackback%20even%20thread-even%20depth-1/trackback/"
                    " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
                    " http://gardens.example/hedges/trackback/\n");
 

@@ -77,13 +77,14 @@ std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::
 // the engine itself may say goes to standard error.
 void PageTest::gathersTheServedPost() {
     // The second entry stands on the line of its <LI class="trackback even ...">, whose
-    // quoted class value holds the line's first double quote: that value is the target.
+    // quoted class value holds the line's first double quote: that value, its spaces
+    // encoded, is the target.
     // The fifth address would take the first chunk past 254 bytes: it starts the next.
     QCOMPARE(testsupport::kWordPressPostTrackbacks.size(), 5);
     const QByteArray lines =
         "http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
         " http://pinewold.example/2009/03/on-mountains/trackback/"
-        " trackback even thread-even depth-1/trackback/"
+        " trackback%20even%20thread-even%20depth-1/trackback/"
         " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
         " http://gardens.example/hedges/trackback/\n";
 

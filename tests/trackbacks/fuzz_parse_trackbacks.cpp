@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: random markup through TextLines and ParseTrackbacks, then the
 // invariants of every result: only trackback addresses, single spaces, chunks of at most
-// 254 bytes unless one longer address, page order kept, a line break at the end.
+// 254 bytes unless one longer address, page order kept, a line break at the end, and
+// nothing in an address that could drive a terminal or hide what it holds.
 #include "trackbacks/ParseTrackbacks.h"
+#include "trackbacks/TextAreaText.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,6 +19,28 @@ void require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
         std::abort();
+    }
+}
+
+// Well-formed UTF-8 without a control, a space, DEL, a C1 control, a no-break space, a
+// bidirectional control, a zero-width character or a byte order mark.
+void requireSafe(std::string_view address) {
+    static const std::string_view unsafe[] = {
+        "\xC2\xA0",     "\xC2\xAD",     "\xD8\x9C",     "\xE2\x80\x8B", "\xE2\x80\x8C",
+        "\xE2\x80\x8D", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xA8", "\xE2\x80\xA9",
+        "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
+        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9", "\xEF\xBB\xBF"};
+    for (std::size_t i = 0; i < address.size();) {
+        const std::size_t length = trackbacks::utf8SequenceLength(address.substr(i));
+        require(length != 0, "an address is well-formed UTF-8");
+        const auto lead = static_cast<unsigned char>(address[i]);
+        require(length > 1 || (lead > 0x20 && lead != 0x7F), "no control, space or DEL");
+        const std::string_view sequence = address.substr(i, length);
+        require(!(length == 2 && lead == 0xC2 && static_cast<unsigned char>(address[i + 1]) < 0xA0),
+                "no C1 control");
+        for (const std::string_view bad : unsafe)
+            require(sequence != bad, "no invisible or bidirectional character");
+        i += length;
     }
 }
 
@@ -30,10 +55,15 @@ std::vector<std::string> expectedAddresses(const trackbacks::TextLines& markup) 
         const std::size_t open = line.find('"');
         const std::string rest = open == std::string::npos ? "" : line.substr(open + 1);
         const std::size_t close = rest.find('"');
-        std::string target = close == std::string::npos ? "" : rest.substr(0, close);
-        if (target.empty() || target.back() != '/')
-            target += '/';
-        addresses.push_back(target + "trackback/");
+        const std::string target = close == std::string::npos ? "" : rest.substr(0, close);
+        // What the address rule makes of the target is the tables' to check; here, that
+        // it ends as the rule says and holds nothing unsafe.
+        addresses.push_back(trackbacks::TrackbackAddress(target));
+        const std::string& address = addresses.back();
+        require(address.size() >= 11 &&
+                    address.compare(address.size() - 11, 11, "/trackback/") == 0,
+                "an address ends with /trackback/");
+        requireSafe(address);
     }
     return addresses;
 }

@@ -132,6 +132,7 @@ void SameAddressTest::oneLine() {
 void SameAddressTest::timeoutReason_data() {
     QTest::addColumn<int>("ms");
     QTest::addColumn<QString>("reason");
+    QTest::newRow("60 s") << 60'000 << "did not answer within 60 seconds";
     QTest::newRow("15 s") << 15'000 << "did not answer within 15 seconds";
     QTest::newRow("1 s") << 1000 << "did not answer within 1 second";
     QTest::newRow("300 ms") << 300 << "did not answer within 300 milliseconds";
@@ -141,6 +142,10 @@ void SameAddressTest::timeoutReason() {
     QFETCH(int, ms);
     QFETCH(QString, reason);
     QCOMPARE(verify::timeoutReason(std::chrono::milliseconds(ms)), reason);
+    // The bound on the whole verification is worded alike.
+    QCOMPARE(
+        verify::notCheckedReason(std::chrono::milliseconds(ms)),
+        QString(reason).replace(QStringLiteral("did not answer"), QStringLiteral("not checked")));
 }
 
 QTEST_GUILESS_MAIN(SameAddressTest)

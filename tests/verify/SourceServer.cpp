@@ -45,7 +45,9 @@ SourceServer::SourceServer(const QHostAddress& address, HoldGate* gate, QObject*
                qPrintable(server_.errorString()));
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            ++openConnections_;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this] { --openConnections_; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QObject::destroyed, this, [this, socket] { pending_.remove(socket); });
         }
@@ -61,6 +63,10 @@ QUrl SourceServer::url(const QString& path) const {
 
 void SourceServer::route(const QString& path, const QByteArray& answer) {
     routes_.insert(path, answer);
+}
+
+void SourceServer::hang(const QString& path) {
+    hung_.insert(path);
 }
 
 QByteArray SourceServer::response(int status, const QByteArray& body,
@@ -92,6 +98,8 @@ void SourceServer::onReadyRead(QTcpSocket* socket) {
     }
     requests_.append(request);
     const QString path = QUrl(QString::fromLatin1(request.target)).path(QUrl::FullyEncoded);
+    if (hung_.contains(path))
+        return;
     const QByteArray answer =
         routes_.value(path, response(404, "<html><body>Not Found</body></html>"));
 

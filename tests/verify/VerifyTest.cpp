@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verifying trackback sources against real servers on 127.0.0.1: which sources are kept,
 // why the others are dropped, and how the fetches behave (one request per address, the
-// limits on fetches at once, nothing sent that a browser session would hold).
+// limits on fetches at once, the bound on the whole verification, nothing sent that a
+// browser session would hold).
 #include "verify/Verify.h"
 #include "tests/support/TestHttpServer.h"
 #include "SourceServer.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -45,6 +47,8 @@ private slots:
     void jobsPerHost();
     void jobsInAll();
     void bothLimits();
+    void wholeBound_data();
+    void wholeBound();
     void noCookiesNoCredentials();
     void compressedPage();
 
@@ -318,6 +322,60 @@ void VerifyTest::bothLimits() {
     QCOMPARE(gate.maxInFlight(), 6);
     for (const auto& server : servers)
         QCOMPARE(server->maxInFlight(), 2);
+}
+
+void VerifyTest::wholeBound_data() {
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("1 second") << 1000 << "not checked within 1 second";
+    QTest::newRow("1500 ms") << 1500 << "not checked within 1500 milliseconds";
+}
+
+// 48 dead sources (read, never answered) behind three that answer at once, 8 at a time and
+// far from their own bound: when the whole bound comes, the call ends, the dead ones are
+// dropped with its reason (the one listed twice in both places), the fetches under way are
+// closed and the queued ones never asked; the three keep their verdicts.
+void VerifyTest::wholeBound() {
+    QFETCH(int, boundMs);
+    QFETCH(QString, reason);
+    SourceServer server;
+    server.route("/kept",
+                 SourceServer::response(200, page("<a href='http://blog.example/?p=12'>a</a>")));
+    server.route("/no-link", SourceServer::response(200, page("no link")));
+    QStringList sources{server.url("/kept").toString(), server.url("/no-link").toString(),
+                        server.url("/gone").toString()};
+    constexpr int kDead = 48;
+    for (int i = 0; i < kDead; ++i) {
+        const QString path = QStringLiteral("/dead-%1").arg(i);
+        server.hang(path);
+        sources.append(server.url(path).toString());
+    }
+    sources.append(server.url("/dead-0").toString());
+
+    verify::VerifyOptions options;
+    options.jobs = 8;
+    options.jobsPerHost = 8;
+    options.sourceTimeout = std::chrono::seconds(30);
+    options.overallTimeout = std::chrono::milliseconds(boundMs);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    // Ended: waiting for any dead source would take its own 30 s bound.
+    QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
+
+    QCOMPARE(verdicts.size(), sources.size());
+    QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
+    QCOMPARE(verdicts.at(1).reason, QStringLiteral("no link to the post"));
+    QCOMPARE(verdicts.at(2).reason, QStringLiteral("HTTP status 404"));
+    for (qsizetype i = 3; i < verdicts.size(); ++i) {
+        QCOMPARE(verdicts.at(i).reason, reason);
+        QCOMPARE(verdicts.at(i).outcome, verify::Outcome::NotChecked);
+    }
+    // Every connection is closed, and none was opened for a dead source after the first
+    // eight jobs were taken.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+    QVERIFY2(server.requests().size() <= 3 + 8,
+             qPrintable(QString::number(server.requests().size())));
 }
 
 // A cookie set on the way is not sent back; user information in a source's address and a
