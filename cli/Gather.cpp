@@ -59,10 +59,18 @@ Outcome gatherFromMarkup(std::string_view markup) {
     }
 }
 
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address) {
+std::string readingLine(gather::ReadingStep step, int entries) {
+    return std::string(lintwick::kGatherProgramName) + ": " +
+           std::string(gather::stepDescription(step)) + ": " + std::to_string(entries) +
+           (entries == 1 ? " entry\n" : " entries\n");
+}
+
+Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
         Outcome outcome{kExitSuccess, page.text, {}};
+        if (verbose)
+            outcome.notes += readingLine(page.step, page.entries);
         for (const CapturedPage::Dropped& dropped : page.dropped)
             outcome.notes += droppedLine(dropped.source, dropped.reason);
         return outcome;

@@ -55,7 +55,14 @@ std::string errorLine(std::string_view message);
 // rules) and the builder on it; a failure gives the gather command's fixed message.
 Outcome gatherFromMarkup(std::string_view markup);
 
-// URL and --dump-markup: what the engine module made of the page.
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address);
+// The stderr line of --verbose: which step read the entries, and how many.
+//
+//   cli::readingLine(gather::ReadingStep::Words, 14)
+//   // "lintwick-gather: step 3, comment items that announce a trackback: 14 entries\n"
+std::string readingLine(gather::ReadingStep step, int entries);
+
+// URL and --dump-markup: what the engine module made of the page; verbose adds the
+// readingLine() of a gather to the notes, before the entries dropped.
+Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose = false);
 
 } // namespace cli

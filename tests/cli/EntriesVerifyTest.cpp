@@ -257,11 +257,13 @@ void EntriesVerifyTest::modes_data() {
     const QByteArray noLink = "no link to the post";
     const QByteArray status404 = "HTTP status 404";
 
+    // The default reading finds WordPress's marks on this post: the trackback items, and
+    // not the reader's comment.
+    QTest::newRow("default") << QStringList{}
+                             << QList<QUrl>{src("links"), src("silent"), src("gone")}
+                             << QByteArrayList{};
     // The classic rule takes the reader's comment for an entry; the walker's "Pingback:"
     // trackback item is none to it.
-    QTest::newRow("classic") << QStringList{}
-                             << QList<QUrl>{src("links"), src("injected"), src("gone")}
-                             << QByteArrayList{};
     QTest::newRow("classic, explicitly")
         << QStringList{"--entries", "classic"}
         << QList<QUrl>{src("links"), src("injected"), src("gone")} << QByteArrayList{};
@@ -273,8 +275,11 @@ void EntriesVerifyTest::modes_data() {
         << QList<QUrl>{src("links"), src("silent"), src("pinged"), src("gone")} << QByteArrayList{};
     // --verify checks what pass 1 found, in page order.
     QTest::newRow("classic, verify")
-        << QStringList{"--verify"} << QList<QUrl>{src("links")}
+        << QStringList{"--entries", "classic", "--verify"} << QList<QUrl>{src("links")}
         << QByteArrayList{dropped(src("injected"), noLink), dropped(src("gone"), status404)};
+    QTest::newRow("default, verify")
+        << QStringList{"--verify"} << QList<QUrl>{src("links")}
+        << QByteArrayList{dropped(src("silent"), noLink), dropped(src("gone"), status404)};
     QTest::newRow("wordpress, verify")
         << QStringList{"--entries", "wordpress", "--verify", "--jobs", "2"}
         << QList<QUrl>{src("links")}
@@ -445,11 +450,11 @@ void EntriesVerifyTest::wrongCommandLine_data() {
 
     QTest::newRow("unknown entries")
         << QStringList{"--entries", "joomla", "http://a/"}
-        << QByteArray("--entries is classic or wordpress, not 'joomla'");
+        << QByteArray("--entries is auto, classic or wordpress, not 'joomla'");
     QTest::newRow("pingbacks, classic")
-        << QStringList{"--pingbacks", "http://a/"}
-        << QByteArray("--pingbacks needs --entries wordpress: only WordPress's comment items say "
-                      "which entries are pingbacks");
+        << QStringList{"--pingbacks", "--entries", "classic", "http://a/"}
+        << QByteArray("--pingbacks needs --entries auto or wordpress: only WordPress's comment "
+                      "items say which entries are pingbacks");
     QTest::newRow("jobs without verify")
         << QStringList{"--jobs", "2", "http://a/"}
         << QByteArray("--jobs needs --verify: it bounds the checking of the sources");
