@@ -78,6 +78,12 @@
                null;
     };
 
+    // A page without comment items or pings (most pages that are not WordPress's) costs
+    // one walk of the document that finds nothing.
+    if (document.querySelector('[id^="comment-"], [id^="div-comment-"], .trackback, .pingback') ===
+        null)
+        return {step: reading === 'wordpress' ? 1 : 4, entries: []};
+
     // Steps 1 and 2: the marked pings, each comment once (its outermost mark counts).
     const pings = Array.from(document.querySelectorAll('.trackback, .pingback'));
     // The comment item of a mark: the mark itself or the nearest item around it, else the

@@ -81,6 +81,8 @@ private slots:
     void initTestCase();
     void wordpressShapes_data();
     void wordpressShapes();
+    void defaultShapes_data();
+    void defaultShapes();
     void modes_data();
     void modes();
     void manyEntriesArePacked();
@@ -106,7 +108,9 @@ private:
 void EntriesVerifyTest::initTestCase() {
     for (const char* name :
          {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul", "walker-xhtml-div",
-          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected"})
+          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected",
+          "twentyten", "twentyeleven", "twentytwelve", "inner-mark", "announced", "unannounced",
+          "classic-page"})
         server_.serveFixture(QStringLiteral("/%1/").arg(QLatin1String(name)),
                              QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
 
@@ -247,6 +251,61 @@ void EntriesVerifyTest::wordpressShapes() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, lines);
     QCOMPARE(programLines(run.err), QByteArrayList());
+}
+
+void EntriesVerifyTest::defaultShapes_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("verbose");
+
+    QTest::newRow("core walker, xhtml, div: the marks")
+        << "walker-xhtml-div" << QByteArray(" http://divided.example/2008/05/on-divs/trackback/\n")
+        << QByteArray("step 1, WordPress's comment-type marks: 1 entry");
+    QTest::newRow("marks inside and around the items")
+        << "inner-mark"
+        << QByteArray(" http://inside.example/2014/02/tracked/trackback/"
+                      " http://around.example/2014/02/tracked/trackback/\n")
+        << QByteArray("step 1, WordPress's comment-type marks: 2 entries");
+    QTest::newRow("Twenty Eleven: the pings")
+        << "twentyeleven"
+        << QByteArray(" http://eleven.example/2011/05/tracked/trackback/"
+                      " http://eleven.example/2011/05/pinged/trackback/\n")
+        << QByteArray("step 2, pings marked without their kind: 2 entries");
+    QTest::newRow("templates that announce their trackbacks")
+        << "announced"
+        << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
+                      " http://reply-tracked.example/2008/01/under/trackback/\n"
+                      " http://colon.example/2008/01/tracked/trackback/"
+                      " http://by.example/2008/01/tracked/trackback/"
+                      " http://cite.example/2008/01/tracked/trackback/"
+                      " http://garbled.example/2008/01/tracked/trackback/"
+                      " http://manual.example/2008/01/tracked/trackback/\n")
+        << QByteArray("step 3, comment items that announce a trackback: 7 entries");
+    QTest::newRow("items that announce nothing: no entries, no commenter's line")
+        << "unannounced" << QByteArray("\n")
+        << QByteArray("step 3, comment items that announce a trackback: 0 entries");
+    QTest::newRow("no comment items: the classic rule")
+        << "classic-page"
+        << QByteArray(" http://first.example/2006/06/a-post/trackback/"
+                      " http://second.example/2006/06/b/trackback/\n")
+        << QByteArray("step 4, the classic rule: 2 entries");
+}
+
+// The default reading through the program: the lines of each shape, and with -v the one
+// line that names the step and the count.
+void EntriesVerifyTest::defaultShapes() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, lines);
+    QFETCH(QByteArray, verbose);
+    const ProgramRun run = runProgram({server_.url("/" + page + "/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines);
+    QCOMPARE(programLines(run.err), QByteArrayList());
+    const ProgramRun told = runProgram({"--verbose", server_.url("/" + page + "/").toString()});
+    QCOMPARE(told.exitCode, 0);
+    QCOMPARE(told.out, lines);
+    QCOMPARE(programLines(told.err), QByteArrayList{"lintwick-gather: " + verbose});
 }
 
 void EntriesVerifyTest::modes_data() {
