@@ -212,9 +212,11 @@ void ProgramTest::helpAndVersion() {
     const ProgramRun help = runProgram({"--help"});
     QVERIFY(help.finished);
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith("Usage: lintwick-gather [--timeout SECONDS] URL\n"));
+    QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
+                                "[--entries auto|wordpress]\n"));
     for (const char* option :
-         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--help", "--version"})
+         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
+          "--entries classic", "--entries wordpress", "--verbose", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }
