@@ -5,6 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/MemoLines.h"
 #include "capture/PageCapture.h"
+#include "gather/EntryLines.h"
 #include "gather/GatherPost.h"
 #include "trackbacks/ParseTrackbacks.h"
 
@@ -208,8 +209,8 @@ public:
     explicit Memo1Lines(TfrmTrackback& window) : window_(window) {}
     void receive(const QByteArray& markup) override { window_.showMarkup(markup); }
     void parseTrackbacks() override { window_.ParseTrackbacks(); }
-    void receiveAddresses(const std::vector<std::string>& addresses) override {
-        window_.showAddresses(addresses);
+    void receiveTargets(const std::vector<std::string>& targets) override {
+        window_.showTargets(targets);
     }
     int addresses() const override { return window_.addressCount(); }
 
@@ -243,16 +244,14 @@ void TfrmTrackback::ParseTrackbacks() {
     Memo1->setAccessibleDescription(resultDescription(addresses));
 }
 
-void TfrmTrackback::showAddresses(const std::vector<std::string>& addresses) {
+void TfrmTrackback::showTargets(const std::vector<std::string>& targets) {
     Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
     Memo1->clear();
     {
         lintwick::MemoLines lines(*Memo1);
-        for (const std::string& address : addresses)
-            lines.insert(lines.count(), address);
-        trackbacks::PackIntoChunks(lines);
+        gather::receiveTargets(lines, targets);
     }
-    addresses_ = int(addresses.size());
+    addresses_ = int(targets.size());
     Memo1->setAccessibleDescription(resultDescription(addresses_));
 }
 

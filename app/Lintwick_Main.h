@@ -75,10 +75,10 @@ public:
     // Replaces Memo1's whole text with the markup (UTF-8), handed over as zero-terminated
     // text: a NUL character ends what the text area receives.
     void showMarkup(const QByteArray& markup);
-    // Replaces Memo1's whole text with the trackback addresses, one a line, and packs them
-    // into chunks (pass 2).
-    void showAddresses(const std::vector<std::string>& addresses);
-    // How many trackback addresses the last ParseTrackbacks or showAddresses left.
+    // Replaces Memo1's whole text with the lines of the entries' link targets, in page
+    // order: the builder's address rule, then pass 2 (gather/EntryLines.h).
+    void showTargets(const std::vector<std::string>& targets);
+    // How many trackback addresses the last ParseTrackbacks or showTargets left.
     int addressCount() const { return addresses_; }
 
     // The window's vertical scroll bar, shown only while the window is lower than the

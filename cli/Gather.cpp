@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Gather.h"
 
+#include "gather/EntryLines.h"
 #include "texts/ProgramNames.h"
 #include "texts/UserMessages.h"
 #include "trackbacks/ParseTrackbacks.h"
@@ -29,9 +30,7 @@ std::string writtenLines(const trackbacks::TextLines& lines) {
 
 std::string linesOfTargets(const std::vector<std::string>& targets) {
     trackbacks::TextLines lines;
-    for (const std::string& target : targets)
-        lines.insert(lines.count(), trackbacks::TrackbackAddress(target));
-    trackbacks::PackIntoChunks(lines);
+    gather::receiveTargets(lines, targets);
     return writtenLines(lines);
 }
 

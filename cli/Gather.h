@@ -36,9 +36,9 @@ struct Outcome {
 // line stay as the text area holds them.
 std::string writtenLines(const trackbacks::TextLines& lines);
 
-// The result lines of entries found otherwise than by pass 1 (WordPress's items, or the
-// entries kept by --verify): each link target in page order turned into its trackback
-// address by the builder's own rule, packed by pass 2, written as writtenLines() does.
+// The result lines of entries found otherwise than by pass 1 (the page's comments, or the
+// entries kept by --verify), as the gather gives them (gather/EntryLines.h), written as
+// writtenLines() does.
 //
 //   cli::linesOfTargets({"http://a.example/p", "http://b.example/q/"})
 //   // " http://a.example/p/trackback/ http://b.example/q/trackback/\n"

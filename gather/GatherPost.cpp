@@ -4,6 +4,7 @@
 #include "capture/Address.h"
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
+#include "gather/EntryLines.h"
 #include "gather/VerifyEntries.h"
 #include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
@@ -27,13 +28,11 @@ void PlainResultLines::parseTrackbacks() {
     trackbacks::PackIntoChunks(lines_);
 }
 
-void PlainResultLines::receiveAddresses(const std::vector<std::string>& addresses) {
+void PlainResultLines::receiveTargets(const std::vector<std::string>& targets) {
     markup_.clear();
     lines_ = trackbacks::TextLines();
-    for (const std::string& address : addresses)
-        lines_.insert(lines_.count(), address);
-    addresses_ = int(addresses.size());
-    trackbacks::PackIntoChunks(lines_);
+    gather::receiveTargets(lines_, targets);
+    addresses_ = int(targets.size());
 }
 
 namespace {
@@ -94,11 +93,7 @@ Result gatherPost(capture::PageCapture& capture, const Request& request, ResultL
             *targets = keepLinkingBack(
                 *targets, {capture::readAddress(request.address), capture.page()->url()},
                 request.verify, result.dropped);
-        std::vector<std::string> addresses;
-        addresses.reserve(targets->size());
-        for (const std::string& target : *targets)
-            addresses.push_back(trackbacks::TrackbackAddress(target));
-        lines.receiveAddresses(addresses);
+        lines.receiveTargets(*targets);
     });
     return result;
 }

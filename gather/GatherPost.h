@@ -31,9 +31,9 @@ namespace gather {
 // the addresses of entries read otherwise.
 class ResultLines : public MarkupLines {
 public:
-    // Replaces the whole content with the trackback addresses, one a line in page order,
-    // and packs them into chunks (pass 2).
-    virtual void receiveAddresses(const std::vector<std::string>& addresses) = 0;
+    // Replaces the whole content with the lines of the entries' link targets, in page
+    // order (EntryLines.h: the address rule, then pass 2).
+    virtual void receiveTargets(const std::vector<std::string>& targets) = 0;
     // The number of trackback addresses in the result the list holds.
     virtual int addresses() const = 0;
 };
@@ -43,7 +43,7 @@ class PlainResultLines final : public ResultLines {
 public:
     void receive(const QByteArray& markup) override;
     void parseTrackbacks() override;
-    void receiveAddresses(const std::vector<std::string>& addresses) override;
+    void receiveTargets(const std::vector<std::string>& targets) override;
     int addresses() const override { return addresses_; }
     const trackbacks::TextLines& lines() const { return lines_; }
 
