@@ -170,10 +170,12 @@
     };
     const announcement = /\btrackback\s*(?:(?:from|by)\s*)?:?\s*$/i;
     const pageAddress = location.href.split('#')[0];
-    // A link to the post itself (a comment's permalink) is no source.
+    // A link to the post itself or to a comment (a comment's permalink, also on another
+    // page of the comments), or one that holds no text (an avatar), is no source.
     const isSourceLink = (node) =>
         node instanceof HTMLAnchorElement && node.hasAttribute('href') &&
-        node.href.split('#')[0] !== pageAddress && node.textContent.trim() !== '';
+        node.href.split('#')[0] !== pageAddress && !/^#(?:div-)?comment-\d+$/.test(node.hash) &&
+        node.textContent.trim() !== '';
     const announced = (item, number) => {
         const walker = document.createTreeWalker(item, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
             acceptNode: (node) => {
