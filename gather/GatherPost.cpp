@@ -45,8 +45,7 @@ std::optional<std::vector<std::string>> readClassic(capture::PageCapture& captur
                                                     Result& result) {
     result.step = ReadingStep::Classic;
     if (!request.verify.enabled) {
-        lines.receive(capture.serialize(body));
-        lines.parseTrackbacks();
+        readMarkup(capture, body, lines);
         result.entries = lines.addresses();
         return std::nullopt;
     }
