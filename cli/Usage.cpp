@@ -52,8 +52,8 @@ the newest line first.
   --source-timeout SECONDS
                         with --verify: drop a source that has not answered
                         whole after SECONDS (default 15)
-  -v, --verbose         write one line on standard error: which step read the
-                        entries, and how many there were
+  -v, --verbose         with a URL to gather: write one line on standard error,
+                        which step read the entries and how many there were
   -h, --help            show this help and exit
   --version             show the version and exit
 

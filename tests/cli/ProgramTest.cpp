@@ -114,6 +114,11 @@ void ProgramTest::markup() {
     QCOMPARE(fromFile.out, output);
     QCOMPARE(fromFile.exitCode, 0);
 
+    // --verbose reports the step of a page's gather; markup has none to report.
+    const ProgramRun verbose = runProgram({"--verbose", "--markup", path});
+    QCOMPARE(verbose.err, QByteArray());
+    QCOMPARE(verbose.out, output);
+
     // Standard input that is the file itself (a redirection) is mapped like a named file.
     QProcess redirected;
     redirected.setStandardInputFile(path);
