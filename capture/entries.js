@@ -35,8 +35,6 @@
         return match === null ? null : match[1];
     };
     const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
-    const isPing = (element) =>
-        element.classList.contains('trackback') || element.classList.contains('pingback');
 
     // A resolved address written as an IRI, as the classic markup writes it (capture/iri.js).
     const asIri = LINTWICK_AS_IRI;
@@ -88,14 +86,21 @@
     const pings = Array.from(document.querySelectorAll('.trackback, .pingback'));
     // The comment item of a mark: the mark itself or the nearest item around it, else the
     // first item in it (a theme that writes comment_class() on an element around the item,
-    // as <li class="trackback depth-1" id="li-comment-7"><div id="comment-7">).
+    // as <li class="trackback depth-1" id="li-comment-7"><div id="comment-7">), unless that
+    // item is a reply, in the list of replies (class children) that WordPress nests there.
+    const inReplies = (inner, mark) => {
+        for (let up = inner.parentElement; up !== null && up !== mark; up = up.parentElement)
+            if (up.classList.contains('children'))
+                return true;
+        return false;
+    };
     const itemOf = (mark) => {
         for (let element = mark; element !== null; element = element.parentElement)
             if (numberOf(element) !== null)
                 return {item: element, scope: element};
         for (const inner of mark.querySelectorAll('[id^="comment-"], [id^="div-comment-"]'))
             if (numberOf(inner) !== null)
-                return {item: inner, scope: mark};
+                return inReplies(inner, mark) ? null : {item: inner, scope: mark};
         return null;
     };
     // On, in or around a comment item, a mark says its kind; elsewhere only without depth-N.
