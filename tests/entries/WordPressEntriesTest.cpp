@@ -36,7 +36,7 @@ void WordPressEntriesTest::initTestCase() {
                              "walker-xhtml-div", "block-theme", "classic-cite", "threaded",
                              "paginated", "no-comments", "injected", "addresses", "twentyten",
                              "twentyeleven", "twentytwelve", "inner-mark", "announced",
-                             "unannounced", "classic-page"})
+                             "unannounced", "classic-page", "tampered"})
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
@@ -207,6 +207,11 @@ void WordPressEntriesTest::steps_data() {
     const QStringList honest{"http://honest.example/2012/06/the-real-one/"};
     QTest::newRow("comments that write trackback lines") << "injected" << false << 1 << honest
                                                          << 1 << honest;
+
+    // The page's scripts cannot change what the isolated world reads.
+    const QStringList untouched{"http://untouched.example/2015/01/tracked/"};
+    QTest::newRow("a page that patches the DOM's methods") << "tampered" << false << 1
+                                                           << untouched << 1 << untouched;
 
     // Step 2: Twenty Ten's and Twenty Eleven's pings, both kinds written alike.
     const QStringList ten{"http://tracked.example/2010/07/a-trackback/",
