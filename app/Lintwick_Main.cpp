@@ -5,7 +5,8 @@
 #include "app/ErrorBox.h"
 #include "app/MemoLines.h"
 #include "capture/PageCapture.h"
-#include "gather/GatherPage.h"
+#include "gather/EntryLines.h"
+#include "gather/GatherPost.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #include <QAbstractButton>
@@ -201,12 +202,17 @@ TfrmTrackback::~TfrmTrackback() {
 
 namespace {
 
-// Memo1 receives the markup, then the builder edits its lines in place.
-class Memo1MarkupLines final : public gather::MarkupLines {
+// Memo1 receives the markup, then the builder edits its lines in place; or it receives
+// the addresses of the entries and pass 2 packs them.
+class Memo1Lines final : public gather::ResultLines {
 public:
-    explicit Memo1MarkupLines(TfrmTrackback& window) : window_(window) {}
+    explicit Memo1Lines(TfrmTrackback& window) : window_(window) {}
     void receive(const QByteArray& markup) override { window_.showMarkup(markup); }
     void parseTrackbacks() override { window_.ParseTrackbacks(); }
+    void receiveTargets(const std::vector<std::string>& targets) override {
+        window_.showTargets(targets);
+    }
+    int addresses() const override { return window_.addressCount(); }
 
 private:
     TfrmTrackback& window_;
@@ -216,8 +222,9 @@ private:
 
 void TfrmTrackback::btnGatherClick() {
     // Without a document, or when the window closed while the page loaded, nothing changes.
-    Memo1MarkupLines lines(*this);
-    if (gather::gatherPage(*capture_, editAddress->text(), lines) == gather::Gathered::Lines)
+    Memo1Lines lines(*this);
+    gather::Request request{editAddress->text(), entryReading_};
+    if (gather::gatherPost(*capture_, request, lines).gathered == gather::Gathered::Lines)
         showResultStart();
 }
 
@@ -233,7 +240,19 @@ void TfrmTrackback::ParseTrackbacks() {
         addresses = lines.count();
         trackbacks::PackIntoChunks(lines);
     }
+    addresses_ = addresses;
     Memo1->setAccessibleDescription(resultDescription(addresses));
+}
+
+void TfrmTrackback::showTargets(const std::vector<std::string>& targets) {
+    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    Memo1->clear();
+    {
+        lintwick::MemoLines lines(*Memo1);
+        gather::receiveTargets(lines, targets);
+    }
+    addresses_ = int(targets.size());
+    Memo1->setAccessibleDescription(resultDescription(addresses_));
 }
 
 void TfrmTrackback::showResultStart() {

@@ -11,8 +11,12 @@
 // The gather command (btnGatherClick, run by the button and by Enter in the address box):
 // load the typed address (a failure here reaches the error box with its own message;
 // the text area stays as it was), end silently without a document, then under one guard
-// serialize the document, replace the whole text area with the markup and run
-// ParseTrackbacks; any failure there becomes kGatherFailedMessage.
+// read the post's entries with the window's entry reading (gather/GatherPost.h; the
+// default reading unless setEntryReading() chose another) and put the chunks into the
+// text area; any failure there becomes kGatherFailedMessage. Where the classic rule reads
+// the page, the text area receives the page's markup and ParseTrackbacks edits it in
+// place, as always; entries read from the page's comments come in as their addresses,
+// packed by the same pass 2.
 // While a page loads the window keeps handling input (a second press runs a nested
 // command) and shows the busy cursor. Closing the window cancels every pending load: those
 // commands end without touching the text area or showing a box, and the program can end.
@@ -26,9 +30,13 @@
 // addresses.
 #pragma once
 
+#include "gather/Reading.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QByteArray;
 class QLineEdit;
@@ -53,6 +61,10 @@ public:
     // Page capture behind the gather command (tests adjust its time bound).
     capture::PageCapture& pageCapture() { return *capture_; }
 
+    // Which entries of a post the gather command takes (the command line's --entries).
+    void setEntryReading(gather::EntryReading reading) { entryReading_ = reading; }
+    gather::EntryReading entryReading() const { return entryReading_; }
+
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
     void btnGatherClick();
@@ -63,6 +75,11 @@ public:
     // Replaces Memo1's whole text with the markup (UTF-8), handed over as zero-terminated
     // text: a NUL character ends what the text area receives.
     void showMarkup(const QByteArray& markup);
+    // Replaces Memo1's whole text with the lines of the entries' link targets, in page
+    // order: the builder's address rule, then pass 2 (gather/EntryLines.h).
+    void showTargets(const std::vector<std::string>& targets);
+    // How many trackback addresses the last ParseTrackbacks or showTargets left.
+    int addressCount() const { return addresses_; }
 
     // The window's vertical scroll bar, shown only while the window is lower than the
     // address box and the button together (kTopControlsHeight).
@@ -101,6 +118,8 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
+    gather::EntryReading entryReading_ = gather::EntryReading::Auto;
+    int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;
 };

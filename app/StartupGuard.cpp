@@ -12,10 +12,10 @@ QByteArray linePrefix() {
 
 } // namespace
 
-StartupGuard::StartupGuard() : guard_(linePrefix(), gather::FatalMessageGuard::Others::PassedOn) {}
+StartupGuard::StartupGuard() : guard_(linePrefix(), process::FatalMessageGuard::Others::PassedOn) {}
 
 void StartupGuard::fail(const QString& reason) {
-    gather::FatalMessageGuard::fail(linePrefix(), reason);
+    process::FatalMessageGuard::fail(linePrefix(), reason);
 }
 
 } // namespace lintwick

@@ -2,7 +2,7 @@
 // Start-up failures as one clear line: from its creation until finish(), a fatal Qt
 // message (no display to connect to, the browser engine cannot start) is written to
 // stderr as "lintwick: cannot start: <reason>" and the program ends at once with exit
-// code 1 (gather::FatalMessageGuard). Qt's other messages from that time are held back
+// code 1 (process::FatalMessageGuard). Qt's other messages from that time are held back
 // and passed on by finish(), or dropped when start-up fails: the one line then says it all.
 //
 //   lintwick::StartupGuard guard;
@@ -13,7 +13,7 @@
 //   return app.exec();
 #pragma once
 
-#include "gather/FatalMessageGuard.h"
+#include "process/FatalMessageGuard.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ public:
     [[noreturn]] static void fail(const QString& reason);
 
 private:
-    gather::FatalMessageGuard guard_;
+    process::FatalMessageGuard guard_;
 };
 
 } // namespace lintwick

@@ -9,15 +9,19 @@
 
 namespace capture {
 
-QStringList readWordPressEntries(PageCapture& capture, bool withPingbacks) {
+CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps, bool withPingbacks) {
     static const QString script = captureScript(QStringLiteral("entries.js"));
     const QVariantMap reply =
         capture
-            .runScript(script.arg(withPingbacks ? QStringLiteral("true") : QStringLiteral("false")))
+            .runScript(script.arg(steps == CommentSteps::All ? QStringLiteral("auto")
+                                                             : QStringLiteral("wordpress"),
+                                  withPingbacks ? QStringLiteral("true") : QStringLiteral("false")))
             .toMap();
-    if (!reply.contains(QStringLiteral("entries")))
+    bool known = false;
+    const int step = reply.value(QStringLiteral("step")).toInt(&known);
+    if (!known || step < 1 || step > 4 || !reply.contains(QStringLiteral("entries")))
         throw CaptureError(QStringLiteral("The entries of the page could not be read."));
-    return reply.value(QStringLiteral("entries")).toStringList();
+    return {step, reply.value(QStringLiteral("entries")).toStringList()};
 }
 
 } // namespace capture

@@ -6,6 +6,8 @@
 // start without the engine's libraries.
 #pragma once
 
+#include "gather/Reading.h"
+
 #include <string>
 #include <vector>
 
@@ -18,9 +20,8 @@ struct PageRequest {
     std::string programPath;
     // The markup itself is wanted, not the trackback lines.
     bool dumpMarkup = false;
-    // The comment items WordPress marks as trackbacks (and pingbacks) are the entries,
-    // not the classic lines.
-    bool wordpressEntries = false;
+    // Which entries of the page are its trackbacks; with the pingbacks or not.
+    gather::EntryReading reading = gather::EntryReading::Auto;
     bool pingbacks = false;
     // Only entries whose source page links back to the post are kept.
     bool verify = false;
@@ -42,6 +43,9 @@ struct CapturedPage {
     Kind kind = Kind::LoadFailed;
     std::string text;
     std::string message;
+    // (Lines) The step that read the entries, and how many it read.
+    gather::ReadingStep step = gather::ReadingStep::Classic;
+    int entries = 0;
     // (verify) The entries dropped, in page order: each one's source, as the page gives
     // it, and why, both made safe to print as part of one line.
     struct Dropped {

@@ -34,11 +34,10 @@ int parseSeconds(std::string_view option, std::string_view value) {
 }
 
 Entries parseEntries(std::string_view value) {
-    if (value == "classic")
-        return Entries::Classic;
-    if (value == "wordpress")
-        return Entries::WordPress;
-    throw UsageError("--entries is classic or wordpress, not " + quoted(value));
+    if (const std::optional<Entries> reading = gather::entryReadingNamed(value))
+        return *reading;
+    throw UsageError("--entries is " + std::string(gather::kEntryReadingNames) + ", not " +
+                     quoted(value));
 }
 
 } // namespace
@@ -114,7 +113,11 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             command.action = Action::Version;
             return command;
         }
-        if (name == "--timeout") {
+        if (name == "--verbose" || name == "-v") {
+            noValue();
+            once("--verbose");
+            command.verbose = true;
+        } else if (name == "--timeout") {
             once("--timeout");
             command.timeoutSeconds = parseSeconds(name, value());
         } else if (name == "--entries") {
@@ -145,19 +148,25 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
     }
 
-    // Options that choose or check entries need a page whose entries are gathered.
-    const bool wordpress = command.entries == Entries::WordPress;
-    if (mode && (wordpress || command.verify)) {
-        const std::string which = wordpress ? "--entries wordpress" : "--verify";
+    // Options that choose or check entries need a page whose entries are gathered: a reading
+    // of the page's comments, or --verify. The classic reading is what --markup and
+    // --dump-markup serve already.
+    const bool comments = wasGiven("--entries") && command.entries != Entries::Classic;
+    if (mode && (comments || command.pingbacks || command.verify)) {
+        const std::string which =
+            comments           ? "--entries " + std::string(gather::nameOf(command.entries))
+            : command.pingbacks ? std::string("--pingbacks")
+                                : std::string("--verify");
         if (*mode == Action::Markup)
             throw UsageError(which + " needs the page itself, which --markup does not load" +
-                             (wordpress ? " (its comment items are read from the page)"
-                                        : " (the sources are checked against its address)"));
+                             (command.verify && !comments && !command.pingbacks
+                                  ? " (the sources are checked against its address)"
+                                  : " (its comment items are read from the page)"));
         throw UsageError(which + " cannot be used with --dump-markup, which gathers no entries");
     }
-    if (command.pingbacks && !wordpress)
-        throw UsageError("--pingbacks needs --entries wordpress: only WordPress's comment items "
-                         "say which entries are pingbacks");
+    if (command.pingbacks && command.entries == Entries::Classic)
+        throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
+                         "comment items say which entries are pingbacks");
     for (std::string_view option : {"--jobs", "--source-timeout"})
         if (wasGiven(option) && !command.verify)
             throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "

@@ -6,15 +6,17 @@
 //   // command.action == cli::Action::Gather, command.timeoutSeconds == 30
 //
 // Forms: URL | --dump-markup URL | --markup FILE|- | --help | --version, with
-// --timeout SECONDS beside a URL (accepted and unused with --markup). Beside a URL to
-// gather (not with --dump-markup or --markup, which have no entries to choose or check):
-// --entries classic|wordpress, --pingbacks (with --entries wordpress only), --verify, and
-// with --verify only --jobs N and --source-timeout SECONDS. "--entries classic" is the
-// default and is accepted everywhere. An option's value
-// may also follow an equals sign (--timeout=30); "--" ends the options, so the argument
-// after it is the URL even when it starts with a dash. --help and --version answer at
-// once, whatever follows them.
+// --timeout SECONDS beside a URL (accepted and unused with --markup), and -v/--verbose
+// anywhere (only a URL's gather has a step to report). Beside a URL to gather (not with
+// --dump-markup or --markup, which read no comments and check nothing): --entries
+// auto|classic|wordpress, --pingbacks (not with --entries classic), --verify, and with
+// --verify only --jobs N and --source-timeout SECONDS. "--entries auto" is the default;
+// "--entries classic" is accepted everywhere. An option's value may also follow an equals
+// sign (--timeout=30); "--" ends the options, so the argument after it is the URL even
+// when it starts with a dash. --help and --version answer at once, whatever follows them.
 #pragma once
+
+#include "gather/Reading.h"
 
 #include <stdexcept>
 #include <string>
@@ -25,11 +27,8 @@ namespace cli {
 
 enum class Action { Gather, DumpMarkup, Markup, Help, Version };
 
-// Which items of the page are its trackback entries.
-enum class Entries {
-    Classic,  // the lines of its classic markup that hold "Trackback from <A href"
-    WordPress // the comment items WordPress marks as trackbacks (and pingbacks)
-};
+// Which items of the page are its trackback entries (gather/Reading.h).
+using Entries = gather::EntryReading;
 
 struct Command {
     static constexpr int kDefaultTimeoutSeconds = 60;
@@ -47,8 +46,8 @@ struct Command {
     static constexpr int kMaxJobs = 64;
     static constexpr int kDefaultSourceTimeoutSeconds = 15;
 
-    Entries entries = Entries::Classic;
-    // With Entries::WordPress: the items marked as pingbacks count too.
+    Entries entries = Entries::Auto;
+    // Not with Entries::Classic: the items marked as pingbacks count too.
     bool pingbacks = false;
     // Only entries whose source page links back to the post are kept.
     bool verify = false;
@@ -56,6 +55,8 @@ struct Command {
     int jobs = kDefaultJobs;
     // With verify: the bound on each source.
     int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
+    // One line on standard error: which step read the entries, and how many.
+    bool verbose = false;
 };
 
 class UsageError : public std::runtime_error {

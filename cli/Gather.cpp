@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Gather.h"
 
+#include "gather/EntryLines.h"
 #include "texts/ProgramNames.h"
 #include "texts/UserMessages.h"
 #include "trackbacks/ParseTrackbacks.h"
@@ -29,9 +30,7 @@ std::string writtenLines(const trackbacks::TextLines& lines) {
 
 std::string linesOfTargets(const std::vector<std::string>& targets) {
     trackbacks::TextLines lines;
-    for (const std::string& target : targets)
-        lines.insert(lines.count(), trackbacks::TrackbackAddress(target));
-    trackbacks::PackIntoChunks(lines);
+    gather::receiveTargets(lines, targets);
     return writtenLines(lines);
 }
 
@@ -59,10 +58,18 @@ Outcome gatherFromMarkup(std::string_view markup) {
     }
 }
 
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address) {
+std::string readingLine(gather::ReadingStep step, int entries) {
+    return std::string(lintwick::kGatherProgramName) + ": " +
+           std::string(gather::stepDescription(step)) + ": " + std::to_string(entries) +
+           (entries == 1 ? " entry\n" : " entries\n");
+}
+
+Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
         Outcome outcome{kExitSuccess, page.text, {}};
+        if (verbose)
+            outcome.notes += readingLine(page.step, page.entries);
         for (const CapturedPage::Dropped& dropped : page.dropped)
             outcome.notes += droppedLine(dropped.source, dropped.reason);
         return outcome;

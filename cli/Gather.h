@@ -36,9 +36,9 @@ struct Outcome {
 // line stay as the text area holds them.
 std::string writtenLines(const trackbacks::TextLines& lines);
 
-// The result lines of entries found otherwise than by pass 1 (WordPress's items, or the
-// entries kept by --verify): each link target in page order turned into its trackback
-// address by the builder's own rule, packed by pass 2, written as writtenLines() does.
+// The result lines of entries found otherwise than by pass 1 (the page's comments, or the
+// entries kept by --verify), as the gather gives them (gather/EntryLines.h), written as
+// writtenLines() does.
 //
 //   cli::linesOfTargets({"http://a.example/p", "http://b.example/q/"})
 //   // " http://a.example/p/trackback/ http://b.example/q/trackback/\n"
@@ -55,7 +55,14 @@ std::string errorLine(std::string_view message);
 // rules) and the builder on it; a failure gives the gather command's fixed message.
 Outcome gatherFromMarkup(std::string_view markup);
 
-// URL and --dump-markup: what the engine module made of the page.
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address);
+// The stderr line of --verbose: which step read the entries, and how many.
+//
+//   cli::readingLine(gather::ReadingStep::Words, 14)
+//   // "lintwick-gather: step 3, comment items that announce a trackback: 14 entries\n"
+std::string readingLine(gather::ReadingStep step, int entries);
+
+// URL and --dump-markup: what the engine module made of the page; verbose adds the
+// readingLine() of a gather to the notes, before the entries dropped.
+Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose = false);
 
 } // namespace cli

@@ -1,51 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page engine module: the gather command (gather/), run in an application object of
-// its own on Qt's offscreen platform, on a plain text list in place of the text area; for
-// --entries wordpress and --verify, the link targets of the entries instead (WordPress's
-// items, or what pass 1 finds), checked against the post when asked (VerifyEntries.h),
-// then the address rule and pass 2. Nothing here is shown.
+// The page engine module: the gather of a post (gather/GatherPost.h), run in an application
+// object of its own on Qt's offscreen platform, on a plain text list in place of the text
+// area; or, for --dump-markup, the page's classic markup. This file is glue: the program's
+// request into a gather::Request, the gather::Result into what the program writes, and the
+// progress of verifying on a terminal. Nothing here is shown.
 #include "cli/CapturedPage.h"
 #include "cli/Gather.h"
-#include "cli/VerifyEntries.h"
 
-#include "capture/EngineOutput.h"
 #include "capture/PageCapture.h"
-#include "gather/FatalMessageGuard.h"
-#include "gather/GatherEntries.h"
 #include "gather/GatherPage.h"
+#include "gather/GatherPost.h"
+#include "process/EngineOutput.h"
+#include "process/FatalMessageGuard.h"
+#include "process/StopSignals.h"
 #include "texts/ProgramNames.h"
-#include "trackbacks/ParseTrackbacks.h"
-#include "trackbacks/TextAreaText.h"
-#include "trackbacks/TextLines.h"
-#include "capture/StopSignals.h"
 
 #include <QApplication>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The plain text list that receives the markup, as the text area would: lintwick-gather's
-// stand-in for Memo1.
-class PlainMarkupLines final : public gather::MarkupLines {
-public:
-    void receive(const QByteArray& markup) override {
-        markup_ = markup;
-        lines_ = trackbacks::TextLines::viewing(trackbacks::receivedText(
-            {markup_.constData(), static_cast<std::size_t>(markup_.size())}));
-    }
-    void parseTrackbacks() override { trackbacks::ParseTrackbacks(lines_); }
-    const trackbacks::TextLines& lines() const { return lines_; }
-
-private:
-    QByteArray markup_; // what lines_ views
-    trackbacks::TextLines lines_;
-};
 
 // For --dump-markup: keeps the markup as the engine gave it and builds nothing.
 class KeptMarkup final : public gather::MarkupLines {
@@ -58,17 +39,54 @@ private:
     QByteArray markup_;
 };
 
-// For --verify on classic entries: the link targets that pass 1 finds, before the address
-// rule; the lines stay as they are.
-class ClassicTargets final : public gather::MarkupLines {
+// The progress of verifying, on one line of a terminal ("lintwick-gather: verified 3 of 12
+// sources"), each new text written over the last one and cleared at the end.
+class ProgressLine final : public gather::VerifyProgress {
 public:
-    void receive(const QByteArray& markup) override { lines_.receive(markup); }
-    void parseTrackbacks() override { targets_ = trackbacks::TrackbackTargets(lines_.lines()); }
-    const std::vector<std::string>& targets() const { return targets_; }
+    explicit ProgressLine(int fd) : fd_(fd) {}
+    ~ProgressLine() override { end(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void begin() override {
+        show(std::string(lintwick::kGatherProgramName) + ": verifying the sources");
+    }
+    void advance(int done, int total) override {
+        show(std::string(lintwick::kGatherProgramName) + ": verified " + std::to_string(done) +
+             " of " + std::to_string(total) + (total == 1 ? " source" : " sources"));
+    }
+    void end() override {
+        if (fd_ < 0 || shown_ == 0)
+            return;
+        write("\r" + std::string(shown_, ' ') + "\r");
+        shown_ = 0;
+    }
 
 private:
-    PlainMarkupLines lines_;
-    std::vector<std::string> targets_;
+    void show(const std::string& text) {
+        if (fd_ < 0)
+            return;
+        // Spaces wipe what a longer text before left.
+        std::string line = "\r" + text;
+        if (text.size() < shown_)
+            line += std::string(shown_ - text.size(), ' ');
+        shown_ = std::max(shown_, text.size());
+        write(line);
+    }
+    void write(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return; // progress is not worth a failure
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    int fd_;
+    std::size_t shown_ = 0;
 };
 
 cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
@@ -83,54 +101,32 @@ cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
     return dumpMarkup ? cli::CapturedPage::Kind::Markup : cli::CapturedPage::Kind::Lines;
 }
 
-// --entries wordpress, --verify: the link targets of the page's entries, those whose
-// source links back when asked, then the address rule and pass 2.
-void gatherEntries(capture::PageCapture& pageCapture, const QString& address,
-                   const cli::PageRequest& request, cli::CapturedPage& page) {
-    gather::Gathered gathered = gather::Gathered::NoDocument;
-    std::vector<std::string> targets;
-    if (request.wordpressEntries) {
-        const gather::GatheredEntries entries =
-            gather::gatherWordPressEntries(pageCapture, address, request.pingbacks);
-        gathered = entries.gathered;
-        for (const QString& source : entries.sources)
-            targets.push_back(source.toStdString());
-    } else {
-        ClassicTargets classic;
-        gathered = gather::gatherPage(pageCapture, address, classic);
-        targets = classic.targets();
-    }
-    page.kind = kindOf(gathered, false);
-    if (page.kind != cli::CapturedPage::Kind::Lines)
-        return;
-    // The rest of the gather is under the same failure guard.
-    try {
-        // The post as given (read as page capture reads it) and as loaded, after redirects.
-        if (request.verify)
-            targets = cli::keepLinkingBack(
-                targets, {QUrl::fromUserInput(address.trimmed()), pageCapture.page()->url()},
-                request, page.dropped);
-        page.text = cli::linesOfTargets(targets);
-    } catch (...) {
-        throw gather::GatherFailed();
-    }
-}
-
-// What the request asks for, into page. Throws what the gather command throws.
+// What the request asks for, into page. Throws what the gather throws.
 void gatherInto(capture::PageCapture& pageCapture, const QString& address,
                 const cli::PageRequest& request, cli::CapturedPage& page) {
-    if (request.wordpressEntries || request.verify)
-        return gatherEntries(pageCapture, address, request, page);
-    PlainMarkupLines lines;
-    KeptMarkup markup;
-    const gather::Gathered gathered = request.dumpMarkup
-                                          ? gather::gatherPage(pageCapture, address, markup)
-                                          : gather::gatherPage(pageCapture, address, lines);
-    page.kind = kindOf(gathered, request.dumpMarkup);
-    if (page.kind == cli::CapturedPage::Kind::Lines)
-        page.text = cli::writtenLines(lines.lines());
-    else if (page.kind == cli::CapturedPage::Kind::Markup)
-        page.text = markup.text();
+    if (request.dumpMarkup) {
+        KeptMarkup markup;
+        page.kind = kindOf(gather::gatherPage(pageCapture, address, markup), true);
+        if (page.kind == cli::CapturedPage::Kind::Markup)
+            page.text = markup.text();
+        return;
+    }
+    ProgressLine progress(request.progressFd);
+    gather::Request post{address, request.reading, request.pingbacks};
+    post.verify.enabled = request.verify;
+    post.verify.jobs = request.jobs;
+    post.verify.sourceTimeout = std::chrono::seconds(request.sourceTimeoutSeconds);
+    post.verify.progress = &progress;
+    gather::PlainResultLines lines;
+    const gather::Result result = gather::gatherPost(pageCapture, post, lines);
+    page.kind = kindOf(result.gathered, false);
+    if (page.kind != cli::CapturedPage::Kind::Lines)
+        return;
+    page.text = cli::writtenLines(lines.lines());
+    page.step = result.step;
+    page.entries = result.entries;
+    for (const gather::DroppedEntry& dropped : result.dropped)
+        page.dropped.push_back({dropped.source, dropped.reason});
 }
 
 void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
@@ -140,13 +136,13 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     capture::prepareEngine();
     // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
     // is gone.
-    capture::StopSignals stopSignals;
+    process::StopSignals stopSignals;
     // The engine's own diagnostics are not the user's business: standard error carries the
     // one line that says what failed (a fatal message too: the program then ends as a
     // failed page does, with exit code 1). Kept quiet until the engine is gone.
-    const gather::FatalMessageGuard quiet(QByteArray(lintwick::kGatherProgramName) + ": ",
-                                          gather::FatalMessageGuard::Others::Dropped);
-    const capture::SilencedEngineOutput silenced;
+    const process::FatalMessageGuard quiet(QByteArray(lintwick::kGatherProgramName) + ": ",
+                                           process::FatalMessageGuard::Others::Dropped);
+    const process::SilencedEngineOutput silenced;
 
     // The program's own arguments are not the engine's: it sees the program name only.
     QByteArray programPath = QByteArray::fromStdString(request.programPath);

@@ -67,7 +67,7 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
     request.timeoutSeconds = command.timeoutSeconds;
     request.programPath = std::string(programPath);
     request.dumpMarkup = command.action == Action::DumpMarkup;
-    request.wordpressEntries = command.entries == Entries::WordPress;
+    request.reading = command.entries;
     request.pingbacks = command.pingbacks;
     request.verify = command.verify;
     request.jobs = command.jobs;
@@ -75,7 +75,7 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
     const ProgressDescriptor progress(command.verify);
     request.progressFd = progress.get();
     const CapturedPage page = capturePage(request);
-    return fromCapturedPage(page, command.address);
+    return fromCapturedPage(page, command.address, command.verbose);
 }
 
 } // namespace cli

@@ -6,10 +6,12 @@
 namespace cli {
 
 std::string helpText() {
-    return R"(Usage: lintwick-gather [--timeout SECONDS] URL
-       lintwick-gather [--timeout SECONDS] --entries wordpress [--pingbacks] URL
-       lintwick-gather [--timeout SECONDS] [--entries classic|wordpress] --verify
-                       [--jobs N] [--source-timeout SECONDS] URL
+    return R"(Usage: lintwick-gather [-v] [--timeout SECONDS] [--entries auto|wordpress]
+                       [--pingbacks] URL
+       lintwick-gather [-v] [--timeout SECONDS] --entries classic URL
+       lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
+                       [--source-timeout SECONDS] [--pingbacks]
+                       [--entries auto|classic|wordpress] URL
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -19,16 +21,29 @@ the newest line first.
   URL                   load the page and write the trackback address lines
   --dump-markup URL     load the page and write its classic markup instead
   --markup FILE         build the lines from classic markup in FILE (- reads
-                        standard input); no page is loaded
+                        standard input) by the classic rule; no page is loaded
   --timeout SECONDS     give up a page that is not complete after SECONDS
                         (default 60)
-  --entries classic     an entry is a line of the page's classic markup holding
-                        "Trackback from <A href" (the default; a comment can
-                        hold such a line too)
-  --entries wordpress   an entry is a comment item that WordPress marks as a
-                        trackback; its address comes from the item's author link
-  --pingbacks           with --entries wordpress: the items marked as pingbacks
-                        count too
+  --entries auto        the default: the first of these that applies to the page
+                        1. WordPress's comment-type marks: the comment items
+                           marked as trackbacks (the class trackback on the item
+                           or on an element in or around it); the address is
+                           the item's author link
+                        2. pings marked without their kind (Twenty Ten and
+                           Twenty Eleven write both as "Pingback:"): every ping
+                        3. no marks: the comment items (id comment-N) whose own
+                           header says "Trackback from", "Trackback by" or
+                           "Trackback:" before their link; never what a
+                           commenter wrote
+                        4. no comment items at all: the classic rule
+                        A page with comment items of which none is marked or
+                        announced has no entries.
+  --entries classic     the classic rule alone: an entry is a line of the
+                        page's classic markup holding "Trackback from <A href"
+                        (a commenter can write such a line too)
+  --entries wordpress   steps 1 and 2 alone
+  --pingbacks           with steps 1 and 2: the items marked as pingbacks count
+                        too (not with --entries classic)
   --verify              fetch each entry's source page and keep the entry only
                         if that page links to the post; each dropped entry is
                         named on standard error with the reason
@@ -37,8 +52,14 @@ the newest line first.
   --source-timeout SECONDS
                         with --verify: drop a source that has not answered
                         whole after SECONDS (default 15)
+  -v, --verbose         with a URL to gather: write one line on standard error,
+                        which step read the entries and how many there were
   -h, --help            show this help and exit
   --version             show the version and exit
+
+The classic rule is no longer the default: it finds nothing on most WordPress
+themes (WordPress itself writes "Pingback:" for trackbacks too) and takes a
+commenter's "Trackback from <a href=...>" for an entry.
 
 Exit status: 0 on success (also when --verify dropped entries), 1 when the page
 or the input failed, 2 for a wrong command line.

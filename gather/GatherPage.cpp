@@ -25,11 +25,15 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
     return Gathered::Lines;
 }
 
+void readMarkup(capture::PageCapture& capture, const capture::BodyElement& body,
+                MarkupLines& lines) {
+    lines.receive(capture.serialize(body));
+    lines.parseTrackbacks();
+}
+
 Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines) {
-    return gatherWith(capture, address, [&](const capture::BodyElement& body) {
-        lines.receive(capture.serialize(body));
-        lines.parseTrackbacks();
-    });
+    return gatherWith(capture, address,
+                      [&](const capture::BodyElement& body) { readMarkup(capture, body, lines); });
 }
 
 } // namespace gather

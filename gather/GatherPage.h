@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gather command, the same for the window and for lintwick-gather: load the page, end
-// without a document, then under one failure guard serialize it, hand the markup to the
-// line list that receives it and run the trackback list builder there. Each front end
-// gives the list: the window its text area, lintwick-gather a plain text list.
+// The gather command's steps around the page's markup: load the page, end without a
+// document, then under one failure guard serialize it, hand the markup to the line list
+// that receives it and run the trackback list builder there. The gather of a post
+// (GatherPost.h) takes this way for the classic rule, and lintwick-gather --dump-markup
+// for the markup alone; the front end gives the list: the window its text area,
+// lintwick-gather a plain text list.
 //
 //   class Memo1Lines final : public gather::MarkupLines { ... };   // markup into Memo1
 //   Memo1Lines lines(*Memo1);
@@ -55,9 +57,14 @@ enum class Gathered {
 // Throws capture::CaptureError (load half, and TimeoutError while reading) or GatherFailed.
 Gathered gatherPage(capture::PageCapture& capture, const QString& address, MarkupLines& lines);
 
-// The steps around any reading of the loaded page, which gatherPage() and the gathering of
-// WordPress entries share: the load half, the end without a document, then `read` under
-// the failure guard (its failures become GatherFailed, except the bound running out).
+// The classic rule on the loaded page, the reading gatherPage() runs: the page's markup
+// into the list, then the builder on it.
+void readMarkup(capture::PageCapture& capture, const capture::BodyElement& body,
+                MarkupLines& lines);
+
+// The steps around any reading of the loaded page, which gatherPage() and the readers of
+// gatherPost() share: the load half, the end without a document, then `read` under the
+// failure guard (its failures become GatherFailed, except the bound running out).
 Gathered gatherWith(capture::PageCapture& capture, const QString& address,
                     const std::function<void(const capture::BodyElement&)>& read);
 

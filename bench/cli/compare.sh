@@ -16,7 +16,9 @@
 #      pages, with the cost per MB of each step up, which stays level when cost grows
 #      linearly with the page; the summary gives the 6 to 28 MB step's cost per MB over the
 #      0.6 to 6 MB step's (about 1 when linear; counted as met up to 1.5, for the noise);
-#   6. `lintwick-gather --markup` against `grep -F -c` on the 6 MB classic markup file.
+#   6. `lintwick-gather --markup` against `grep -F -c` on the 6 MB classic markup file;
+#   7. the default reading against `--entries classic` on the 6 MB page, and on the same page
+#      without comment items (where the default reading ends in the classic rule).
 # The summary at the end lists every figure beside its target.
 #
 # The pipeline greps for "Trackback from <a href": the browser writes tags in lower case
@@ -74,6 +76,8 @@ page post-60k-images 600 30
 page page-600k 6000
 page page-6m 60000
 page page-28m 280000
+# The 6 MB page without its comment items' ids: the default reading ends in the classic rule.
+sed 's/ id="comment-[0-9]*"//' "$work/pages/page-6m.html" >"$work/pages/page-6m-no-items.html"
 "$bin/bench/synthetic/synthetic_page" classic 60000 >"$work/classic-6m.html"
 
 "$bin/bench/cli/serve_pages" "$work/pages" 3600 >"$work/port" &
@@ -131,6 +135,18 @@ for name in page-6m post-60k post-60k-images; do
 done
 
 echo
+echo "== the default reading against --entries classic: the 6 MB page (its items announce their"
+echo "   trackbacks: step 3) and the same page without comment items (step 4, the classic rule)"
+declare -A reading_ratio
+for name in page-6m page-6m-no-items; do
+    hyperfine --warmup 1 --runs "$((runs * 2))" --output=pipe --export-json "$work/$name-reading.json" \
+        -n "lintwick-gather URL" "$gather '$(url "$name")'" \
+        -n "lintwick-gather --entries classic URL" "$gather --entries classic '$(url "$name")'"
+    reading_ratio[$name]=$(ratio "$(median_of "$work/$name-reading.json" 0)" \
+        "$(median_of "$work/$name-reading.json" 1)")
+done
+
+echo
 echo "== the window's whole gather of the 6 MB page against lintwick-gather, $gathers gathers each"
 "$bin/bench/app/app_benchmark" --benchmark_filter='^WholeGatherAgainstCommand/' \
     --gathers="$gathers" 2>/dev/null | tee "$work/app.txt"
@@ -183,6 +199,11 @@ row "lintwick-gather URL, 60 KB post, against the pipeline" "${time_ratio[post-6
     "at most 0.35" "$(verdict "${time_ratio[post-60k]}" 0.35)"
 row "60 KB post with 30 images answering in 100 ms each, against the pipeline" \
     "${time_ratio[post-60k-images]}" "at most 0.35" "$(verdict "${time_ratio[post-60k-images]}" 0.35)"
+row "lintwick-gather URL (the default reading) against --entries classic, 6 MB page" \
+    "${reading_ratio[page-6m]}" "at most 1.15" "$(verdict "${reading_ratio[page-6m]}" 1.15)"
+row "the same, 6 MB page without comment items (the default ends in the classic rule)" \
+    "${reading_ratio[page-6m-no-items]}" "at most 1.15" \
+    "$(verdict "${reading_ratio[page-6m-no-items]}" 1.15)"
 row "window, whole gather of the 6 MB page (click to result), against lintwick-gather" \
     "${window_ratio:--}" "at most 1.3" "$(verdict "${window_ratio:--}" 1.3)"
 row "peak memory of all processes, 6 MB page (pipeline $(mb "$pipeline_kb") MB)" \

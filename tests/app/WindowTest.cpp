@@ -170,6 +170,10 @@ private slots:
     void secondPressWhileLoadingRunsANestedGather();
     void closingDuringALoadEndsEveryCommandAndTheProgram();
 
+    void defaultReadingGathersAMarkedPage_data();
+    void defaultReadingGathersAMarkedPage();
+    void defaultReadingEditsAClassicPageInPlace();
+
 private:
     QString gather(const QUrl& address);
 
@@ -181,6 +185,9 @@ void WindowTest::init() {
     server_.serveFixture("/post/", "wordpress-post.html");
     server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
     window_ = std::make_unique<TfrmTrackback>();
+    // The tests of the text area's result read wordpress-post.html by the classic rule (its
+    // five lines, the class value among them); the default reading has tests of its own.
+    window_->setEntryReading(gather::EntryReading::Classic);
     // A short bound, so that a load that never ends fails the test soon.
     window_->pageCapture().setTimeout(std::chrono::seconds(15));
     window_->show();
@@ -862,6 +869,67 @@ void WindowTest::secondPressWhileLoadingRunsANestedGather() {
 
 // Closing the window while two commands wait for a page that never completes: both end
 // without touching Memo1 or showing a box, and the application's event loop ends.
+// The window's default reading, on pages whose comments carry WordPress's marks: the
+// trackback items' author links, nothing a commenter wrote; the description counts them.
+void WindowTest::defaultReadingGathersAMarkedPage_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("four marked trackbacks, a pingback that says \"Trackback from\"")
+        << "wordpress-post.html"
+        << QStringLiteral(" http://pinewold.example/2009/03/on-mountains/trackback/"
+                          " http://notes.example/?p=42&cpage=2/trackback/"
+                          " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
+                          " http://gardens.example/hedges/trackback/\n")
+        << "The last gather found 4 trackback addresses";
+    QTest::newRow("comments that write \"Trackback from <a href\"")
+        << "wordpress-comments/injected.html"
+        << " http://honest.example/2012/06/the-real-one/trackback/\n"
+        << "The last gather found 1 trackback address";
+    QTest::newRow("Twenty Ten's pings, both kinds written \"Pingback:\"")
+        << "wordpress-comments/twentyten.html"
+        << " http://tracked.example/2010/07/a-trackback/trackback/"
+           " http://pinged.example/2010/07/a-pingback/trackback/\n"
+        << "The last gather found 2 trackback addresses";
+}
+
+void WindowTest::defaultReadingGathersAMarkedPage() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, lines);
+    QFETCH(QString, description);
+    const TfrmTrackback fresh;
+    QCOMPARE(fresh.entryReading(), gather::EntryReading::Auto); // the window's default
+    window_->setEntryReading(gather::EntryReading::Auto);
+    server_.serveFixture("/marked/", fixture);
+    BoxRecorder recorder;
+    QCOMPARE(gather(server_.url("/marked/")), lines);
+    QCOMPARE(recorder.boxes.size(), 0);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             description);
+    QCOMPARE(window_->Memo1->textCursor().position(), 0);
+}
+
+// A page without comment items: the default reading is the classic rule, as ever: Memo1
+// receives the page's classic markup, then ParseTrackbacks edits it in place.
+void WindowTest::defaultReadingEditsAClassicPageInPlace() {
+    window_->setEntryReading(gather::EntryReading::Auto);
+    server_.serveBytes("/classic/",
+                       "<html><body><ol><li>Trackback from <a href=\"http://one.example/a/\">One"
+                       "</a></li><li>Trackback from <a href=\"http://two.example/b\">Two</a></li>"
+                       "</ol></body></html>");
+    QStringList texts;
+    connect(window_->Memo1, &QPlainTextEdit::textChanged, this,
+            [&] { texts.append(window_->Memo1->toPlainText()); });
+    QCOMPARE(gather(server_.url("/classic/")),
+             QStringLiteral(" http://one.example/a/trackback/ http://two.example/b/trackback/\n"));
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.first().contains(
+                 QStringLiteral("<LI>Trackback from <A href=\"http://one.example/a/\">One</A>")),
+             qPrintable(texts.first()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             QStringLiteral("The last gather found 2 trackback addresses"));
+}
+
 void WindowTest::closingDuringALoadEndsEveryCommandAndTheProgram() {
     server_.serveNeverEnding("/hangs/");
     server_.serveNeverEnding("/hangs-too/");

@@ -53,8 +53,25 @@ TEST_P(AcceptedEntriesOptions, ReadsIntoTheCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, AcceptedEntriesOptions,
     ::testing::Values(
-        // Without the options: the classic entries, unchecked, and the defaults.
-        Accepted{"Defaults", {"http://h/"}, Action::Gather, Entries::Classic, false, false, 8, 15},
+        // Without the options: the default reading, unchecked, and the defaults.
+        Accepted{"Defaults", {"http://h/"}, Action::Gather, Entries::Auto, false, false, 8, 15},
+        Accepted{"Auto",
+                 {"--entries=auto", "http://h/"},
+                 Action::Gather,
+                 Entries::Auto,
+                 false,
+                 false,
+                 8,
+                 15},
+        // The default reading's step 1 knows the pingbacks.
+        Accepted{"PingbacksWithTheDefault",
+                 {"--pingbacks", "http://h/"},
+                 Action::Gather,
+                 Entries::Auto,
+                 true,
+                 false,
+                 8,
+                 15},
         Accepted{"Classic",
                  {"--entries", "classic", "http://h/"},
                  Action::Gather,
@@ -91,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"Verify",
                  {"--verify", "http://h/"},
                  Action::Gather,
-                 Entries::Classic,
+                 Entries::Auto,
                  false,
                  true,
                  8,
@@ -99,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"VerifyWithLimits",
                  {"--verify", "--jobs", "3", "--source-timeout=2", "http://h/"},
                  Action::Gather,
-                 Entries::Classic,
+                 Entries::Auto,
                  false,
                  true,
                  3,
@@ -116,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"OneJob",
                  {"--verify", "--jobs", "1", "http://h/"},
                  Action::Gather,
-                 Entries::Classic,
+                 Entries::Auto,
                  false,
                  true,
                  1,
@@ -141,11 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"HelpFirst",
                  {"--help", "--entries", "nonsense"},
                  Action::Help,
-                 Entries::Classic,
+                 Entries::Auto,
                  false,
                  false,
                  8,
                  15}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// -v and --verbose ask for the one line that names the step; without them there is none.
+TEST(VerboseOption, ReadsIntoTheCommand) {
+    EXPECT_FALSE(cli::parseCommandLine({"http://h/"}).verbose);
+    EXPECT_TRUE(cli::parseCommandLine({"-v", "http://h/"}).verbose);
+    EXPECT_TRUE(cli::parseCommandLine({"http://h/", "--verbose"}).verbose);
+    EXPECT_TRUE(cli::parseCommandLine({"--verbose", "--markup", "-"}).verbose);
+}
 
 } // namespace

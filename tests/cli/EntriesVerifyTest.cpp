@@ -81,6 +81,8 @@ private slots:
     void initTestCase();
     void wordpressShapes_data();
     void wordpressShapes();
+    void defaultShapes_data();
+    void defaultShapes();
     void modes_data();
     void modes();
     void manyEntriesArePacked();
@@ -106,7 +108,9 @@ private:
 void EntriesVerifyTest::initTestCase() {
     for (const char* name :
          {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul", "walker-xhtml-div",
-          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected"})
+          "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected",
+          "twentyten", "twentyeleven", "twentytwelve", "inner-mark", "announced", "unannounced",
+          "classic-page"})
         server_.serveFixture(QStringLiteral("/%1/").arg(QLatin1String(name)),
                              QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
 
@@ -249,6 +253,61 @@ void EntriesVerifyTest::wordpressShapes() {
     QCOMPARE(programLines(run.err), QByteArrayList());
 }
 
+void EntriesVerifyTest::defaultShapes_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("verbose");
+
+    QTest::newRow("core walker, xhtml, div: the marks")
+        << "walker-xhtml-div" << QByteArray(" http://divided.example/2008/05/on-divs/trackback/\n")
+        << QByteArray("step 1, WordPress's comment-type marks: 1 entry");
+    QTest::newRow("marks inside and around the items")
+        << "inner-mark"
+        << QByteArray(" http://inside.example/2014/02/tracked/trackback/"
+                      " http://around.example/2014/02/tracked/trackback/\n")
+        << QByteArray("step 1, WordPress's comment-type marks: 2 entries");
+    QTest::newRow("Twenty Eleven: the pings")
+        << "twentyeleven"
+        << QByteArray(" http://eleven.example/2011/05/tracked/trackback/"
+                      " http://eleven.example/2011/05/pinged/trackback/\n")
+        << QByteArray("step 2, pings marked without their kind: 2 entries");
+    QTest::newRow("templates that announce their trackbacks")
+        << "announced"
+        << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
+                      " http://reply-tracked.example/2008/01/under/trackback/\n"
+                      " http://colon.example/2008/01/tracked/trackback/"
+                      " http://by.example/2008/01/tracked/trackback/"
+                      " http://cite.example/2008/01/tracked/trackback/"
+                      " http://garbled.example/2008/01/tracked/trackback/"
+                      " http://manual.example/2008/01/tracked/trackback/\n")
+        << QByteArray("step 3, comment items that announce a trackback: 7 entries");
+    QTest::newRow("items that announce nothing: no entries, no commenter's line")
+        << "unannounced" << QByteArray("\n")
+        << QByteArray("step 3, comment items that announce a trackback: 0 entries");
+    QTest::newRow("no comment items: the classic rule")
+        << "classic-page"
+        << QByteArray(" http://first.example/2006/06/a-post/trackback/"
+                      " http://second.example/2006/06/b/trackback/\n")
+        << QByteArray("step 4, the classic rule: 2 entries");
+}
+
+// The default reading through the program: the lines of each shape, and with -v the one
+// line that names the step and the count.
+void EntriesVerifyTest::defaultShapes() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, lines);
+    QFETCH(QByteArray, verbose);
+    const ProgramRun run = runProgram({server_.url("/" + page + "/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines);
+    QCOMPARE(programLines(run.err), QByteArrayList());
+    const ProgramRun told = runProgram({"--verbose", server_.url("/" + page + "/").toString()});
+    QCOMPARE(told.exitCode, 0);
+    QCOMPARE(told.out, lines);
+    QCOMPARE(programLines(told.err), QByteArrayList{"lintwick-gather: " + verbose});
+}
+
 void EntriesVerifyTest::modes_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QList<QUrl>>("kept");
@@ -257,11 +316,13 @@ void EntriesVerifyTest::modes_data() {
     const QByteArray noLink = "no link to the post";
     const QByteArray status404 = "HTTP status 404";
 
+    // The default reading finds WordPress's marks on this post: the trackback items, and
+    // not the reader's comment.
+    QTest::newRow("default") << QStringList{}
+                             << QList<QUrl>{src("links"), src("silent"), src("gone")}
+                             << QByteArrayList{};
     // The classic rule takes the reader's comment for an entry; the walker's "Pingback:"
     // trackback item is none to it.
-    QTest::newRow("classic") << QStringList{}
-                             << QList<QUrl>{src("links"), src("injected"), src("gone")}
-                             << QByteArrayList{};
     QTest::newRow("classic, explicitly")
         << QStringList{"--entries", "classic"}
         << QList<QUrl>{src("links"), src("injected"), src("gone")} << QByteArrayList{};
@@ -273,8 +334,11 @@ void EntriesVerifyTest::modes_data() {
         << QList<QUrl>{src("links"), src("silent"), src("pinged"), src("gone")} << QByteArrayList{};
     // --verify checks what pass 1 found, in page order.
     QTest::newRow("classic, verify")
-        << QStringList{"--verify"} << QList<QUrl>{src("links")}
+        << QStringList{"--entries", "classic", "--verify"} << QList<QUrl>{src("links")}
         << QByteArrayList{dropped(src("injected"), noLink), dropped(src("gone"), status404)};
+    QTest::newRow("default, verify")
+        << QStringList{"--verify"} << QList<QUrl>{src("links")}
+        << QByteArrayList{dropped(src("silent"), noLink), dropped(src("gone"), status404)};
     QTest::newRow("wordpress, verify")
         << QStringList{"--entries", "wordpress", "--verify", "--jobs", "2"}
         << QList<QUrl>{src("links")}
@@ -445,11 +509,11 @@ void EntriesVerifyTest::wrongCommandLine_data() {
 
     QTest::newRow("unknown entries")
         << QStringList{"--entries", "joomla", "http://a/"}
-        << QByteArray("--entries is classic or wordpress, not 'joomla'");
+        << QByteArray("--entries is auto, classic or wordpress, not 'joomla'");
     QTest::newRow("pingbacks, classic")
-        << QStringList{"--pingbacks", "http://a/"}
-        << QByteArray("--pingbacks needs --entries wordpress: only WordPress's comment items say "
-                      "which entries are pingbacks");
+        << QStringList{"--pingbacks", "--entries", "classic", "http://a/"}
+        << QByteArray("--pingbacks needs --entries auto or wordpress: only WordPress's comment "
+                      "items say which entries are pingbacks");
     QTest::newRow("jobs without verify")
         << QStringList{"--jobs", "2", "http://a/"}
         << QByteArray("--jobs needs --verify: it bounds the checking of the sources");

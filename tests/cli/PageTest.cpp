@@ -32,6 +32,7 @@ class PageTest : public QObject {
 private slots:
     void initTestCase();
     void gathersTheServedPost();
+    void defaultReadsTheCommentMarks();
     void pageWithoutEntriesGivesOneEmptyLine();
     void dumpMarkupWritesTheCapturedMarkup();
     void failures_data();
@@ -73,8 +74,8 @@ std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::
     }
 }
 
-// A served post gives exactly the lines of its trackback entries, and nothing but what
-// the engine itself may say goes to standard error.
+// The classic rule: a served post gives exactly the lines of its trackback entries, and
+// nothing but what the engine itself may say goes to standard error.
 void PageTest::gathersTheServedPost() {
     // The second entry stands on the line of its <LI class="trackback even ...">, whose
     // quoted class value holds the line's first double quote: that value, its spaces
@@ -88,11 +89,34 @@ void PageTest::gathersTheServedPost() {
         " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
         " http://gardens.example/hedges/trackback/\n";
 
+    const ProgramRun run = runProgram({"--entries", "classic", server_.url("/post/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines);
+    QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
+}
+
+// The default reading on the same post: its comments carry WordPress's marks, so the four
+// items marked trackback are the entries (not the pingback that says "Trackback from", nor
+// the class value the classic rule takes), and -v names the step on one line.
+void PageTest::defaultReadsTheCommentMarks() {
+    const QByteArray lines = " http://pinewold.example/2009/03/on-mountains/trackback/"
+                             " http://notes.example/?p=42&cpage=2/trackback/"
+                             " http://blog.example/2009/04/wäldchen-und-mühlen/trackback/"
+                             " http://gardens.example/hedges/trackback/\n";
     const ProgramRun run = runProgram({server_.url("/post/").toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, lines);
     QVERIFY2(!run.err.contains("lintwick-gather:"), run.err.constData());
+
+    const ProgramRun told = runProgram({"-v", server_.url("/post/").toString()});
+    QCOMPARE(told.exitCode, 0);
+    QCOMPARE(told.out, lines);
+    QVERIFY2(told.err.contains(
+                 "lintwick-gather: step 1, WordPress's comment-type marks: 4 entries\n"),
+             told.err.constData());
+    QCOMPARE(told.err.count("lintwick-gather:"), 1);
 }
 
 void PageTest::pageWithoutEntriesGivesOneEmptyLine() {

@@ -114,6 +114,11 @@ void ProgramTest::markup() {
     QCOMPARE(fromFile.out, output);
     QCOMPARE(fromFile.exitCode, 0);
 
+    // --verbose reports the step of a page's gather; markup has none to report.
+    const ProgramRun verbose = runProgram({"--verbose", "--markup", path});
+    QCOMPARE(verbose.err, QByteArray());
+    QCOMPARE(verbose.out, output);
+
     // Standard input that is the file itself (a redirection) is mapped like a named file.
     QProcess redirected;
     redirected.setStandardInputFile(path);
@@ -212,9 +217,11 @@ void ProgramTest::helpAndVersion() {
     const ProgramRun help = runProgram({"--help"});
     QVERIFY(help.finished);
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith("Usage: lintwick-gather [--timeout SECONDS] URL\n"));
+    QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
+                                "[--entries auto|wordpress]\n"));
     for (const char* option :
-         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--help", "--version"})
+         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
+          "--entries classic", "--entries wordpress", "--verbose", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }

@@ -4,16 +4,16 @@
 // error, so that a command-line program writes only its own lines there.
 //
 //   {
-//       const capture::SilencedEngineOutput silenced;  // standard error is /dev/null now
+//       const process::SilencedEngineOutput silenced;  // standard error is /dev/null now
 //       ... create the engine, load, serialize ...
 //   }                                                  // standard error is back
-//   capture::SilencedEngineOutput::restore();  // back at once (a fatal error must be seen)
+//   process::SilencedEngineOutput::restore();  // back at once (a fatal error must be seen)
 //
 // The engine's helper processes started meanwhile keep the silenced standard error for
 // their whole life.
 #pragma once
 
-namespace capture {
+namespace process {
 
 class SilencedEngineOutput {
 public:
@@ -27,4 +27,4 @@ public:
     static void restore();
 };
 
-} // namespace capture
+} // namespace process

@@ -4,7 +4,7 @@
 // shuts the engine down as usual, and then ends by the signal it got, as a shell expects
 // (exit status 130 for SIGINT, 143 for SIGTERM).
 //
-//   capture::StopSignals stop;                      // first: the signals are caught now
+//   process::StopSignals stop;                      // first: the signals are caught now
 //   QApplication application(argc, argv);
 //   capture::PageCapture pageCapture(&view);
 //   stop.stopCapture(&pageCapture);                 // a signal cancels the load
@@ -13,8 +13,10 @@
 #pragma once
 
 namespace capture {
-
 class PageCapture;
+}
+
+namespace process {
 
 class StopSignals {
 public:
@@ -29,10 +31,10 @@ public:
     // (PageCapture::stop(): every load, waiting or later, ends as cancelled). Call while
     // the application object exists; the watch ends with
     // pageCapture.
-    void stopCapture(PageCapture* pageCapture);
+    void stopCapture(capture::PageCapture* pageCapture);
 
     // The signal caught so far, or 0.
     static int caught();
 };
 
-} // namespace capture
+} // namespace process

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "capture/StopSignals.h"
+#include "process/StopSignals.h"
 
 #include "capture/PageCapture.h"
 
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace capture {
+namespace process {
 namespace {
 
 std::atomic<int> caughtSignal{0};
@@ -59,7 +59,7 @@ int StopSignals::caught() {
     return caughtSignal.load();
 }
 
-void StopSignals::stopCapture(PageCapture* pageCapture) {
+void StopSignals::stopCapture(capture::PageCapture* pageCapture) {
     if (wakePipe[0] >= 0) {
         auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, pageCapture);
         QObject::connect(notifier, &QSocketNotifier::activated, pageCapture, [pageCapture] {
@@ -73,4 +73,4 @@ void StopSignals::stopCapture(PageCapture* pageCapture) {
         pageCapture->stop();
 }
 
-} // namespace capture
+} // namespace process

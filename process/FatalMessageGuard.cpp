@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gather/FatalMessageGuard.h"
+#include "process/FatalMessageGuard.h"
 
-#include "capture/EngineOutput.h"
+#include "process/EngineOutput.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace gather {
+namespace process {
 namespace {
 
 struct HeldMessage {
@@ -79,7 +79,7 @@ void reportExitWhileGuarded() {
         }
     }
     const QByteArray line = s.linePrefix + reason.simplified().toUtf8() + "\n";
-    capture::SilencedEngineOutput::restore(); // the line must be seen
+    process::SilencedEngineOutput::restore(); // the line must be seen
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
 }
@@ -121,10 +121,10 @@ void FatalMessageGuard::finish() {
 
 void FatalMessageGuard::fail(const QByteArray& linePrefix, const QString& reason) {
     const QByteArray line = linePrefix + reason.simplified().toUtf8() + "\n";
-    capture::SilencedEngineOutput::restore(); // the line must be seen
+    process::SilencedEngineOutput::restore(); // the line must be seen
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
     _exit(1);
 }
 
-} // namespace gather
+} // namespace process

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "capture/EngineOutput.h"
+#include "process/EngineOutput.h"
 
 #include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace capture {
+namespace process {
 namespace {
 
 // A copy of the real standard error while it is silenced, else -1.
@@ -42,4 +42,4 @@ void SilencedEngineOutput::restore() {
     savedStderr = -1;
 }
 
-} // namespace capture
+} // namespace process

@@ -2,7 +2,7 @@
 // The one line of a guarded time that ends badly: a fatal Qt message, and an exit() that
 // Qt makes itself after a warning (as it does when the X11 connection breaks). Each row
 // runs this program again as a child that does the thing, and reads its stderr.
-#include "gather/FatalMessageGuard.h"
+#include "process/FatalMessageGuard.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,7 +17,7 @@ constexpr char kPrefix[] = "lintwick: cannot start: ";
 
 // What the child does, named by its first argument.
 int runChild(const char* what) {
-    gather::FatalMessageGuard guard(kPrefix, gather::FatalMessageGuard::Others::PassedOn);
+    process::FatalMessageGuard guard(kPrefix, process::FatalMessageGuard::Others::PassedOn);
     if (std::strcmp(what, "fatal") == 0)
         qFatal("The engine cannot start\nsecond line");
     if (std::strcmp(what, "warning-then-exit") == 0) {

@@ -6,8 +6,8 @@
 // back: finish() passes them on, or drops them when the guard was made to keep them off
 // stderr; a failure drops them, since the one line then says it all.
 //
-//   gather::FatalMessageGuard guard("lintwick: cannot start: ",
-//                                   gather::FatalMessageGuard::Others::PassedOn);
+//   process::FatalMessageGuard guard("lintwick: cannot start: ",
+//                                   process::FatalMessageGuard::Others::PassedOn);
 //   QApplication app(argc, argv);              // no display: "lintwick: cannot start: ..."
 //   guard.finish();
 //
@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace gather {
+namespace process {
 
 class FatalMessageGuard {
 public:
@@ -37,4 +37,4 @@ public:
     [[noreturn]] static void fail(const QByteArray& linePrefix, const QString& reason);
 };
 
-} // namespace gather
+} // namespace process

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gather/EntryLines.h"
+
+#include "trackbacks/ParseTrackbacks.h"
+
+namespace gather {
+
+void receiveTargets(trackbacks::LineList& lines, const std::vector<std::string>& targets) {
+    for (const std::string& target : targets)
+        lines.insert(lines.count(), trackbacks::TrackbackAddress(target));
+    trackbacks::PackIntoChunks(lines);
+}
+
+} // namespace gather

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines of entries that were read otherwise than by pass 1 (from the page's comments,
+// or kept by verification): each link target turned into its trackback address by the
+// builder's own rule, in page order, then packed by pass 2, on any line list (the window's
+// text area, a plain text list). Needs no Qt.
+//
+//   trackbacks::TextLines lines;
+//   gather::receiveTargets(lines, {"http://a.example/p", "http://b.example/q/"});
+//   // lines.text(): " http://a.example/p/trackback/ http://b.example/q/trackback/\r\n"
+#pragma once
+
+#include "trackbacks/LineList.h"
+
+#include <string>
+#include <vector>
+
+namespace gather {
+
+// The list is empty when called; it then holds the chunks, as ParseTrackbacks leaves them.
+void receiveTargets(trackbacks::LineList& lines, const std::vector<std::string>& targets);
+
+} // namespace gather

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gather/VerifyEntries.h"
+
+#include "verify/ReasonText.h"
+#include "verify/Verify.h"
+
+#include <QStringList>
+
+namespace gather {
+namespace {
+
+// The page's text made safe to print; an empty link target (a classic line whose first
+// double quotes enclose nothing) is shown as those quotes.
+std::string shownSource(const QString& source) {
+    return source.isEmpty() ? std::string("\"\"") : verify::oneLine(source).toStdString();
+}
+
+} // namespace
+
+std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets,
+                                         const QList<QUrl>& post, const VerifyOptions& options,
+                                         std::vector<DroppedEntry>& dropped) {
+    if (targets.empty())
+        return {};
+    QStringList sources;
+    sources.reserve(qsizetype(targets.size()));
+    for (const std::string& target : targets)
+        sources.append(QString::fromStdString(target));
+
+    verify::VerifyOptions verifying;
+    verifying.jobs = options.jobs;
+    // "At most N at once" holds for one host as well as for all.
+    verifying.jobsPerHost = options.jobs;
+    verifying.sourceTimeout = options.sourceTimeout;
+
+    VerifyProgress* progress = options.progress;
+    if (progress)
+        progress->begin();
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post, sources, verifying, [progress](int done, int total) {
+            if (progress)
+                progress->advance(done, total);
+        });
+    if (progress)
+        progress->end();
+
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const verify::SourceVerdict& verdict = verdicts.at(qsizetype(i));
+        if (verdict.kept())
+            kept.push_back(targets[i]);
+        else
+            dropped.push_back({shownSource(sources.at(qsizetype(i))),
+                               verdict.reason.toStdString()}); // the reason is safe already
+    }
+    return kept;
+}
+
+} // namespace gather
