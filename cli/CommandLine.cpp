@@ -137,6 +137,9 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (name == "--source-timeout") {
             once("--source-timeout");
             command.sourceTimeoutSeconds = parseSeconds(name, value());
+        } else if (name == "--verify-timeout") {
+            once("--verify-timeout");
+            command.verifyTimeoutSeconds = parseSeconds(name, value());
         } else if (name == "--dump-markup") {
             setMode(Action::DumpMarkup, name);
             setAddress(value());
@@ -167,7 +170,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     if (command.pingbacks && command.entries == Entries::Classic)
         throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
                          "comment items say which entries are pingbacks");
-    for (std::string_view option : {"--jobs", "--source-timeout"})
+    for (std::string_view option : {"--jobs", "--source-timeout", "--verify-timeout"})
         if (wasGiven(option) && !command.verify)
             throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
                                                    "the sources");

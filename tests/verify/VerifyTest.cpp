@@ -122,15 +122,15 @@ void VerifyTest::initTestCase() {
 void VerifyTest::verdicts_data() {
     QTest::addColumn<QString>("source"); // SERVER/ stands for the test server's root
     QTest::addColumn<int>("timeoutMs");
-    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("finding");
     QTest::addColumn<QString>("reason");
-    const int kept = int(verify::Outcome::LinksBack);
-    const int noLink = int(verify::Outcome::NoLink);
-    const int status = int(verify::Outcome::HttpStatus);
-    const int unreachable = int(verify::Outcome::Unreachable);
-    const int timedOut = int(verify::Outcome::TimedOut);
-    const int notHtml = int(verify::Outcome::NotHtml);
-    const int badRedirect = int(verify::Outcome::BadRedirect);
+    const int kept = int(verify::Finding::LinksBack);
+    const int noLink = int(verify::Finding::NoLink);
+    const int status = int(verify::Finding::HttpStatus);
+    const int unreachable = int(verify::Finding::Unreachable);
+    const int timedOut = int(verify::Finding::TimedOut);
+    const int notHtml = int(verify::Finding::NotHtml);
+    const int badRedirect = int(verify::Finding::BadRedirect);
     const int bound = 10'000;
 
     QTest::newRow("an absolute link") << "SERVER/absolute" << bound << kept << "";
@@ -201,7 +201,7 @@ void VerifyTest::verdicts_data() {
 void VerifyTest::verdicts() {
     QFETCH(QString, source);
     QFETCH(int, timeoutMs);
-    QFETCH(int, outcome);
+    QFETCH(int, finding);
     QFETCH(QString, reason);
     source.replace(QStringLiteral("SERVER/"), server_->url("/").toString());
     source.replace(QStringLiteral("REFUSED/"), testsupport::refusedUrl().toString());
@@ -211,8 +211,8 @@ void VerifyTest::verdicts() {
     const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), {source}, options);
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts.at(0).reason, reason);
-    QCOMPARE(int(verdicts.at(0).outcome), outcome);
-    QCOMPARE(verdicts.at(0).kept(), outcome == int(verify::Outcome::LinksBack));
+    QCOMPARE(int(verdicts.at(0).finding), finding);
+    QCOMPARE(verdicts.at(0).kept(), finding == int(verify::Finding::LinksBack));
 }
 
 // The same address, however written, is asked once and every entry gets its verdict.
@@ -369,7 +369,7 @@ void VerifyTest::wholeBound() {
     QCOMPARE(verdicts.at(2).reason, QStringLiteral("HTTP status 404"));
     for (qsizetype i = 3; i < verdicts.size(); ++i) {
         QCOMPARE(verdicts.at(i).reason, reason);
-        QCOMPARE(verdicts.at(i).outcome, verify::Outcome::NotChecked);
+        QCOMPARE(verdicts.at(i).finding, verify::Finding::NotChecked);
     }
     // Every connection is closed, and none was opened for a dead source after the first
     // eight jobs were taken.
