@@ -5,12 +5,17 @@
 // browser session would hold).
 #include "verify/Verify.h"
 #include "tests/support/TestHttpServer.h"
+#include "texts/Version.h"
 #include "SourceServer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
+
+#ifndef LINTWICK_PROJECT_VERSION
+#error "the build gives LINTWICK_PROJECT_VERSION, project()'s version"
+#endif
 
 namespace {
 
@@ -51,6 +56,7 @@ private slots:
     void wholeBound();
     void noCookiesNoCredentials();
     void compressedPage();
+    void userAgent();
 
 private:
     QList<QUrl> post() const { return {kGivenPost, kLoadedPost, server_->url("/local/a-post/")}; }
@@ -419,6 +425,23 @@ void VerifyTest::compressedPage() {
         verify::verifySources(post(), {server.url("/deflated").toString()});
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
     QVERIFY(server.requests().at(0).headers.value("accept-encoding").contains("deflate"));
+}
+
+// Every request says what fetched it: the program, its version as the build gives it, and
+// why, the same through a redirect.
+void VerifyTest::userAgent() {
+    SourceServer server;
+    server.route("/moved", SourceServer::response(301, "", "Location: /here\r\n"));
+    server.route("/here", SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post(), {server.url("/moved").toString()});
+    QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
+    QCOMPARE(server.requests().size(), 2);
+    const QByteArray expected =
+        "Mozilla/5.0 (compatible; Lintwick/" LINTWICK_PROJECT_VERSION "; trackback check)";
+    QCOMPARE(QByteArray(lintwick::kUserAgent), expected);
+    for (const SourceServer::Request& request : server.requests())
+        QCOMPARE(request.headers.value("user-agent"), expected);
 }
 
 QTEST_GUILESS_MAIN(VerifyTest)
