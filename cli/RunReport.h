@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What lintwick-gather makes of its input: the result lines of the trackback list builder,
-// written as the text area holds them, or the one line for standard error.
+// What a run of lintwick-gather writes and how it exits (RunReport), and the lines it is
+// made of: the result lines as the text area holds them, the stderr lines, the exit codes.
 //
 //   const cli::MarkupInput input("post.html");
 //   cli::RunReport report = cli::gatherFromMarkup(input.bytes());

@@ -55,6 +55,7 @@ std::string trackbackAddress(std::string_view target);
 // they are.
 std::vector<std::string> trackbackTargets(const TextLines& lines);
 
+// (ParseTrackbacks keeps the long-standing name of the window's method that runs it.)
 // Both passes, through the five operations of the line list only; returns the number of
 // trackback addresses (the lines pass 1 kept). Raises nothing of its own; a failure of a
 // line operation goes to the caller with the lines edited so far.
