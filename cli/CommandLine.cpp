@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include "texts/ShownText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -8,8 +10,13 @@
 namespace cli {
 namespace {
 
+// What the user typed, as every message shows outside text.
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + lintwick::shownText(s) + "'";
+}
+// An address the user typed, without its user information.
+std::string quotedAddress(std::string_view s) {
+    return "'" + lintwick::shownAddress(s) + "'";
 }
 
 // A whole number from `least` to `most`; `unit` ("seconds", or empty) names what it counts.
@@ -58,8 +65,8 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     };
     auto setAddress = [&](std::string_view value) {
         if (address)
-            throw UsageError("one address only: " + quoted(*address) + " and " + quoted(value) +
-                             " were given");
+            throw UsageError("one address only: " + quotedAddress(*address) + " and " +
+                             quotedAddress(value) + " were given");
         address = std::string(value);
     };
 
@@ -177,8 +184,8 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
 
     if (mode == Action::Markup) {
         if (address)
-            throw UsageError("--markup reads a file, not an address: " + quoted(*address) +
-                             " is one too many");
+            throw UsageError("--markup reads a file, not an address: " +
+                             quotedAddress(*address) + " is one too many");
         command.action = Action::Markup;
         command.markupFile = *markupFile;
         return command;

@@ -13,6 +13,7 @@
 #include "process/FatalMessageGuard.h"
 #include "process/StopSignals.h"
 #include "texts/ProgramNames.h"
+#include "verify/Verify.h"
 
 #include <QApplication>
 #include <QWebEngineView>
@@ -24,6 +25,16 @@
 #include <chrono>
 #include <exception>
 #include <string>
+
+// The command line states its defaults for --help and the parser, which need no Qt; they
+// are the bounds the page capture and the verification have of their own.
+static_assert(std::chrono::seconds(cli::Command::kDefaultTimeoutSeconds) ==
+              capture::PageCapture::kDefaultTimeout);
+static_assert(cli::Command::kDefaultJobs == verify::VerifyOptions{}.jobs);
+static_assert(std::chrono::seconds(cli::Command::kDefaultSourceTimeoutSeconds) ==
+              verify::VerifyOptions{}.sourceTimeout);
+static_assert(std::chrono::seconds(cli::Command::kDefaultVerifyTimeoutSeconds) ==
+              verify::VerifyOptions{}.overallTimeout);
 
 namespace {
 

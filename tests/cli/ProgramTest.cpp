@@ -153,6 +153,13 @@ void ProgramTest::markupFileThatCannotBeRead() {
     QCOMPARE(folderAsFile.out, QByteArray());
     QCOMPARE(folderAsFile.err,
              "lintwick-gather: cannot read " + folder.path().toLocal8Bit() + ": Is a directory.\n");
+
+    // A name that could drive a terminal is shown escaped, as all outside text is.
+    const ProgramRun escaped = runProgram({"--markup", folder.filePath("\x1b]0;owned\x07.html")});
+    QVERIFY(escaped.finished);
+    QCOMPARE(escaped.exitCode, 1);
+    QCOMPARE(escaped.err, "lintwick-gather: cannot open " + folder.path().toLocal8Bit() +
+                              "/\\x1b]0;owned\\x07.html: No such file or directory.\n");
 }
 
 // Input after a NUL is not part of the text: the result is complete without it, even
@@ -189,6 +196,16 @@ void ProgramTest::wrongCommandLine_data() {
     QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"}
                                    << QByteArray("one address only: 'http://a/' and "
                                                  "'http://b/' were given");
+    // What the user typed is shown as all outside text is: escaped.
+    QTest::newRow("unknown option that drives a terminal")
+        << QStringList{"--\x1b[2J\x1b]0;owned\x07", "http://x/"}
+        << QByteArray("unknown option '--\\x1b[2J\\x1b]0;owned\\x07'");
+    QTest::newRow("two addresses, one with a line break")
+        << QStringList{"http://a/\r\nb", "http://b/"}
+        << QByteArray("one address only: 'http://a/\\x0d\\x0ab' and 'http://b/' were given");
+    QTest::newRow("two addresses, one with a password")
+        << QStringList{"http://a/", "http://me:s3cret@b/"}
+        << QByteArray("one address only: 'http://a/' and 'http://b/' were given");
     QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "http://a/"}
                                  << QByteArray("--timeout needs a whole number of seconds, not "
                                                "'soon'");
