@@ -2,8 +2,8 @@
 #include "cli/Run.h"
 
 #include "cli/CommandLine.h"
-#include "cli/MarkupInput.h"
 #include "cli/EngineModule.h"
+#include "cli/MarkupInput.h"
 #include "cli/PageEngine.h"
 #include "cli/Usage.h"
 

@@ -63,6 +63,7 @@ std::string readingLine(gather::ReadingStep step, int entries);
 
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
 // readingLine() of a gather to the notes, before the entries dropped.
-RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose = false);
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
+                           bool verbose = false);
 
 } // namespace cli

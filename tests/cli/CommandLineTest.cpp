@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--markup", "page.html"},
                  {.action = Action::Markup, .markupFile = "page.html"}},
         Accepted{"MarkupStdin", {"--markup", "-"}, {.action = Action::Markup, .markupFile = "-"}},
-        Accepted{"MarkupEqualsStdin", {"--markup=-"}, {.action = Action::Markup, .markupFile = "-"}},
+        Accepted{
+            "MarkupEqualsStdin", {"--markup=-"}, {.action = Action::Markup, .markupFile = "-"}},
         // A timeout beside --markup is accepted and has nothing to limit.
         Accepted{"MarkupWithTimeout",
                  {"--markup", "f", "--timeout", "9"},
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--help", "--entries", "nonsense"},
                  {.action = Action::Help}},
         // The entries wanted and how they are checked.
-        Accepted{"Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .address = "http://h/"}},
+        Accepted{
+            "Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .address = "http://h/"}},
         // The default reading's step 1 knows the pingbacks.
         Accepted{"PingbacksWithTheDefault",
                  {"--pingbacks", "http://h/"},
@@ -146,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--verify", "--jobs", "1", "http://h/"},
                  {.action = kGather, .address = "http://h/", .verify = true, .jobs = 1}},
         // The classic entries are what --dump-markup and --markup serve already.
-        Accepted{"DumpMarkupClassic",
-                 {"--entries", "classic", "--dump-markup", "http://h/"},
-                 {.action = Action::DumpMarkup, .address = "http://h/", .entries = Entries::Classic}},
+        Accepted{
+            "DumpMarkupClassic",
+            {"--entries", "classic", "--dump-markup", "http://h/"},
+            {.action = Action::DumpMarkup, .address = "http://h/", .entries = Entries::Classic}},
         Accepted{"MarkupClassic",
                  {"--markup", "-", "--entries=classic"},
                  {.action = Action::Markup, .markupFile = "-", .entries = Entries::Classic}},

@@ -426,9 +426,8 @@ void EntriesVerifyTest::wholeVerificationBound() {
     }
     server_.serveBytes("/dead-sources/", commentPage(items));
 
-    const ProgramRun run =
-        runProgram({"--verify", "--jobs", "4", "--source-timeout", "600", "--verify-timeout", "3",
-                    post.toString()});
+    const ProgramRun run = runProgram({"--verify", "--jobs", "4", "--source-timeout", "600",
+                                       "--verify-timeout", "3", post.toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, chunk(trackbackAddresses({src("links-dead")})));

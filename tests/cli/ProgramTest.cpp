@@ -270,11 +270,10 @@ void ProgramTest::helpAndVersion() {
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
                                 "[--entries auto|wordpress]\n"));
-    for (const char* option :
-         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
-          "--entries classic", "--entries wordpress", "--verify", "--jobs N",
-          "--source-timeout SECONDS", "--verify-timeout SECONDS", "--verbose", "--help",
-          "--version"})
+    for (const char* option : {"--dump-markup URL", "--markup FILE", "--timeout SECONDS",
+                               "--entries auto", "--entries classic", "--entries wordpress",
+                               "--verify", "--jobs N", "--source-timeout SECONDS",
+                               "--verify-timeout SECONDS", "--verbose", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }
@@ -301,10 +300,13 @@ void ProgramTest::engineModuleThatCannotBeLoaded_data() {
     QTest::addColumn<QString>("module"); // what lies beside the program as the module
     QTest::addColumn<QByteArray>("message");
 
-    QTest::newRow("missing") << QString() << QByteArray(
-        "lintwick-gather: cannot find the page engine module lintwick-gather-engine.so.\n");
+    QTest::newRow("missing")
+        << QString()
+        << QByteArray(
+               "lintwick-gather: cannot find the page engine module lintwick-gather-engine.so.\n");
     QTest::newRow("not a shared object")
-        << QStringLiteral("garbage") << QByteArray("lintwick-gather: cannot load the page engine: ");
+        << QStringLiteral("garbage")
+        << QByteArray("lintwick-gather: cannot load the page engine: ");
     // A shared object, but not the module: it has no entry point.
     const QString qtCore =
         QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");

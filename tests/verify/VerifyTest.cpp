@@ -4,9 +4,9 @@
 // limits on fetches at once, the bound on the whole verification, nothing sent that a
 // browser session would hold).
 #include "verify/Verify.h"
+#include "SourceServer.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/Version.h"
-#include "SourceServer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -432,7 +432,8 @@ void VerifyTest::compressedPage() {
 void VerifyTest::userAgent() {
     SourceServer server;
     server.route("/moved", SourceServer::response(301, "", "Location: /here\r\n"));
-    server.route("/here", SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+    server.route("/here",
+                 SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
     const QList<verify::SourceVerdict> verdicts =
         verify::verifySources(post(), {server.url("/moved").toString()});
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
