@@ -23,16 +23,18 @@ if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z])
     message(FATAL_ERROR "debian/changelog: no date in its newest entry's trailer line "
                         "\"${changelog_trailer}\"")
 endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
 list(FIND months "${CMAKE_MATCH_2}" month)
 math(EXPR month "${month} + 1")
 string(REGEX REPLACE "^([1-9])$" "0\\1" month "${month}")
-string(REGEX REPLACE "^([1-9])$" "0\\1" day "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^([1-9])$" "0\\1" day "${day}")
 # The date of a reproducible build is SOURCE_DATE_EPOCH's (dpkg-buildpackage sets it to the
 # changelog's date), which string(TIMESTAMP) takes when it is set.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     string(TIMESTAMP LINTWICK_RELEASE_DATE "%Y-%m-%d" UTC)
 else()
-    set(LINTWICK_RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
+    set(LINTWICK_RELEASE_DATE "${year}-${month}-${day}")
 endif()
 
 # Fills in @PROJECT_VERSION@ and @LINTWICK_RELEASE_DATE@ in the manual page PAGE (a file

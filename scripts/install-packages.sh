@@ -21,13 +21,14 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
         if command -v sudo >/dev/null; then
-            why="sudo does not let $(id -un) run it without a password"
+            why="sudo does not let $(id -un) in without a password (sudo -n true fails)"
         else
             why="sudo is not installed"
         fi
         cat >&2 <<MESSAGE
 These Debian packages are missing: ${missing[*]}
-Installing them needs root, and $why. As root (for instance after \`su -\`), run:
+Installing them needs root, and $why.
+As root (for instance after \`su -\`), run:
 
     apt-get update && ${install[*]}
 

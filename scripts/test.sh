@@ -25,7 +25,8 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
 
 # A new network namespace (unshare -n) has its loopback interface down: up it goes, where
 # this user may, since every test talks to 127.0.0.1.
-if [ -r /sys/class/net/lo/flags ] && [ $(($(cat /sys/class/net/lo/flags) & 1)) -eq 0 ]; then
+# (Asked of the kernel through ip: /sys shows the namespace that mounted it.)
+if ! ip -o link show lo | grep -q '<[^>]*\bUP\b'; then
     if [ "$(id -u)" -eq 0 ] && ip link set lo up; then
         echo "== the loopback interface was down (a new network namespace): brought up"
     else
