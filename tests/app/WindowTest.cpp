@@ -419,7 +419,7 @@ void WindowTest::controlsCaptionsAndInitialText() {
 }
 
 void WindowTest::identity() {
-    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.1.0.0"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.1.0"));
     QCOMPARE(QString::fromUtf8(lintwick::kApplicationTitle),
              QStringLiteral("Marrowfen's WordPress Lintwick"));
     // Qt appends the display name to window titles only when one was set: none is.
