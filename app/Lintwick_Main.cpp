@@ -2,7 +2,10 @@
 #include "app/Lintwick_Main.h"
 #include "ui_Lintwick_Main.h"
 
+#include "app/Accessibility.h"
+#include "app/DroppedAddress.h"
 #include "app/ErrorBox.h"
+#include "app/HeldKeys.h"
 #include "app/MemoLines.h"
 #include "capture/PageCapture.h"
 #include "gather/GatherPage.h"
@@ -10,17 +13,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QQuickWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <QWindow>
@@ -43,6 +45,8 @@ const char kButtonDescription[] =
 const char kMemoName[] = "Trackback addresses";
 const char kMemoDescription[] =
     "After a gather, the trackback addresses of the page, in lines ready to copy";
+const char kGatheringDescription[] =
+    "Gathering: loading the page at the address and reading its trackback addresses";
 
 // Memo1's description once a gather has put its result there.
 QString resultDescription(int addresses) {
@@ -100,50 +104,14 @@ protected:
     }
 };
 
-// The application as assistive tools see it: its windows, without the browser engine's
-// offscreen Quick windows. The engine renders pages into those (one per view, titled
-// "Offscreen"); they never reach the screen, and the program has no Quick window of its own.
-class AccessibleApplication final : public QAccessibleApplication {
-public:
-    int childCount() const override { return int(windows().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QObjectList list = windows();
-        return index >= 0 && index < list.size()
-                   ? QAccessible::queryAccessibleInterface(list[index])
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(windows().indexOf(child->object())) : -1;
-    }
-
-private:
-    // What QAccessibleApplication lists (every top-level window but popups and the
-    // desktop, by its accessible root), less the engine's windows.
-    static QObjectList windows() {
-        QObjectList list;
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
-                continue;
-            if (qobject_cast<QQuickWindow*>(window) && !window->isVisible())
-                continue;
-            if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
-                list.append(root->object());
-        }
-        return list;
-    }
-};
-
-QAccessibleInterface* accessibleApplication(const QString&, QObject* object) {
-    return object && object == QCoreApplication::instance() ? new AccessibleApplication : nullptr;
-}
-
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TfrmTrackback>()),
+    // What assistive tools see of the controls is settled before they exist.
+    : QWidget(parent), ui_((lintwick::installAccessibility(), std::make_unique<Ui::TfrmTrackback>())),
       Memo1((ui_->setupUi(this), ui_->Memo1)), btnGather(ui_->btnGather),
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
-      capture_(std::make_unique<capture::PageCapture>(WebBrowser1)) {
+      capture_([this] { return makePageCapture(); }) {
     // The layout's anchors: the controls keep their distances to the edges they are
     // anchored at. The address box and the button stretch sideways, the text area both
     // ways; the browser keeps its place at the top left.
@@ -177,19 +145,18 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     btnGather->setAccessibleDescription(QString::fromUtf8(kButtonDescription));
     Memo1->setAccessibleName(QString::fromUtf8(kMemoName));
     Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
-    static const bool accessibleApplicationInstalled = [] {
-        QAccessible::installFactory(accessibleApplication);
-        return true;
-    }();
-    (void)accessibleApplicationInstalled;
 
     btnGather->installEventFilter(new PressOnEnter(btnGather));
+    // Installed last, so it sees the keys first: a held key presses once.
+    btnGather->installEventFilter(new lintwick::OncePerPress(
+        {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}, btnGather));
+    editAddress->installEventFilter(
+        new lintwick::OncePerPress({Qt::Key_Return, Qt::Key_Enter}, editAddress));
+    editAddress->installEventFilter(new lintwick::ReplaceOnDrop(editAddress));
     connect(btnGather, &QPushButton::clicked, this,
-            lintwick::guarded(this, [this] { btnGatherClick(); }));
+            lintwick::guarded(this, [this] { runGatherCommand(); }));
     connect(editAddress, &QLineEdit::returnPressed, this,
-            lintwick::guarded(this, [this] { btnGatherClick(); }));
-    connect(capture_.get(), &capture::PageCapture::loadingChanged, this,
-            [this](bool loading) { setBusy(loading); });
+            lintwick::guarded(this, [this] { runGatherCommand(); }));
 
     // The text area comes first in the tab order and has the focus when the window opens.
     Memo1->setFocus();
@@ -197,6 +164,46 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
 
 TfrmTrackback::~TfrmTrackback() {
     setBusy(false);
+}
+
+capture::PageCapture& TfrmTrackback::pageCapture() {
+    return *capture_;
+}
+
+std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
+    auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
+    connect(capture.get(), &capture::PageCapture::loadingChanged, this,
+            [this](bool loading) { setBusy(loading); });
+    // Announced once the capture is in place (the receivers may use it).
+    QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
+    return capture;
+}
+
+void TfrmTrackback::runGatherCommand() {
+    if (gathers_++ == 0)
+        gatherStarts();
+    // However the command ends (a result, nothing, a failure on its way to the error box).
+    struct Ended {
+        TfrmTrackback* window;
+        ~Ended() {
+            if (--window->gathers_ == 0)
+                window->gatherEnded();
+        }
+    } ended{this};
+    btnGatherClick();
+}
+
+void TfrmTrackback::gatherStarts() {
+    descriptionBefore_ = Memo1->accessibleDescription();
+    Memo1->setAccessibleDescription(QString::fromUtf8(kGatheringDescription));
+    lintwick::setAccessibleBusy(this, true);
+}
+
+void TfrmTrackback::gatherEnded() {
+    // Without a result the description is what it was before.
+    if (Memo1->accessibleDescription() == QString::fromUtf8(kGatheringDescription))
+        Memo1->setAccessibleDescription(descriptionBefore_);
+    lintwick::setAccessibleBusy(this, false);
 }
 
 namespace {
@@ -302,9 +309,35 @@ void TfrmTrackback::wheelEvent(QWheelEvent* event) {
 void TfrmTrackback::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
+        makeNativeWindowReadyForTheView();
         placeOnScreen();
     }
     QWidget::showEvent(event);
+}
+
+bool TfrmTrackback::event(QEvent* event) {
+    // Once the window has been painted, the engine starts, as soon as the loop is idle.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] { pageCapture(); });
+    }
+    return QWidget::event(event);
+}
+
+void TfrmTrackback::makeNativeWindowReadyForTheView() {
+    // The engine's view composes its pages with OpenGL, through a widget of its own that it
+    // puts into the view when it first renders. Finding such a widget in a window made for
+    // plain drawing, Qt gives the window an OpenGL surface by destroying its X window and
+    // making another: a new id, which the window manager frames and maps anew. Made with
+    // that surface before it is first mapped, the window keeps its X window; it is still
+    // drawn as before (a hidden view is never composed into it).
+    QWindow* window = windowHandle();
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        window->surfaceType() == QSurface::OpenGLSurface)
+        return;
+    window->destroy();
+    window->setSurfaceType(QSurface::OpenGLSurface);
+    window->create();
 }
 
 void TfrmTrackback::placeOnScreen() {
@@ -332,7 +365,8 @@ void TfrmTrackback::placeOnScreen() {
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {
     // Every waiting load returns at once; its command ends without touching anything.
-    capture_->cancel();
+    if (capture::PageCapture* capture = capture_.made())
+        capture->cancel();
     setBusy(false);
     QWidget::closeEvent(event);
 }

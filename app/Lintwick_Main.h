@@ -8,7 +8,8 @@
 //   frmTrackback.show();
 //   app.exec();
 //
-// The gather command (btnGatherClick, run by the button and by Enter in the address box):
+// The gather command (btnGatherClick, run by the button and by Enter in the address box,
+// once per key press however long the key is held):
 // load the typed address (a failure here reaches the error box with its own message;
 // the text area stays as it was), end silently without a document, then under one guard
 // serialize the document, replace the whole text area with the markup and run
@@ -20,11 +21,21 @@
 // As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
 // the screen's available area; it scrolls vertically (and only then) when it is lower than
 // the address box and the button together; Enter or Return on the focused button presses
-// it; an error box belongs to it. The browser stays hidden at its place: it draws nothing
-// and assistive tools do not present it. After a gather the text area shows its first line
-// from the start, the caret at the start, and its accessible description counts the
-// addresses.
+// it; an error box belongs to it; an address dropped on the address box replaces the old
+// one. The browser stays hidden at its place: it draws nothing and assistive tools do not
+// present it, nor its page. Assistive tools hear of a gather's start (the window turns
+// busy, the text area's description says a gather is under way) and of its end (busy no
+// more, the description counts the addresses or is as it was when nothing was gathered).
+// After a gather the text area shows its first line from the start, the caret at the
+// start.
+//
+// Start-up stays quick: the browser engine (page capture and its profile) starts once the
+// window has been painted, or when pageCapture() or a gather first needs it. On X11 the
+// window keeps the one X window it is shown with for the program's life, through the
+// engine's first use of its view (makeNativeWindowReadyForTheView()).
 #pragma once
+
+#include "app/OnDemand.h"
 
 #include <QWidget>
 
@@ -50,8 +61,15 @@ public:
     explicit TfrmTrackback(QWidget* parent = nullptr);
     ~TfrmTrackback() override;
 
-    // Page capture behind the gather command (tests adjust its time bound).
-    capture::PageCapture& pageCapture() { return *capture_; }
+    // Page capture behind the gather command (tests adjust its time bound), made on the
+    // first call unless the window made it after its first paint.
+    capture::PageCapture& pageCapture();
+    // True from the start of a gather command until it ends (nested ones included).
+    bool isGathering() const { return gathers_ > 0; }
+
+signals:
+    // Page capture, and with it the browser engine, has just been made.
+    void pageCaptureMade();
 
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
@@ -71,12 +89,21 @@ public:
     static constexpr int kTopControlsHeight = 46;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The gather command as the button and the address box run it: announced to
+    // assistive tools at its start and its end.
+    void runGatherCommand();
+    void gatherStarts();
+    void gatherEnded();
+    std::unique_ptr<capture::PageCapture> makePageCapture();
+    // Gives the window, before it is first mapped, the surface the engine's view needs.
+    void makeNativeWindowReadyForTheView();
     void setBusy(bool busy);
     // Places the controls for the window's size and the scroll bar's value.
     void layoutControls();
@@ -97,10 +124,13 @@ public:
     QWebEngineView* const WebBrowser1;
 
 private:
-    std::unique_ptr<capture::PageCapture> capture_;
+    lintwick::OnDemand<capture::PageCapture> capture_;
     QScrollBar* scrollBar_ = nullptr;
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
     bool busy_ = false;
     bool placed_ = false;
+    bool painted_ = false;
+    int gathers_ = 0;           // gather commands under way
+    QString descriptionBefore_; // Memo1's accessible description before they began
 };
