@@ -10,6 +10,7 @@
 // engine are up (no display, the engine cannot start) is one line on stderr and exit code
 // 1. The window is shown first; the engine starts once it has been painted.
 #include "app/CommandLine.h"
+#include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     capture::prepareEngine();
     // The engine's report of its graphics set-up is for its developers, not our users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The engine draws without OpenGL: no OpenGL driver is loaded at start.
+    lintwick::prepareSoftwareEngine();
     lintwick::StartupGuard guard;
     try {
         // Qt reads no argument of ours: the address could look like one of its own.

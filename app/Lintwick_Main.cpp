@@ -4,6 +4,7 @@
 
 #include "app/Accessibility.h"
 #include "app/DroppedAddress.h"
+#include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
 #include "app/HeldKeys.h"
 #include "app/MemoLines.h"
@@ -107,8 +108,10 @@ protected:
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
-    // What assistive tools see of the controls is settled before they exist.
-    : QWidget(parent), ui_((lintwick::installAccessibility(), std::make_unique<Ui::TfrmTrackback>())),
+    // What assistive tools see of the controls, and how the engine draws, are settled
+    // before the controls exist.
+    : QWidget(parent), ui_((lintwick::installAccessibility(), lintwick::useSoftwareEngine(),
+                            std::make_unique<Ui::TfrmTrackback>())),
       Memo1((ui_->setupUi(this), ui_->Memo1)), btnGather(ui_->btnGather),
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
       capture_([this] { return makePageCapture(); }) {
@@ -309,7 +312,6 @@ void TfrmTrackback::wheelEvent(QWheelEvent* event) {
 void TfrmTrackback::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
-        makeNativeWindowReadyForTheView();
         placeOnScreen();
     }
     QWidget::showEvent(event);
@@ -322,22 +324,6 @@ bool TfrmTrackback::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { pageCapture(); });
     }
     return QWidget::event(event);
-}
-
-void TfrmTrackback::makeNativeWindowReadyForTheView() {
-    // The engine's view composes its pages with OpenGL, through a widget of its own that it
-    // puts into the view when it first renders. Finding such a widget in a window made for
-    // plain drawing, Qt gives the window an OpenGL surface by destroying its X window and
-    // making another: a new id, which the window manager frames and maps anew. Made with
-    // that surface before it is first mapped, the window keeps its X window; it is still
-    // drawn as before (a hidden view is never composed into it).
-    QWindow* window = windowHandle();
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        window->surfaceType() == QSurface::OpenGLSurface)
-        return;
-    window->destroy();
-    window->setSurfaceType(QSurface::OpenGLSurface);
-    window->create();
 }
 
 void TfrmTrackback::placeOnScreen() {

@@ -30,9 +30,9 @@
 // start.
 //
 // Start-up stays quick: the browser engine (page capture and its profile) starts once the
-// window has been painted, or when pageCapture() or a gather first needs it. On X11 the
-// window keeps the one X window it is shown with for the program's life, through the
-// engine's first use of its view (makeNativeWindowReadyForTheView()).
+// window has been painted, or when pageCapture() or a gather first needs it. The engine
+// draws without OpenGL (EngineGraphics.h), so the window keeps the one native window it is
+// shown with for the program's life.
 #pragma once
 
 #include "app/OnDemand.h"
@@ -102,8 +102,6 @@ private:
     void gatherStarts();
     void gatherEnded();
     std::unique_ptr<capture::PageCapture> makePageCapture();
-    // Gives the window, before it is first mapped, the surface the engine's view needs.
-    void makeNativeWindowReadyForTheView();
     void setBusy(bool busy);
     // Places the controls for the window's size and the scroll bar's value.
     void layoutControls();
