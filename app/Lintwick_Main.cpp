@@ -318,9 +318,12 @@ void TfrmTrackback::showEvent(QShowEvent* event) {
 }
 
 bool TfrmTrackback::event(QEvent* event) {
+    // A window manager tells its frame (the title bar's height) once it has framed the
+    // window, which moves it: placed again with that frame, its title bar is on the screen.
     // Once the window has been painted, the engine starts, as soon as the loop is idle.
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
+        keepTheFrameOnScreen();
         QTimer::singleShot(0, this, [this] { pageCapture(); });
     }
     return QWidget::event(event);
@@ -347,6 +350,21 @@ void TfrmTrackback::placeOnScreen() {
     const int y =
         std::max(area.top(), std::min(kWindowPosition.y(), area.bottom() + 1 - outer.height()));
     move(x, y);
+}
+
+void TfrmTrackback::keepTheFrameOnScreen() {
+    // By its first paint the window manager has framed and mapped the window: the frame is
+    // known now, and a manager may have moved the window on its own (one that keeps a
+    // window larger than the screen at the screen's top left puts the client area there,
+    // and the title bar above it, off the screen). The top left comes back on the area.
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint shift(std::max(0, area.left() - frame.left()), std::max(0, area.top() - frame.top()));
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {

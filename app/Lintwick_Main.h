@@ -107,8 +107,11 @@ private:
     void layoutControls();
     // Scrolls the window so that the control with the focus is in view.
     void scrollIntoView(QWidget* control);
-    // Moves the window, at its layout's place, just enough to lie on its screen.
+    // Moves the window, at its layout's place, just enough to lie on its screen, its frame
+    // and title bar included (a window larger than the screen keeps its top left on it).
     void placeOnScreen();
+    // Once the window manager has framed the window: its frame's top left on the screen.
+    void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
 

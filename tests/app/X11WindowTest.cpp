@@ -27,13 +27,42 @@
 
 namespace {
 
-// A tool's output; fails the test when it cannot run.
-QByteArray run(const QString& program, const QStringList& arguments) {
+constexpr char kShowWindow[] = "--show-window";
+
+// The child of placedWholeOnTheScreen(): shows the window, lets the window manager frame
+// it, prints "frame X Y W H client X Y" (the frame as Qt knows it, in logical pixels; the
+// client area's top left on the screen as the X server has it, in device pixels).
+int showWindow(int argc, char** argv) {
+    capture::prepareEngine();
+    QApplication app(argc, argv);
+    TfrmTrackback window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    // Until the manager's frame is known, and a moment for any move it makes.
+    QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, 5'000);
+    QTest::qWait(300);
+    const QRect frame = window.frameGeometry();
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window.winId())});
+    xwininfo.waitForFinished(10'000);
+    const QString text = QString::fromLatin1(xwininfo.readAllStandardOutput());
+    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(text);
+    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(text);
+    std::printf("frame %d %d %d %d client %s %s\n", frame.x(), frame.y(), frame.width(),
+                frame.height(), qPrintable(x.captured(1)), qPrintable(y.captured(1)));
+    return 0;
+}
+
+// A tool's output, or nothing when it fails (said unless `quiet`).
+QByteArray run(const QString& program, const QStringList& arguments, bool quiet = false) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(20'000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        if (!quiet)
+            qWarning("%s failed: %s", qPrintable(program),
+                     process.readAllStandardError().constData());
         return {};
     }
     return process.readAllStandardOutput();
@@ -86,6 +115,9 @@ private slots:
     void oneNativeWindowThroughAGather();
     void aHeldKeyGathersOnce_data();
     void aHeldKeyGathersOnce();
+    void placedWholeOnTheScreen_data();
+    void placedWholeOnTheScreen();
+    void theProgramOpensWithTheAddressGiven();
 
 private:
     testsupport::TestHttpServer server_;
@@ -168,7 +200,72 @@ void X11WindowTest::aHeldKeyGathersOnce() {
     QVERIFY(window_->Memo1->toPlainText().contains(QStringLiteral("/trackback/")));
 }
 
+void X11WindowTest::placedWholeOnTheScreen_data() {
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("fits"); // the whole frame fits on the 1280 x 1024 screen
+    QTest::newRow("1: at the layout's place") << 1 << true;
+    QTest::newRow("2: moved just enough") << 2 << true;
+    QTest::newRow("3: larger than the screen, the title bar on it") << 3 << false;
+}
+
+// Where openbox shows the frame: its top left, and so the title bar, always on the screen;
+// the whole frame when it fits.
+
+void X11WindowTest::placedWholeOnTheScreen() {
+    QFETCH(int, scale);
+    QFETCH(bool, fits);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kShowWindow)});
+    QVERIFY(child.waitForFinished(60'000));
+    QCOMPARE(child.exitCode(), 0);
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(words.size(), 8);
+    QCOMPARE(words[0], QByteArray("frame"));
+    const QRect frame(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+    const QRect screen(0, 0, 1280 / scale, 1024 / scale); // logical pixels
+    QVERIFY2(screen.contains(frame.topLeft()), words.join(' ').constData());
+    if (fits)
+        QVERIFY2(screen.contains(frame), words.join(' ').constData());
+    // Above the client area stands the title bar: the client area begins below the top.
+    QVERIFY2(words[7].toInt() > 0, words.join(' ').constData());
+}
+
+// The program itself, `lintwick URL`: the address box holds URL, and the button (Tab from
+// the text area, which has the focus, then Space, through the X server) gathers that page.
+void X11WindowTest::theProgramOpensWithTheAddressGiven() {
+    window_.reset();
+    server_.serveFixture("/given/", "wordpress-post.html");
+    QProcess program;
+    program.start(QStringLiteral(LINTWICK_PROGRAM), {server_.url("/given/").toString()});
+    QVERIFY(program.waitForStarted());
+    const QString pid = QString::number(program.processId());
+    QByteArray found;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(found = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid}, true))
+             .trimmed()
+             .isEmpty(),
+        30'000);
+    const QString id = QString::fromLatin1(found.trimmed().split('\n').first());
+    run(QStringLiteral("xdotool"),
+        {"windowactivate", "--sync", id, "key", "--delay", "100", "Tab", "space"});
+    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 30'000);
+    QCOMPARE(program.state(), QProcess::Running); // no crash on its way
+    program.kill();
+    program.waitForFinished(10'000);
+    // Nothing on stderr (the engine's report of its graphics, warnings) but, as root, the
+    // line that says the sandbox is off.
+    QStringList lines = QString::fromUtf8(program.readAllStandardError())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("sandbox")); });
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kShowWindow) == 0)
+        return showWindow(argc, argv);
     capture::prepareEngine();
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
