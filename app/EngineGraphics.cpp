@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <cstdio>
+
 // Qt's own setter of the context that OpenGL contexts share (exported by Qt GUI, and used
 // so by Qt WebEngine; QOpenGLContext::globalShareContext() reads it).
 QT_BEGIN_NAMESPACE
@@ -16,6 +18,20 @@ namespace lintwick {
 namespace {
 
 QOpenGLContext* emptyContext = nullptr;
+QtMessageHandler nextHandler = nullptr;
+
+// The engine says once that it found no OpenGL to draw with: that is the plan here.
+void dropTheNoOpenGLWarning(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (type == QtWarningMsg &&
+        message.trimmed() == QLatin1String("No suitable graphics backend found"))
+        return;
+    if (nextHandler) {
+        nextHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
 
 void forgetEmptyContext() {
     qt_gl_set_global_share_context(nullptr);
@@ -37,6 +53,7 @@ void putEmptyContextInPlace() {
 
 void prepareSoftwareEngine() {
     qAddPreRoutine(putEmptyContextInPlace);
+    nextHandler = qInstallMessageHandler(dropTheNoOpenGLWarning);
 }
 
 void useSoftwareEngine() {

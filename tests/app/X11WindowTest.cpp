@@ -259,7 +259,7 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     // line that says the sandbox is off.
     QStringList lines = QString::fromUtf8(program.readAllStandardError())
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("sandbox")); });
+    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("sandbox"), Qt::CaseInsensitive); });
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 

@@ -3,7 +3,7 @@
 # Runs a command on a virtual X display of its own (Xvfb, 1280 x 1024) with a real window
 # manager (openbox) and the server's key auto-repeat on, then stops both:
 #   tests/app/with-x-display.sh build/default/tests/app/app_x11_tests
-# The command sees DISPLAY and QT_QPA_PLATFORM=xcb. Exit status: the command's, or 77 (a
+# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and an XDG_RUNTIME_DIR of its own. Exit status: the command's, or 77 (a
 # skipped test for CTest) when Xvfb or openbox is not installed.
 set -euo pipefail
 for tool in Xvfb openbox; do
@@ -40,6 +40,9 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+# As a desktop session has it: a private runtime folder.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # openbox takes over the screen: a window is framed and mapped only once it runs.
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
