@@ -6,7 +6,8 @@
 //     loads (a "document web" object once the engine exposes it) stays out of the tree;
 //   - the main window's busy state, on while a gather runs.
 //
-//   lintwick::installAccessibility();              // once, before the window is made
+//   lintwick::installAccessibility();    // once the first QWebEngineView exists (it installs
+//                                        // the engine's interfaces, which ours come before)
 //   lintwick::setAccessibleBusy(window, true);     // the state and its change event
 #pragma once
 

@@ -108,13 +108,13 @@ protected:
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
-    // What assistive tools see of the controls, and how the engine draws, are settled
-    // before the controls exist.
-    : QWidget(parent), ui_((lintwick::installAccessibility(), lintwick::useSoftwareEngine(),
-                            std::make_unique<Ui::TfrmTrackback>())),
+    // How the engine draws is settled before its view exists.
+    : QWidget(parent), ui_((lintwick::useSoftwareEngine(), std::make_unique<Ui::TfrmTrackback>())),
       Memo1((ui_->setupUi(this), ui_->Memo1)), btnGather(ui_->btnGather),
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
       capture_([this] { return makePageCapture(); }) {
+    // Installed once the engine's view exists, which installs its own: ours come first.
+    lintwick::installAccessibility();
     // The layout's anchors: the controls keep their distances to the edges they are
     // anchored at. The address box and the button stretch sideways, the text area both
     // ways; the browser keeps its place at the top left.
