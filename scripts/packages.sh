@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth openbox xdotool x11-utils libxcb1-dev
     appstream desktop-file-utils
 )
 # Building the Debian package (scripts/package.sh): dpkg-shlibdeps and dpkg-buildflags
