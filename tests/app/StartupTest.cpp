@@ -32,7 +32,7 @@ void StartupTest::commandLineWithoutADisplay_data() {
                                           "--help')\n";
     QTest::newRow("an unknown option with a value")
         << QStringList{"--colour=red", "http://host/"} << 2 << ""
-        << "lintwick: unknown option '--entries' (try 'lintwick --help')\n";
+        << "lintwick: unknown option '--colour' (try 'lintwick --help')\n";
     QTest::newRow("Qt's own options are not the program's")
         << QStringList{"-platform", "offscreen"} << 2 << ""
         << "lintwick: unknown option '-platform' (try 'lintwick --help')\n";
