@@ -362,7 +362,8 @@ void TfrmTrackback::keepTheFrameOnScreen() {
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = frameGeometry();
-    const QPoint shift(std::max(0, area.left() - frame.left()), std::max(0, area.top() - frame.top()));
+    const QPoint shift(std::max(0, area.left() - frame.left()),
+                       std::max(0, area.top() - frame.top()));
     if (!shift.isNull())
         move(pos() + shift);
 }

@@ -39,8 +39,8 @@ xcb_atom_t atom(xcb_connection_t* x, const char* name) {
 
 bool hasPid(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmPid, pid_t pid) {
     Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            x, xcb_get_property(x, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1),
+                               nullptr),
         &std::free);
     return reply && xcb_get_property_value_length(reply.get()) == 4 &&
            *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) ==
@@ -48,8 +48,7 @@ bool hasPid(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmPid, pid_t
 }
 
 // The window, or one of its children (the client inside a frame), is the program's.
-bool isTheProgramsWindow(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmPid,
-                         pid_t pid) {
+bool isTheProgramsWindow(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmPid, pid_t pid) {
     if (hasPid(x, window, netWmPid, pid))
         return true;
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr),

@@ -6,9 +6,9 @@
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
-#include "texts/UserMessages.h"
 #include "capture/PageCapture.h"
 #include "tests/support/TestHttpServer.h"
+#include "texts/UserMessages.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -566,14 +566,14 @@ void WindowTest::aDroppedAddressReplacesTheAddress_data() {
     const QString post = QStringLiteral("http://blog.example/2006/06/wordpress-203/");
     QTest::newRow("a link from a browser, with its text")
         << QList<QUrl>{QUrl(post)} << post << post;
-    QTest::newRow("links: the first") << QList<QUrl>{QUrl(post), QUrl("http://other.example/")}
-                                      << QString() << post;
+    QTest::newRow("links: the first")
+        << QList<QUrl>{QUrl(post), QUrl("http://other.example/")} << QString() << post;
     QTest::newRow("a text: its first line, trimmed")
         << QList<QUrl>{} << QStringLiteral("  %1 \nsecond line").arg(post) << post;
-    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/tmp/saved post.html")}
-                            << QString() << QStringLiteral("file:///tmp/saved post.html");
-    QTest::newRow("an empty text: nothing changes") << QList<QUrl>{} << QStringLiteral(" \n")
-                                                    << QString();
+    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/tmp/saved post.html")} << QString()
+                            << QStringLiteral("file:///tmp/saved post.html");
+    QTest::newRow("an empty text: nothing changes")
+        << QList<QUrl>{} << QStringLiteral(" \n") << QString();
 }
 
 // A real drop on the address box (the events a drag sends) replaces the whole address; the
@@ -702,8 +702,8 @@ void WindowTest::assistiveToolsHearTheStartAndTheEndOfAGather_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("after"); // Memo1's description at the end
     QTest::addColumn<int>("boxes");
-    const QString before =
-        QStringLiteral("After a gather, the trackback addresses of the page, in lines ready to copy");
+    const QString before = QStringLiteral(
+        "After a gather, the trackback addresses of the page, in lines ready to copy");
     QTest::newRow("a result") << "/post/"
                               << "The last gather found 5 trackback addresses" << 0;
     QTest::newRow("a failure: as before") << "/missing/" << before << 1;
@@ -744,8 +744,9 @@ void WindowTest::assistiveToolsHearTheStartAndTheEndOfAGather() {
 // The engine exposes a loaded page ("document web") below its view: neither it nor
 // anything of the page is in the tree, which ends at the hidden browser.
 void WindowTest::thePageStaysOutOfTheAccessibleTree() {
-    server_.serveBytes("/named/", "<html><head><title>Unseen title</title></head><body>"
-                                  "<h1>Unseen heading</h1><a href='/x'>Unseen link</a></body></html>");
+    server_.serveBytes("/named/",
+                       "<html><head><title>Unseen title</title></head><body>"
+                       "<h1>Unseen heading</h1><a href='/x'>Unseen link</a></body></html>");
     gather(server_.url("/named/"));
     QTest::qWait(300); // the engine sends its tree of the page
     QStringList seen;

@@ -47,8 +47,10 @@ int showWindow(int argc, char** argv) {
     xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window.winId())});
     xwininfo.waitForFinished(10'000);
     const QString text = QString::fromLatin1(xwininfo.readAllStandardOutput());
-    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(text);
-    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(text);
+    const auto x =
+        QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(text);
+    const auto y =
+        QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(text);
     std::printf("frame %d %d %d %d client %s %s\n", frame.x(), frame.y(), frame.width(),
                 frame.height(), qPrintable(x.captured(1)), qPrintable(y.captured(1)));
     return 0;
@@ -165,10 +167,14 @@ void X11WindowTest::oneNativeWindowThroughAGather() {
 void X11WindowTest::aHeldKeyGathersOnce_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("key"); // as xdotool names it
-    QTest::newRow("Return in the address box") << "editAddress" << "Return";
-    QTest::newRow("the keypad's Enter in the address box") << "editAddress" << "KP_Enter";
-    QTest::newRow("Return on the button") << "btnGather" << "Return";
-    QTest::newRow("Space on the button") << "btnGather" << "space";
+    QTest::newRow("Return in the address box") << "editAddress"
+                                               << "Return";
+    QTest::newRow("the keypad's Enter in the address box") << "editAddress"
+                                                           << "KP_Enter";
+    QTest::newRow("Return on the button") << "btnGather"
+                                          << "Return";
+    QTest::newRow("Space on the button") << "btnGather"
+                                         << "space";
 }
 
 // A key held for 1.5 s, which the X server repeats every 30 ms after 250 ms: one gather.
@@ -184,8 +190,7 @@ void X11WindowTest::aHeldKeyGathersOnce() {
     const int requests = server_.requestCount("/post/");
 
     QProcess holder;
-    holder.start(QStringLiteral("xdotool"),
-                 {"keydown", key, "sleep", "1.5", "keyup", key});
+    holder.start(QStringLiteral("xdotool"), {"keydown", key, "sleep", "1.5", "keyup", key});
     QVERIFY(holder.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(holder.state() == QProcess::NotRunning, 20'000);
     QTest::qWait(300); // what the server still has on its way, and a last gather
@@ -259,7 +264,9 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     // line that says the sandbox is off.
     QStringList lines = QString::fromUtf8(program.readAllStandardError())
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("sandbox"), Qt::CaseInsensitive); });
+    lines.removeIf([](const QString& line) {
+        return line.contains(QStringLiteral("sandbox"), Qt::CaseInsensitive);
+    });
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
