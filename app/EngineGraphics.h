@@ -13,9 +13,9 @@
 //
 // prepareSoftwareEngine() puts an empty context in the place of the one Qt WebEngine would
 // make (it then makes none; the engine never uses it), and keeps back the one warning of
-// the engine that it found no OpenGL. Call it before any other message handler is set. Without it
-// (the tests), the context is made as usual, and useSoftwareEngine() still keeps OpenGL out of the
-// view.
+// the engine that it found no OpenGL. Call it before any other message handler is set.
+// Without it (the tests), the context is made as usual, and useSoftwareEngine() still
+// keeps OpenGL out of the view.
 #pragma once
 
 namespace lintwick {

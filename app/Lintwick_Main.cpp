@@ -318,9 +318,8 @@ void TfrmTrackback::showEvent(QShowEvent* event) {
 }
 
 bool TfrmTrackback::event(QEvent* event) {
-    // A window manager tells its frame (the title bar's height) once it has framed the
-    // window, which moves it: placed again with that frame, its title bar is on the screen.
-    // Once the window has been painted, the engine starts, as soon as the loop is idle.
+    // Once the window has been painted: its frame on the screen, and the engine starts as
+    // soon as the loop is idle.
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         keepTheFrameOnScreen();

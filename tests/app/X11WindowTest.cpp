@@ -40,7 +40,7 @@ int showWindow(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     // Until the manager's frame is known, and a moment for any move it makes.
-    QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, 5'000);
+    (void)QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, 5'000);
     QTest::qWait(300);
     const QRect frame = window.frameGeometry();
     QProcess xwininfo;
