@@ -318,12 +318,21 @@ void TfrmTrackback::showEvent(QShowEvent* event) {
 }
 
 bool TfrmTrackback::event(QEvent* event) {
-    // Once the window has been painted: its frame on the screen, and the engine starts as
-    // soon as the loop is idle.
+    // Once the window has been painted, the engine starts as soon as the loop is idle.
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        keepTheFrameOnScreen();
         QTimer::singleShot(0, this, [this] { pageCapture(); });
+    }
+    // The first time the window manager's frame is known (it frames the window before it
+    // maps it, but tells the frame's size a little later, when busy), the frame's top left
+    // comes on the screen. Later the user places the window.
+    const QEvent::Type type = event->type();
+    if (!frameKnown_ && placed_ &&
+        (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+         type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
+        windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        frameKnown_ = true;
+        keepTheFrameOnScreen();
     }
     return QWidget::event(event);
 }
@@ -352,15 +361,14 @@ void TfrmTrackback::placeOnScreen() {
 }
 
 void TfrmTrackback::keepTheFrameOnScreen() {
-    // By its first paint the window manager has framed and mapped the window: the frame is
-    // known now, and a manager may have moved the window on its own (one that keeps a
-    // window larger than the screen at the screen's top left puts the client area there,
-    // and the title bar above it, off the screen). The top left comes back on the area.
+    // A manager may have moved the window on its own: one that keeps a window larger than
+    // the screen at the screen's top left puts the client area there, and the title bar
+    // above it, off the screen. The frame's top left comes back on the area.
     QScreen* screen = this->screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
+    const QRect frame = windowHandle()->frameGeometry();
     const QPoint shift(std::max(0, area.left() - frame.left()),
                        std::max(0, area.top() - frame.top()));
     if (!shift.isNull())

@@ -110,7 +110,7 @@ private:
     // Moves the window, at its layout's place, just enough to lie on its screen, its frame
     // and title bar included (a window larger than the screen keeps its top left on it).
     void placeOnScreen();
-    // Once the window manager has framed the window: its frame's top left on the screen.
+    // Once the window manager's frame is known: the frame's top left on the screen.
     void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
@@ -132,6 +132,7 @@ private:
     bool busy_ = false;
     bool placed_ = false;
     bool painted_ = false;
+    bool frameKnown_ = false; // the window manager's frame was known once
     int gathers_ = 0;           // gather commands under way
     QString descriptionBefore_; // Memo1's accessible description before they began
 };
