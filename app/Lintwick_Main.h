@@ -132,7 +132,7 @@ private:
     bool busy_ = false;
     bool placed_ = false;
     bool painted_ = false;
-    bool frameKnown_ = false; // the window manager's frame was known once
+    bool frameKnown_ = false;   // the window manager's frame was known once
     int gathers_ = 0;           // gather commands under way
     QString descriptionBefore_; // Memo1's accessible description before they began
 };

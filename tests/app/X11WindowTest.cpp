@@ -239,7 +239,8 @@ void X11WindowTest::placedWholeOnTheScreen() {
 }
 
 // The program itself, `lintwick URL`: the address box holds URL, and the button (Tab from
-// the text area, which has the focus, then Space, through the X server) gathers that page.
+// the text area, which has the focus, then Space, through the X server) gathers that page;
+// the window keeps its X window through the gather.
 void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     window_.reset();
     server_.serveFixture("/given/", "wordpress-post.html");
@@ -257,7 +258,13 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     run(QStringLiteral("xdotool"),
         {"windowactivate", "--sync", id, "key", "--delay", "100", "Tab", "space"});
     QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 30'000);
+    QTest::qWait(500);                            // the gather ends, the engine's view renders
     QCOMPARE(program.state(), QProcess::Running); // no crash on its way
+    // Its one X window, the same as before the gather, still on screen.
+    const QByteArray after =
+        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid}, true);
+    QCOMPARE(QString::fromLatin1(after.trimmed()), id);
+    QCOMPARE(mapState(id.toULongLong()), QStringLiteral("IsViewable"));
     program.kill();
     program.waitForFinished(10'000);
     // Nothing on stderr (the engine's report of its graphics, warnings) but, as root, the
