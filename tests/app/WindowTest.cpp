@@ -570,8 +570,8 @@ void WindowTest::aDroppedAddressReplacesTheAddress_data() {
         << QList<QUrl>{QUrl(post), QUrl("http://other.example/")} << QString() << post;
     QTest::newRow("a text: its first line, trimmed")
         << QList<QUrl>{} << QStringLiteral("  %1 \nsecond line").arg(post) << post;
-    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/tmp/saved post.html")} << QString()
-                            << QStringLiteral("file:///tmp/saved post.html");
+    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")} << QString()
+                            << QStringLiteral("file:///home/ann/saved post.html");
     QTest::newRow("an empty text: nothing changes")
         << QList<QUrl>{} << QStringLiteral(" \n") << QString();
 }
