@@ -8,7 +8,8 @@
 //   frmTrackback.show();
 //   app.exec();
 //
-// The gather command (btnGatherClick, run by the button and by Enter in the address box):
+// The gather command (btnGatherClick, run by the button and by Enter in the address box,
+// once per key press however long the key is held):
 // load the typed address (a failure here reaches the error box with its own message;
 // the text area stays as it was), end silently without a document, then under one guard
 // read the post's entries with the window's entry reading (gather/GatherPost.h; the
@@ -24,12 +25,21 @@
 // As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
 // the screen's available area; it scrolls vertically (and only then) when it is lower than
 // the address box and the button together; Enter or Return on the focused button presses
-// it; an error box belongs to it. The browser stays hidden at its place: it draws nothing
-// and assistive tools do not present it. After a gather the text area shows its first line
-// from the start, the caret at the start, and its accessible description counts the
-// addresses.
+// it; an error box belongs to it; an address dropped on the address box replaces the old
+// one. The browser stays hidden at its place: it draws nothing and assistive tools do not
+// present it, nor its page. Assistive tools hear of a gather's start (the window turns
+// busy, the text area's description says a gather is under way) and of its end (busy no
+// more, the description counts the addresses or is as it was when nothing was gathered).
+// After a gather the text area shows its first line from the start, the caret at the
+// start.
+//
+// Start-up stays quick: the browser engine (page capture and its profile) starts once the
+// window has been painted, or when pageCapture() or a gather first needs it. The engine
+// draws without OpenGL (EngineGraphics.h), so the window keeps the one native window it is
+// shown with for the program's life.
 #pragma once
 
+#include "app/OnDemand.h"
 #include "gather/Reading.h"
 
 #include <QWidget>
@@ -58,12 +68,19 @@ public:
     explicit TfrmTrackback(QWidget* parent = nullptr);
     ~TfrmTrackback() override;
 
-    // Page capture behind the gather command (tests adjust its time bound).
-    capture::PageCapture& pageCapture() { return *capture_; }
+    // Page capture behind the gather command (tests adjust its time bound), made on the
+    // first call unless the window made it after its first paint.
+    capture::PageCapture& pageCapture();
+    // True from the start of a gather command until it ends (nested ones included).
+    bool isGathering() const { return gathers_ > 0; }
 
     // Which entries of a post the gather command takes (the command line's --entries).
     void setEntryReading(gather::EntryReading reading) { entryReading_ = reading; }
     gather::EntryReading entryReading() const { return entryReading_; }
+
+signals:
+    // Page capture, and with it the browser engine, has just been made.
+    void pageCaptureMade();
 
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
@@ -88,19 +105,29 @@ public:
     static constexpr int kTopControlsHeight = 46;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The gather command as the button and the address box run it: announced to
+    // assistive tools at its start and its end.
+    void runGatherCommand();
+    void gatherStarts();
+    void gatherEnded();
+    std::unique_ptr<capture::PageCapture> makePageCapture();
     void setBusy(bool busy);
     // Places the controls for the window's size and the scroll bar's value.
     void layoutControls();
     // Scrolls the window so that the control with the focus is in view.
     void scrollIntoView(QWidget* control);
-    // Moves the window, at its layout's place, just enough to lie on its screen.
+    // Moves the window, at its layout's place, just enough to lie on its screen, its frame
+    // and title bar included (a window larger than the screen keeps its top left on it).
     void placeOnScreen();
+    // Once the window manager's frame is known: the frame's top left on the screen.
+    void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
 
@@ -114,7 +141,7 @@ public:
     QWebEngineView* const WebBrowser1;
 
 private:
-    std::unique_ptr<capture::PageCapture> capture_;
+    lintwick::OnDemand<capture::PageCapture> capture_;
     QScrollBar* scrollBar_ = nullptr;
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
@@ -122,4 +149,8 @@ private:
     int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;
+    bool painted_ = false;
+    bool frameKnown_ = false;   // the window manager's frame was known once
+    int gathers_ = 0;           // gather commands under way
+    QString descriptionBefore_; // Memo1's accessible description before they began
 };

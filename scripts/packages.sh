@@ -31,7 +31,7 @@ mapfile -t TEST_PACKAGES < <(debian_build_depends | grep -vx debhelper)
 TEST_PACKAGES+=(
     libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth openbox xdotool x11-utils libxcb1-dev
     iproute2
 )
 # Building the Debian package (scripts/package.sh): dpkg-buildpackage, debhelper and the
