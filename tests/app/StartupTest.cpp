@@ -26,7 +26,7 @@ void StartupTest::commandLineWithoutADisplay_data() {
     QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
     QTest::newRow("--help answers whatever follows")
         << QStringList{"--help", "--bogus", "a", "b"} << 0 << help << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "lintwick 0.1.0.0"
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "lintwick 0.1.0"
                                << "";
     QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << ""
                                        << "lintwick: unknown option '--bogus' (try 'lintwick "
