@@ -59,6 +59,9 @@ QString shown(const QUrl& url) {
 constexpr int kErrAborted = -3;
 // Chromium's net::ERR_UNEXPECTED_PROXY_AUTH: a server that is no proxy answered 407.
 constexpr int kErrUnexpectedProxyAuth = -323;
+// Chromium's net::ERR_INTERNET_DISCONNECTED: no network interface is up but loopback, so
+// the engine tries no address at all (not even a name lookup).
+constexpr int kErrInternetDisconnected = -106;
 
 QString span(std::chrono::milliseconds bound) {
     const auto ms = bound.count();
@@ -436,6 +439,10 @@ LoadResult PageCapture::takeDocument() {
             }
             if (outcome.errorCode == kErrUnexpectedProxyAuth)
                 throw error(loginMessage(at, 407));
+            if (outcome.errorCode == kErrInternetDisconnected)
+                throw error(QStringLiteral("The page %1 could not be loaded: this computer is not "
+                                           "connected to any network (%2).")
+                                .arg(where, displayText(outcome.errorString)));
             if (clientCertificateAsked_)
                 throw error(QStringLiteral("The page %1 could not be loaded: its server asks "
                                            "for a client certificate, and none is sent (%2).")

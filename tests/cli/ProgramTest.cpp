@@ -262,7 +262,7 @@ void ProgramTest::helpAndVersion() {
     const ProgramRun version = runProgram({"--version"});
     QVERIFY(version.finished);
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QByteArray("lintwick-gather 0.1.0.0\n"));
+    QCOMPARE(version.out, QByteArray("lintwick-gather 0.1.0\n"));
     QCOMPARE(version.err, QByteArray());
 
     const ProgramRun help = runProgram({"--help"});
