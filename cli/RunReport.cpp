@@ -39,12 +39,16 @@ std::string droppedLine(std::string_view source, std::string_view reason) {
            std::string(reason) + "\n";
 }
 
-std::string errorLine(std::string_view message) {
+std::string errorText(std::string_view message) {
     std::string text = lintwick::errorBoxText(message);
     // A message of several lines still takes one line of standard error.
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return std::string(lintwick::kGatherProgramName) + ": " + text + "\n";
+    return text;
+}
+
+std::string errorLine(std::string_view message) {
+    return std::string(lintwick::kGatherProgramName) + ": " + errorText(message) + "\n";
 }
 
 RunReport gatherFromMarkup(std::string_view markup) {
@@ -64,6 +68,23 @@ std::string readingLine(gather::ReadingStep step, int entries) {
            (entries == 1 ? " entry\n" : " entries\n");
 }
 
+std::string failureMessage(const CapturedPage& page, std::string_view address) {
+    switch (page.kind) {
+    case CapturedPage::Kind::Lines:
+    case CapturedPage::Kind::Markup:
+        return {};
+    case CapturedPage::Kind::NoDocument:
+        return lintwick::noDocumentMessage(address);
+    case CapturedPage::Kind::Cancelled:
+        return lintwick::cancelledLoadMessage(address);
+    case CapturedPage::Kind::LoadFailed:
+        return page.message;
+    case CapturedPage::Kind::GatherFailed:
+        break;
+    }
+    return lintwick::kGatherFailedMessage;
+}
+
 RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
@@ -76,16 +97,9 @@ RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, b
     }
     case CapturedPage::Kind::Markup:
         return {kExitSuccess, page.text, {}};
-    case CapturedPage::Kind::NoDocument:
-        return failure(lintwick::noDocumentMessage(address));
-    case CapturedPage::Kind::Cancelled:
-        return failure(lintwick::cancelledLoadMessage(address));
-    case CapturedPage::Kind::LoadFailed:
-        return failure(page.message);
-    case CapturedPage::Kind::GatherFailed:
-        break;
+    default:
+        return failure(failureMessage(page, address));
     }
-    return failure(lintwick::kGatherFailedMessage);
 }
 
 } // namespace cli

@@ -35,11 +35,15 @@ namespace cli {
 
 // A command in a failure message: every field.
 void PrintTo(const Command& c, std::ostream* os) {
-    *os << "{action " << int(c.action) << ", address '" << c.address << "', markupFile '"
+    *os << "{action " << int(c.action) << ", addresses {";
+    for (const std::string& address : c.addresses)
+        *os << "'" << address << "' ";
+    *os << "}, markupFile '"
         << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
         << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
         << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
-        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << "}";
+        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose
+        << ", json " << c.json << "}";
 }
 
 } // namespace cli
@@ -58,25 +62,42 @@ constexpr Action kGather = Action::Gather;
 INSTANTIATE_TEST_SUITE_P(
     Forms, AcceptedCommandLine,
     ::testing::Values(
-        Accepted{"Url", {"http://h/p/"}, {.action = kGather, .address = "http://h/p/"}},
+        Accepted{"Url", {"http://h/p/"}, {.action = kGather, .addresses = {"http://h/p/"}}},
         Accepted{"UrlAfterTimeout",
                  {"--timeout", "5", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .timeoutSeconds = 5}},
+                 {.action = kGather, .addresses = {"http://h/"}, .timeoutSeconds = 5}},
         Accepted{"TimeoutAfterUrl",
                  {"http://h/", "--timeout=7"},
-                 {.action = kGather, .address = "http://h/", .timeoutSeconds = 7}},
+                 {.action = kGather, .addresses = {"http://h/"}, .timeoutSeconds = 7}},
         Accepted{"LargestTimeout",
                  {"--timeout", "2147483", "x"},
-                 {.action = kGather, .address = "x", .timeoutSeconds = 2'147'483}},
+                 {.action = kGather, .addresses = {"x"}, .timeoutSeconds = 2'147'483}},
         // The address goes to page capture as typed.
-        Accepted{"AddressAsTyped", {"not a url"}, {.action = kGather, .address = "not a url"}},
-        Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, {.action = kGather, .address = "--odd"}},
+        Accepted{"AddressAsTyped", {"not a url"}, {.action = kGather, .addresses = {"not a url"}}},
+        Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, {.action = kGather, .addresses = {"--odd"}}},
+        // Several addresses: a batch, in the order given, options anywhere between them,
+        // the same address twice gathered twice.
+        Accepted{"TwoAddresses",
+                 {"http://a/", "http://b/"},
+                 {.action = kGather, .addresses = {"http://a/", "http://b/"}}},
+        Accepted{"AddressesAroundOptions",
+                 {"http://c/", "--timeout", "4", "http://a/", "-v", "--", "-b", "http://c/"},
+                 {.action = kGather,
+                  .addresses = {"http://c/", "http://a/", "-b", "http://c/"},
+                  .timeoutSeconds = 4,
+                  .verbose = true}},
+        Accepted{"Json",
+                 {"--json", "http://a/", "--verify", "http://b/"},
+                 {.action = kGather,
+                  .addresses = {"http://a/", "http://b/"},
+                  .verify = true,
+                  .json = true}},
         Accepted{"DumpMarkup",
                  {"--dump-markup", "http://h/"},
-                 {.action = Action::DumpMarkup, .address = "http://h/"}},
+                 {.action = Action::DumpMarkup, .addresses = {"http://h/"}}},
         Accepted{"DumpMarkupEquals",
                  {"--timeout", "3", "--dump-markup=http://h/"},
-                 {.action = Action::DumpMarkup, .address = "http://h/", .timeoutSeconds = 3}},
+                 {.action = Action::DumpMarkup, .addresses = {"http://h/"}, .timeoutSeconds = 3}},
         Accepted{"MarkupFile",
                  {"--markup", "page.html"},
                  {.action = Action::Markup, .markupFile = "page.html"}},
@@ -97,35 +118,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {.action = Action::Help}},
         // The entries wanted and how they are checked.
         Accepted{
-            "Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .address = "http://h/"}},
+            "Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .addresses = {"http://h/"}}},
         // The default reading's step 1 knows the pingbacks.
         Accepted{"PingbacksWithTheDefault",
                  {"--pingbacks", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .pingbacks = true}},
+                 {.action = kGather, .addresses = {"http://h/"}, .pingbacks = true}},
         Accepted{"Classic",
                  {"--entries", "classic", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .entries = Entries::Classic}},
+                 {.action = kGather, .addresses = {"http://h/"}, .entries = Entries::Classic}},
         Accepted{"WordPress",
                  {"--entries", "wordpress", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .entries = Entries::WordPress}},
+                 {.action = kGather, .addresses = {"http://h/"}, .entries = Entries::WordPress}},
         Accepted{"WordPressEquals",
                  {"http://h/", "--entries=wordpress"},
-                 {.action = kGather, .address = "http://h/", .entries = Entries::WordPress}},
+                 {.action = kGather, .addresses = {"http://h/"}, .entries = Entries::WordPress}},
         // --pingbacks may come before --entries wordpress.
         Accepted{"PingbacksFirst",
                  {"--pingbacks", "--entries", "wordpress", "http://h/"},
                  {.action = kGather,
-                  .address = "http://h/",
+                  .addresses = {"http://h/"},
                   .entries = Entries::WordPress,
                   .pingbacks = true}},
         Accepted{"Verify",
                  {"--verify", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .verify = true}},
+                 {.action = kGather, .addresses = {"http://h/"}, .verify = true}},
         Accepted{"VerifyWithLimits",
                  {"--verify", "--jobs", "3", "--source-timeout=2", "--verify-timeout", "20",
                   "http://h/"},
                  {.action = kGather,
-                  .address = "http://h/",
+                  .addresses = {"http://h/"},
                   .verify = true,
                   .jobs = 3,
                   .sourceTimeoutSeconds = 2,
@@ -135,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--jobs=64", "--source-timeout", "2147483", "--verify-timeout=2147483", "-v",
                   "http://h/"},
                  {.action = kGather,
-                  .address = "http://h/",
+                  .addresses = {"http://h/"},
                   .timeoutSeconds = 30,
                   .entries = Entries::WordPress,
                   .pingbacks = true,
@@ -146,22 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
                   .verbose = true}},
         Accepted{"OneJob",
                  {"--verify", "--jobs", "1", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .verify = true, .jobs = 1}},
+                 {.action = kGather, .addresses = {"http://h/"}, .verify = true, .jobs = 1}},
         // The classic entries are what --dump-markup and --markup serve already.
         Accepted{
             "DumpMarkupClassic",
             {"--entries", "classic", "--dump-markup", "http://h/"},
-            {.action = Action::DumpMarkup, .address = "http://h/", .entries = Entries::Classic}},
+            {.action = Action::DumpMarkup, .addresses = {"http://h/"}, .entries = Entries::Classic}},
         Accepted{"MarkupClassic",
                  {"--markup", "-", "--entries=classic"},
                  {.action = Action::Markup, .markupFile = "-", .entries = Entries::Classic}},
         // -v and --verbose ask for the one line that names the step.
         Accepted{"Verbose",
                  {"-v", "http://h/"},
-                 {.action = kGather, .address = "http://h/", .verbose = true}},
+                 {.action = kGather, .addresses = {"http://h/"}, .verbose = true}},
         Accepted{"VerboseAfterUrl",
                  {"http://h/", "--verbose"},
-                 {.action = kGather, .address = "http://h/", .verbose = true}},
+                 {.action = kGather, .addresses = {"http://h/"}, .verbose = true}},
         Accepted{"VerboseWithMarkup",
                  {"--verbose", "--markup", "-"},
                  {.action = Action::Markup, .markupFile = "-", .verbose = true}}),
@@ -210,10 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"OnlyTimeout", {"--timeout", "5"}, "no address"},
         Rejected{"UnknownOption", {"--bogus", "http://h/"}, "'--bogus'"},
         Rejected{"UnknownShortOption", {"-x"}, "'-x'"},
-        Rejected{"TwoAddresses", {"http://a/", "http://b/"}, "one address only"},
         Rejected{"DumpMarkupAndAddress",
                  {"--dump-markup", "http://a/", "http://b/"},
                  "one address only"},
+        Rejected{"AddressBeforeDumpMarkup",
+                 {"http://b/", "--dump-markup", "http://a/"},
+                 "'http://a/' and 'http://b/'"},
+        Rejected{"JsonWithMarkup", {"--json", "--markup", "f"}, "--json cannot be used with --markup"},
+        Rejected{"JsonWithDumpMarkup",
+                 {"--dump-markup", "http://a/", "--json"},
+                 "--json cannot be used with --dump-markup"},
+        Rejected{"JsonTwice", {"--json", "--json", "http://a/"}, "twice"},
+        Rejected{"JsonWithValue", {"--json=yes", "http://a/"}, "--json takes no value"},
         Rejected{"MarkupAndAddress", {"--markup", "f", "http://a/"}, "'http://a/'"},
         Rejected{"MarkupAndDumpMarkup",
                  {"--markup", "f", "--dump-markup", "u"},
