@@ -237,7 +237,8 @@ void capturePages(const cli::PageRequest& request, std::size_t& next) {
         progress.clear();
         if (!request.sink->take(next++, page))
             return;
-        progress.postsDone(next);
+        if (next < addresses.size())
+            progress.postsDone(next);
     }
 }
 
