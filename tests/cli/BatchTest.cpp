@@ -90,6 +90,7 @@ private slots:
     void jsonWithVerifyNamesTheDropped();
     void progressOnATerminal();
     void outputEndsBeforeTheProgram();
+    void signalEndsTheWholeRun();
 
 private:
     QStringList batch() const;
@@ -326,6 +327,31 @@ void BatchTest::outputEndsBeforeTheProgram() {
     QCOMPARE(out, alone.out);
     QVERIFY(ended);
     QVERIFY2(endedWhileStopped, "the output ended only when the program did");
+}
+
+// SIGTERM in the middle of a batch ends the whole run by that signal: the posts written
+// stay written, nothing more is written (not the post under way, not the ones after it).
+void BatchTest::signalEndsTheWholeRun() {
+    const ProgramRun alone = runProgram({server_.url("/post/").toString()});
+    QCOMPARE(alone.exitCode, 0);
+    const QString post = server_.url("/post/").toString();
+    QProcess process;
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments({post, server_.url("/hangs/").toString(), post});
+    const int before = server_.requestCount("/hangs/");
+    process.start();
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/hangs/") > before ||
+                                 process.state() == QProcess::NotRunning,
+                             30'000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30'000);
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGTERM);
+    QCOMPARE(process.readAllStandardOutput(), "==> " + post.toUtf8() + " <==\n" + alone.out);
+    QCOMPARE(programLines(process.readAllStandardError()), QByteArrayList());
 }
 
 QTEST_GUILESS_MAIN(BatchTest)
