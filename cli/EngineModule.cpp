@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,26 +220,39 @@ void capturePages(const cli::PageRequest& request, std::size_t& next) {
     int argc = 1;
     QApplication application(argc, argv);
 
-    QWebEngineView view;
-    capture::PageCapture pageCapture(&view);
-    // The bound is each page's own: every load() starts it afresh.
-    pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
-    stopSignals.stopCapture(&pageCapture);
+    // A page of its own for each run of posts that gather: after a post that failed, the
+    // next one gets a fresh page, in a profile and so a page process of its own, since the
+    // failed one's may still be busy (a script that never ends would hold up every later
+    // post of the same site).
+    std::unique_ptr<QWebEngineView> view;
+    std::unique_ptr<capture::PageCapture> pageCapture;
+    auto freshCapture = [&] {
+        pageCapture.reset();
+        view = std::make_unique<QWebEngineView>();
+        pageCapture = std::make_unique<capture::PageCapture>(view.get());
+        // The bound is each page's own: every load() starts it afresh.
+        pageCapture->setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
+        stopSignals.stopCapture(pageCapture.get());
+    };
+    freshCapture();
 
     const std::vector<std::string>& addresses = request.command.addresses;
     RunProgress progress(request.progressFd, addresses.size());
     progress.postsDone(0);
     while (next < addresses.size()) {
         const cli::CapturedPage page =
-            gatherOne(pageCapture, addresses[next], request.command, progress);
+            gatherOne(*pageCapture, addresses[next], request.command, progress);
         // A signal ends the whole run as it ends a single page: nothing more is written.
         if (process::StopSignals::caught() != 0)
             return;
         progress.clear();
         if (!request.sink->take(next++, page))
             return;
-        if (next < addresses.size())
-            progress.postsDone(next);
+        if (next == addresses.size())
+            break;
+        if (page.kind != cli::CapturedPage::Kind::Lines && page.kind != cli::CapturedPage::Kind::Markup)
+            freshCapture();
+        progress.postsDone(next);
     }
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather with several addresses, on pages served on 127.0.0.1: each post's section
 // is exactly what a run of that post alone writes, --json parses and holds the same lines,
-// a 404, a refused connection and a page that never completes in the middle of a batch
-// each get their one stderr line while the others are gathered (exit status 1), progress
+// a 404, a refused connection, a page that never completes and a busy one in the middle of a
+// batch each get their one stderr line while the others are gathered (exit status 1), progress
 // shows on a terminal, and the output's end reaches a reader before the program ends.
 #include "RunProgram.h"
 
@@ -107,6 +107,7 @@ void BatchTest::initTestCase() {
                                     "C</A></li></ol></body></html>");
     server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
     server_.serveNeverEnding("/hangs/");
+    server_.serveBytes("/busy/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
     server_.serveBytes("/src/links/", "<p><a href=\"" + server_.url("/checked/").toEncoded() +
                                           "\">the post</a></p>");
     server_.serveBytes("/src/silent/", "<p>nothing</p>");
@@ -115,13 +116,14 @@ void BatchTest::initTestCase() {
                                    trackbackItem(2, server_.url("/src/silent/"))));
 }
 
-// Gathered posts and failures mixed: a 404, a refused connection and a page that never
-// completes (bound by --timeout 2, each post's own), between posts that gather.
+// Gathered posts and failures mixed: a 404, a refused connection, a page that never
+// completes and one whose script never ends (bound by --timeout 2, each post's own), between
+// posts that gather, from the same server (the busy page's process must not hold them up).
 QStringList BatchTest::batch() const {
     return {server_.url("/post/").toString(),   server_.url("/missing/").toString(),
             server_.url("/quiet/").toString(),  testsupport::refusedUrl("/x/").toString(),
-            server_.url("/hangs/").toString(),  server_.url("/classic/").toString(),
-            server_.url("/post/").toString()};
+            server_.url("/hangs/").toString(),  server_.url("/busy/").toString(),
+            server_.url("/classic/").toString(), server_.url("/post/").toString()};
 }
 
 QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
@@ -150,7 +152,7 @@ void BatchTest::sectionsAreTheSingleRuns() {
             expectedErrors += programLines(singles[i].err);
         }
     }
-    QCOMPARE(expectedErrors.size(), 3); // the 404, the refused one, the one that hangs
+    QCOMPARE(expectedErrors.size(), 4); // the 404, the refused one, the two held up
 
     const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + addresses);
     QVERIFY(run.finished);
