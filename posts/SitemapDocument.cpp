@@ -73,7 +73,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
                 --depth; // readElementText() read the end tag too
                 if (xml.hasError())
                     break;
-                const QUrl location(text, QUrl::StrictMode);
+                const QUrl location(text, QUrl::TolerantMode);
                 if (!isWebAddress(location))
                     fail("<loc> at line " + std::to_string(line) +
                          " is not an http or https address: " + shown(text));

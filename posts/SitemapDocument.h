@@ -4,7 +4,7 @@
 // root's namespace required of the entries so that an extension's <image:loc> is no page.
 // Processing instructions (a stylesheet) and comments are passed over; a DOCTYPE is refused
 // before anything it declares is used, so no entity is ever expanded. Each <loc> must be an
-// absolute http or https address.
+// absolute http or https address (a stray space in it is mended, as a browser mends it).
 //
 //   posts::SitemapDocument sitemap = posts::parseSitemap(body, QUrl("http://b.example/s.xml"));
 //   sitemap.kind == posts::SitemapKind::Index;  sitemap.locations  // in document order

@@ -26,7 +26,7 @@ QByteArray urlset(const QByteArray& entries) {
 QStringList locations(const posts::SitemapDocument& document) {
     QStringList all;
     for (const QUrl& location : document.locations)
-        all << location.toString();
+        all << location.toString(QUrl::FullyEncoded);
     return all;
 }
 
@@ -87,6 +87,9 @@ void SitemapDocumentTest::reads_data() {
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><urlset><url>"
                       "<loc>http://b.example/m\xFChlen</loc></url></urlset>")
         << false << QStringList{QString::fromUtf8("http://b.example/m\xC3\xBChlen")};
+    QTest::newRow("a space, mended as a browser would")
+        << urlset("<url><loc>http://b.example/a b/</loc></url>") << false
+        << QStringList{"http://b.example/a%20b/"};
     QTest::newRow("empty") << urlset("") << false << QStringList{};
 }
 
@@ -96,7 +99,10 @@ void SitemapDocumentTest::reads() {
     QFETCH(QStringList, locations);
     const posts::SitemapDocument document = posts::parseSitemap(body, kSource);
     QCOMPARE(document.kind == posts::SitemapKind::Index, index);
-    QCOMPARE(::locations(document), locations);
+    QStringList expected;
+    for (const QString& location : locations)
+        expected << QUrl(location).toString(QUrl::FullyEncoded);
+    QCOMPARE(::locations(document), expected);
 }
 
 void SitemapDocumentTest::refuses_data() {

@@ -87,6 +87,7 @@ private slots:
     void refusedConnection();
     void notAWebAddress();
     void noCookiesNoCredentials();
+    void compressed();
 
 private:
     void serve(testsupport::TestHttpServer& server, const Routes& routes);
@@ -387,6 +388,28 @@ void SitemapReaderTest::noCookiesNoCredentials() {
         QFAIL("read a sitemap that is gone");
     } catch (const posts::PostsError& error) {
         QVERIFY2(!QString::fromStdString(error.what()).contains(u"s3cret"), error.what());
+    }
+}
+
+// A compressed transfer (Content-Encoding) is unpacked on the way and read; a sitemap file
+// that is itself compressed (sitemap.xml.gz) is refused with a line that says so.
+void SitemapReaderTest::compressed() {
+    testsupport::TestHttpServer server;
+    const QByteArray body = pages({"/a/", "/b/"}).replace('@', server.url("").toString().toUtf8());
+    // Deflate is zlib's format, which qCompress() writes after a length of its own.
+    server.serveRaw("/s.xml", "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n"
+                              "Content-Encoding: deflate\r\nConnection: close\r\n\r\n" +
+                                  qCompress(body).mid(4));
+    QCOMPARE(posts::readSitemap(server.url("/s.xml")).size(), 2u);
+
+    server.serveBytes("/s.xml.gz", "\x1f\x8b\x08\x00" + qCompress(body), "application/gzip");
+    try {
+        posts::readSitemap(server.url("/s.xml.gz"));
+        QFAIL("read a compressed sitemap file");
+    } catch (const posts::PostsError& error) {
+        QCOMPARE(QString::fromStdString(error.what()),
+                 "sitemap " + server.url("/s.xml.gz").toString() +
+                     ": compressed with gzip, which is not read: give the uncompressed sitemap");
     }
 }
 
