@@ -6,8 +6,11 @@
 #include "posts/SitemapFetch.h"
 #include "posts/WordPressSitemaps.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace posts {
 
@@ -103,6 +106,9 @@ void SitemapReader::fail(const std::string& error) {
 }
 
 std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options) {
+    // Without one the loop below would return at once, and no pages read as success.
+    if (!QCoreApplication::instance())
+        throw std::logic_error("posts::readSitemap needs a QCoreApplication");
     SitemapReader reader(sitemap, options);
     QEventLoop loop;
     QObject::connect(&reader, &SitemapReader::finished, &loop, &QEventLoop::quit);
