@@ -375,7 +375,10 @@ void SitemapReaderTest::noCookiesNoCredentials() {
     QCOMPARE(posts::readSitemap(withPassword).size(), 1u);
     const QList<QByteArray> heads =
         server.requestHeads("/index.xml") + server.requestHeads("/s.xml");
-    QCOMPARE(heads.size(), 2);
+    // Qt Network may send a request again on a fresh connection when the server closed the
+    // one it reused; every request counts.
+    QVERIFY(server.requestHeads("/index.xml").size() >= 1);
+    QVERIFY(server.requestHeads("/s.xml").size() >= 1);
     for (const QByteArray& head : heads) {
         QVERIFY2(!head.toLower().contains("\r\ncookie:"), head.constData());
         QVERIFY2(!head.toLower().contains("\r\nauthorization:"), head.constData());
