@@ -19,8 +19,17 @@
 // place, as always; entries read from the page's comments come in as their addresses,
 // packed by the same pass 2.
 // While a page loads the window keeps handling input (a second press runs a nested
-// command) and shows the busy cursor. Closing the window cancels every pending load: those
-// commands end without touching the text area or showing a box, and the program can end.
+// command); the busy cursor shows from a command's start to its end. Esc in the window, or
+// closing it, cancels every command under way at once, whatever its phase (the load, the
+// read, the source check): they end without touching the text area or showing a box, and
+// the program can end.
+//
+// The source check: the text area's context menu holds the checkable item "Keep only
+// trackbacks whose source links back" (sourceCheckAction()), remembered between runs in
+// the user's settings. When it is on, a gather checks the entries' sources as
+// lintwick-gather --verify does (the same gather::Request, with its defaults), keeping the
+// window usable meanwhile (a press of the button then does nothing but beep); afterwards
+// a box over the window names each entry dropped with its reason (DroppedEntriesBox.h).
 //
 // As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
 // the screen's available area; it scrolls vertically (and only then) when it is lower than
@@ -40,7 +49,7 @@
 #pragma once
 
 #include "app/OnDemand.h"
-#include "gather/Reading.h"
+#include "gather/Request.h"
 
 #include <QWidget>
 
@@ -48,9 +57,11 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QByteArray;
 class QLineEdit;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QScrollBar;
 class QWebEngineView;
@@ -74,9 +85,17 @@ public:
     // True from the start of a gather command until it ends (nested ones included).
     bool isGathering() const { return gathers_ > 0; }
 
-    // Which entries of a post the gather command takes (the command line's --entries).
+    // Which entries of a post the gather command takes (the command line's --entries),
+    // and whether the pings marked as pingbacks count too (--pingbacks).
     void setEntryReading(gather::EntryReading reading) { entryReading_ = reading; }
     gather::EntryReading entryReading() const { return entryReading_; }
+    void setPingbacks(bool pingbacks) { pingbacks_ = pingbacks; }
+    bool pingbacks() const { return pingbacks_; }
+
+    // The context menu's item "Keep only trackbacks whose source links back".
+    QAction* sourceCheckAction() const { return sourceCheck_; }
+    // The settings key that remembers it.
+    static constexpr char kSourceCheckSetting[] = "gather/keepOnlyTrackbacksLinkingBack";
 
 signals:
     // Page capture, and with it the browser engine, has just been made.
@@ -85,6 +104,9 @@ signals:
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
     void btnGatherClick();
+    // Ends every gather command under way at once (Esc): the text area keeps what it
+    // held, and no box shows.
+    void cancelGathers();
 
 public:
     // The trackback list builder over Memo1's lines, in place.
@@ -112,9 +134,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class SourceCheckProgress;
+
     // The gather command as the button and the address box run it: announced to
-    // assistive tools at its start and its end.
+    // assistive tools at its start and its end, followed by the box of the entries the
+    // source check dropped.
     void runGatherCommand();
+    void showSourceCheckMenu(const QPoint& at);
     void gatherStarts();
     void gatherEnded();
     std::unique_ptr<capture::PageCapture> makePageCapture();
@@ -146,6 +172,13 @@ private:
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
     gather::EntryReading entryReading_ = gather::EntryReading::Auto;
+    bool pingbacks_ = false;
+    QAction* sourceCheck_ = nullptr;
+    std::vector<bool*> cancelled_; // of each gather command under way, innermost last
+    int sourceChecks_ = 0;         // source checks under way
+    // What the last gather's source check dropped, of how many entries.
+    std::vector<gather::DroppedEntry> dropped_;
+    int droppedOf_ = 0;
     int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;

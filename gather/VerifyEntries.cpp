@@ -32,6 +32,7 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
     // "At most N at once" holds for one host as well as for all.
     verifying.jobsPerHost = options.jobs;
     verifying.sourceTimeout = options.sourceTimeout;
+    verifying.userInput = options.userInput;
 
     VerifyProgress* progress = options.progress;
     if (progress)
@@ -54,6 +55,10 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
                                verdict.reason.toStdString()}); // the reason is safe already
     }
     return kept;
+}
+
+void cancelVerifications() {
+    verify::cancelVerifications();
 }
 
 } // namespace gather
