@@ -36,8 +36,8 @@ constexpr std::array kWindowOptions{
                          gather::entryReadingNamed(value);
                      if (!reading)
                          throw WindowUsageError("--entries is " +
-                                                std::string(gather::kEntryReadingNames) +
-                                                ", not " + quoted(value));
+                                                std::string(gather::kEntryReadingNames) + ", not " +
+                                                quoted(value));
                      command.reading = *reading;
                  }},
     WindowOption{"--pingbacks", "", false,

@@ -18,8 +18,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,7 +142,8 @@ public:
             SeenDialog seen;
             seen.className = QString::fromLatin1(modal->metaObject()->className());
             seen.caption = modal->windowTitle();
-            if (auto* summary = modal->findChild<QLabel*>(QStringLiteral("droppedEntriesSummary"))) {
+            if (auto* summary =
+                    modal->findChild<QLabel*>(QStringLiteral("droppedEntriesSummary"))) {
                 seen.summary = summary->text();
                 seen.summaryPlain = summary->textFormat() == Qt::PlainText;
             }
@@ -687,8 +688,8 @@ void WindowTest::aDroppedAddressReplacesTheAddress_data() {
         << QList<QUrl>{QUrl(post), QUrl("http://other.example/")} << QString() << post;
     QTest::newRow("a text: its first line, trimmed")
         << QList<QUrl>{} << QStringLiteral("  %1 \nsecond line").arg(post) << post;
-    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")} << QString()
-                            << QStringLiteral("file:///home/ann/saved post.html");
+    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")}
+                            << QString() << QStringLiteral("file:///home/ann/saved post.html");
     QTest::newRow("an empty text: nothing changes")
         << QList<QUrl>{} << QStringLiteral(" \n") << QString();
 }
@@ -1267,20 +1268,24 @@ void WindowTest::commandLineChoosesTheReading_data() {
                                                   << "";
     QTest::newRow("--entries classic, then the address")
         << QStringList{"--entries", "classic", "http://host/p/"} << classic << false
-        << "http://host/p/" << "";
+        << "http://host/p/"
+        << "";
     QTest::newRow("the address, then --entries=wordpress --pingbacks")
-        << QStringList{"http://host/p/", "--entries=wordpress", "--pingbacks"} << wordpress
-        << true << "http://host/p/" << "";
-    QTest::newRow("--entries auto --pingbacks") << QStringList{"--entries", "auto", "--pingbacks"}
-                                                << automatic << true << "" << "";
+        << QStringList{"http://host/p/", "--entries=wordpress", "--pingbacks"} << wordpress << true
+        << "http://host/p/"
+        << "";
+    QTest::newRow("--entries auto --pingbacks")
+        << QStringList{"--entries", "auto", "--pingbacks"} << automatic << true << ""
+        << "";
     QTest::newRow("a reading that is not one")
         << QStringList{"--entries", "Auto"} << automatic << false << ""
         << "--entries is auto, classic or wordpress, not 'Auto'";
     QTest::newRow("--entries without its value")
-        << QStringList{"--entries"} << automatic << false << "" << "--entries needs a value";
-    QTest::newRow("--entries twice") << QStringList{"--entries=auto", "--entries=classic"}
-                                     << automatic << false << ""
-                                     << "--entries was given twice";
+        << QStringList{"--entries"} << automatic << false << ""
+        << "--entries needs a value";
+    QTest::newRow("--entries twice")
+        << QStringList{"--entries=auto", "--entries=classic"} << automatic << false << ""
+        << "--entries was given twice";
     QTest::newRow("--pingbacks with the classic rule")
         << QStringList{"--pingbacks", "--entries", "classic"} << automatic << false << ""
         << "--pingbacks needs --entries auto or wordpress: only WordPress's comment items say "
@@ -1346,18 +1351,19 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     // Loading: the page comes late. Reading: the page's own script keeps the page busy for
     // two seconds once it has loaded, so our scripts wait. Checking: a source comes late.
     server_.serveSlow("/slow/", kSlow, postWithSources(server_, {"/src/links/"}));
-    server_.serveBytes("/busy/",
-                       "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
-                       "2000; while (Date.now() < end) {} }, 0)\"><ol><li>Trackback from <a "
-                       "href=\"" +
-                           server_.url("/src/links/").toEncoded() +
-                           "\">a</a></li></ol></body></html>");
+    server_.serveBytes(
+        "/busy/", "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
+                  "2000; while (Date.now() < end) {} }, 0)\"><ol><li>Trackback from <a "
+                  "href=\"" +
+                      server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
     server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/slow/"}));
     server_.serveBytes("/src/links/", "<html><body><a href=\"" +
                                           server_.url("/checked/").toEncoded() +
                                           "\">the post</a></body></html>");
     server_.serveSlow("/src/slow/", kSlow, "<html><body>late</body></html>");
-    const QString path = phase == u"loading" ? "/slow/" : phase == u"reading" ? "/busy/" : "/checked/";
+    const QString path = phase == u"loading"   ? "/slow/"
+                         : phase == u"reading" ? "/busy/"
+                                               : "/checked/";
     window_->sourceCheckAction()->setChecked(sourceCheck);
     window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
     window_->editAddress->setText(server_.url(path).toString());
@@ -1377,8 +1383,8 @@ void WindowTest::escCancelsTheGatherAtOnce() {
         [&] {
             pressedInPhase = window_->isGathering() &&
                              window_->pageCapture().isLoading() == (phase == u"loading");
-            busyWhenPressed = QApplication::overrideCursor() &&
-                              lintwick::isAccessibleBusy(window_.get());
+            busyWhenPressed =
+                QApplication::overrideCursor() && lintwick::isAccessibleBusy(window_.get());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
     QElapsedTimer elapsed;
@@ -1409,9 +1415,9 @@ void WindowTest::escCancelsTheGatherAtOnce() {
 void WindowTest::escWithoutAGatherDoesNothing() {
     window_->Memo1->setPlainText(QStringLiteral("text"));
     BoxRecorder boxes;
-    for (QWidget* control : {static_cast<QWidget*>(window_->Memo1),
-                             static_cast<QWidget*>(window_->editAddress),
-                             static_cast<QWidget*>(window_->btnGather)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(window_->Memo1), static_cast<QWidget*>(window_->editAddress),
+          static_cast<QWidget*>(window_->btnGather)})
         QTest::keyClick(control, Qt::Key_Escape);
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("text"));
     QCOMPARE(boxes.boxes.size(), 0);
@@ -1449,16 +1455,17 @@ void WindowTest::sourceCheckItemInTheContextMenuIsRemembered() {
 // names the others with their reasons.
 void WindowTest::sourceCheckKeepsTheSourcesThatLinkBack() {
     const QByteArray post = server_.url("/checked/").toEncoded();
-    server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/no-link/",
-                                                               "/src/missing/", "/src/also/",
-                                                               "/src/text/"}));
-    server_.serveBytes("/src/links/",
-                       "<html><body><p>I wrote about <a href=\"" + post + "\">it</a>.</p></body></html>");
+    server_.serveBytes("/checked/",
+                       postWithSources(server_, {"/src/links/", "/src/no-link/", "/src/missing/",
+                                                 "/src/also/", "/src/text/"}));
+    server_.serveBytes("/src/links/", "<html><body><p>I wrote about <a href=\"" + post +
+                                          "\">it</a>.</p></body></html>");
     server_.serveBytes("/src/no-link/", "<html><body><a href=\"http://casino.example/\">win</a>"
                                         "</body></html>");
     server_.serveBytes("/src/missing/", "<html><body>gone</body></html>", "text/html", 404);
-    server_.serveBytes("/src/also/", "<html><body><a href=\"" + post + "#comments\">x</a>"
-                                     "</body></html>");
+    server_.serveBytes("/src/also/", "<html><body><a href=\"" + post +
+                                         "#comments\">x</a>"
+                                         "</body></html>");
     server_.serveBytes("/src/text/", "see " + post, "text/plain");
     window_->sourceCheckAction()->setChecked(true);
     window_->Memo1->setPlainText(QStringLiteral("before"));
@@ -1466,9 +1473,9 @@ void WindowTest::sourceCheckKeepsTheSourcesThatLinkBack() {
     BoxRecorder boxes;
     DialogRecorder dialogs;
     const QString lines = gather(server_.url("/checked/"));
-    QCOMPARE(lines, QStringLiteral(" %1trackback/ %2trackback/\n")
-                        .arg(server_.url("/src/links/").toString(),
-                             server_.url("/src/also/").toString()));
+    QCOMPARE(lines,
+             QStringLiteral(" %1trackback/ %2trackback/\n")
+                 .arg(server_.url("/src/links/").toString(), server_.url("/src/also/").toString()));
     QCOMPARE(boxes.boxes.size(), 0);
     QCOMPARE(dialogs.dialogs.size(), 1);
     const SeenDialog& box = dialogs.dialogs.first();
@@ -1490,8 +1497,8 @@ void WindowTest::sourceCheckKeepsTheSourcesThatLinkBack() {
 
     // Where every source links back, no box shows.
     server_.serveBytes("/all-good/", postWithSources(server_, {"/src/links-all/"}));
-    server_.serveBytes("/src/links-all/", "<a href=\"" + server_.url("/all-good/").toEncoded() +
-                                              "\">post</a>");
+    server_.serveBytes("/src/links-all/",
+                       "<a href=\"" + server_.url("/all-good/").toEncoded() + "\">post</a>");
     QCOMPARE(gather(server_.url("/all-good/")),
              QStringLiteral(" %1trackback/\n").arg(server_.url("/src/links-all/").toString()));
     QCOMPARE(dialogs.dialogs.size(), 1);
