@@ -54,6 +54,8 @@ const char kMemoDescription[] =
     "After a gather, the trackback addresses of the page, in lines ready to copy";
 const char kGatheringDescription[] =
     "Gathering: loading the page at the address and reading its trackback addresses";
+const char kCheckingDescription[] =
+    "Gathering: checking that the source of each trackback links back to the post";
 // The text area's context menu item of the source check.
 const char kSourceCheckItem[] = "Keep only trackbacks whose source links back";
 
@@ -281,8 +283,11 @@ void TfrmTrackback::gatherStarts() {
 
 void TfrmTrackback::gatherEnded() {
     // Without a result the description is what it was before.
-    if (Memo1->accessibleDescription() == QString::fromUtf8(kGatheringDescription))
+    const QString description = Memo1->accessibleDescription();
+    if (description == QString::fromUtf8(kGatheringDescription) ||
+        description == QString::fromUtf8(kCheckingDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
+    sourceChecks_ = 0; // (also after a check that failed on its way)
     setBusy(false);
     lintwick::setAccessibleBusy(this, false);
 }
@@ -332,6 +337,7 @@ public:
         if (cancelled_)
             throw GatherCancelled();
         ++window_.sourceChecks_;
+        window_.Memo1->setAccessibleDescription(QString::fromUtf8(kCheckingDescription));
     }
     void advance(int, int) override {}
     void end() override {

@@ -1372,6 +1372,7 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     DialogRecorder dialogs;
     bool pressedInPhase = false;
     bool busyWhenPressed = false;
+    QString descriptionWhenPressed;
     whenTrue(
         [&] {
             if (phase == u"loading")
@@ -1385,6 +1386,8 @@ void WindowTest::escCancelsTheGatherAtOnce() {
                              window_->pageCapture().isLoading() == (phase == u"loading");
             busyWhenPressed =
                 QApplication::overrideCursor() && lintwick::isAccessibleBusy(window_.get());
+            descriptionWhenPressed = QAccessible::queryAccessibleInterface(window_->Memo1)
+                                         ->text(QAccessible::Description);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
     QElapsedTimer elapsed;
@@ -1393,6 +1396,13 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     QTest::keyClick(window_->btnGather, Qt::Key_Space);
     QVERIFY(pressedInPhase);
     QVERIFY(busyWhenPressed);
+    // Assistive tools hear what the gather is doing.
+    QCOMPARE(descriptionWhenPressed,
+             phase == u"checking"
+                 ? QStringLiteral("Gathering: checking that the source of each trackback links "
+                                  "back to the post")
+                 : QStringLiteral("Gathering: loading the page at the address and reading its "
+                                  "trackback addresses"));
     QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
              qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(!window_->isGathering());
