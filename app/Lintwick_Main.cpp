@@ -237,8 +237,9 @@ std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
 
 void TfrmTrackback::runGatherCommand() {
     // The sources a check fetches are taken from the page already read: a command nested
-    // in the check would see its own result replaced by an older one.
-    if (sourceChecks_ > 0) {
+    // in the check (or in the last look at the input before a result) would see its own
+    // result replaced by an older one.
+    if (refusingPresses_ > 0) {
         QApplication::beep();
         return;
     }
@@ -287,9 +288,15 @@ void TfrmTrackback::gatherEnded() {
     if (description == QString::fromUtf8(kGatheringDescription) ||
         description == QString::fromUtf8(kCheckingDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
-    sourceChecks_ = 0; // (also after a check that failed on its way)
+    refusingPresses_ = 0; // (also after a check that failed on its way)
     setBusy(false);
     lintwick::setAccessibleBusy(this, false);
+}
+
+void TfrmTrackback::takeWaitingInput() {
+    ++refusingPresses_;
+    QCoreApplication::processEvents();
+    --refusingPresses_;
 }
 
 namespace {
@@ -297,11 +304,14 @@ namespace {
 // A gather cancelled while its page was read: it goes no further.
 struct GatherCancelled : std::exception {};
 
+} // namespace
+
 // Memo1 receives the markup, then the builder edits its lines in place; or it receives
-// the addresses of the entries and pass 2 packs them. Nothing reaches Memo1 once the
-// command was cancelled (the page is read without user input, so Esc may have come
-// just before).
-class Memo1Lines final : public gather::ResultLines {
+// the addresses of the entries and pass 2 packs them. The page is read without taking
+// the user's input (a second gather must not navigate it meanwhile): before the result
+// replaces what Memo1 holds, the input that came meanwhile is taken, and nothing reaches
+// Memo1 once the command was cancelled (by an Esc that came then, for instance).
+class TfrmTrackback::Memo1Lines final : public gather::ResultLines {
 public:
     Memo1Lines(TfrmTrackback& window, const bool& cancelled)
         : window_(window), cancelled_(cancelled) {}
@@ -318,14 +328,13 @@ public:
 
 private:
     void goOn() const {
+        window_.takeWaitingInput();
         if (cancelled_)
             throw GatherCancelled();
     }
     TfrmTrackback& window_;
     const bool& cancelled_;
 };
-
-} // namespace
 
 // Counts the source checks under way (a command pressed meanwhile does nothing), and ends
 // a cancelled command before and after its check.
@@ -336,12 +345,12 @@ public:
     void begin() override {
         if (cancelled_)
             throw GatherCancelled();
-        ++window_.sourceChecks_;
+        ++window_.refusingPresses_;
         window_.Memo1->setAccessibleDescription(QString::fromUtf8(kCheckingDescription));
     }
     void advance(int, int) override {}
     void end() override {
-        --window_.sourceChecks_;
+        --window_.refusingPresses_;
         if (cancelled_)
             throw GatherCancelled();
     }

@@ -22,13 +22,14 @@
 // command); the busy cursor shows from a command's start to its end. Esc in the window, or
 // closing it, cancels every command under way at once, whatever its phase (the load, the
 // read, the source check): they end without touching the text area or showing a box, and
-// the program can end.
+// the program can end. (The page is read without taking input: an Esc that comes then is
+// taken as soon as the read is done, before the result reaches the text area.)
 //
 // The source check: the text area's context menu holds the checkable item "Keep only
 // trackbacks whose source links back" (sourceCheckAction()), remembered between runs in
 // the user's settings. When it is on, a gather checks the entries' sources as
 // lintwick-gather --verify does (the same gather::Request, with its defaults), keeping the
-// window usable meanwhile (a press of the button then does nothing but beep); afterwards
+// window usable meanwhile (a press of the button then only beeps); afterwards
 // a box over the window names each entry dropped with its reason (DroppedEntriesBox.h).
 //
 // As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
@@ -134,6 +135,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class Memo1Lines;
     class SourceCheckProgress;
 
     // The gather command as the button and the address box run it: announced to
@@ -141,6 +143,9 @@ private:
     // source check dropped.
     void runGatherCommand();
     void showSourceCheckMenu(const QPoint& at);
+    // Dispatches the input that came while the page was read (an Esc, for instance); a
+    // press of the button meanwhile does nothing.
+    void takeWaitingInput();
     void gatherStarts();
     void gatherEnded();
     std::unique_ptr<capture::PageCapture> makePageCapture();
@@ -175,7 +180,7 @@ private:
     bool pingbacks_ = false;
     QAction* sourceCheck_ = nullptr;
     std::vector<bool*> cancelled_; // of each gather command under way, innermost last
-    int sourceChecks_ = 0;         // source checks under way
+    int refusingPresses_ = 0;      // source checks and looks at the input under way
     // What the last gather's source check dropped, of how many entries.
     std::vector<gather::DroppedEntry> dropped_;
     int droppedOf_ = 0;

@@ -213,24 +213,32 @@ void X11WindowTest::aHeldKeyGathersOnce() {
 }
 
 void X11WindowTest::escThroughTheXServerCancels_data() {
-    QTest::addColumn<bool>("sourceCheck");
-    QTest::newRow("while the page loads") << false;
-    QTest::newRow("while the sources are checked") << true;
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("while the page loads") << "loading";
+    QTest::newRow("while the page is read") << "reading";
+    QTest::newRow("while the sources are checked") << "checking";
 }
 
-// Esc as the X server delivers it, while the page loads (the load waits taking user input)
-// and while the sources are checked (the check takes user input too): the gather ends at
-// once, long before the slow answer, with the text area as it was and no box.
+// Esc as the X server delivers it, while the page loads (the load waits taking user input),
+// while it is read (its script keeps it busy for 3 s: the read takes no input, the Esc is
+// taken once it is done) and while the sources are checked (the check takes user input):
+// the gather ends long before the slow answer, with the text area as it was and no box.
 void X11WindowTest::escThroughTheXServerCancels() {
-    QFETCH(bool, sourceCheck);
+    QFETCH(QString, phase);
+    const bool sourceCheck = phase == u"checking";
     constexpr std::chrono::seconds kSlow{20};
     const QByteArray source = server_.url("/src/late/").toEncoded();
     const QByteArray post = "<html><body><ol><li>Trackback from <a href=\"" + source +
                             "\">late</a></li></ol></body></html>";
-    if (sourceCheck)
+    if (phase == u"loading")
+        server_.serveSlow("/post-late-source/", kSlow, post);
+    else if (phase == u"checking")
         server_.serveBytes("/post-late-source/", post);
     else
-        server_.serveSlow("/post-late-source/", kSlow, post);
+        server_.serveBytes("/post-late-source/",
+                           "<html><body onload=\"setTimeout(function () { var end = Date.now() "
+                           "+ 3000; while (Date.now() < end) {} }, 0)\"><p>busy</p>" +
+                               post + "</body></html>");
     server_.serveSlow("/src/late/", kSlow, "<html><body>late</body></html>");
     const QString waitedFor = sourceCheck ? "/src/late/" : "/post-late-source/";
     window_->setEntryReading(gather::EntryReading::Classic);
@@ -245,7 +253,8 @@ void X11WindowTest::escThroughTheXServerCancels() {
     bool pressed = false;
     QTimer poll;
     poll.callOnTimeout([&] {
-        if (pressed || server_.requestCount(waitedFor) == 0)
+        if (pressed || server_.requestCount(waitedFor) == 0 ||
+            (phase == u"reading" && window_->pageCapture().isLoading()))
             return;
         pressed = QProcess::startDetached(QStringLiteral("xdotool"), {"key", "Escape"});
     });
