@@ -284,6 +284,7 @@ private slots:
     void escCancelsTheGatherAtOnce_data();
     void escCancelsTheGatherAtOnce();
     void escWithoutAGatherDoesNothing();
+    void aPressWhileTheSourcesAreCheckedDoesNothing();
     void sourceCheckItemInTheContextMenuIsRemembered();
     void sourceCheckKeepsTheSourcesThatLinkBack();
     void sourceCheckBoxShowsPageTextAsPlainText();
@@ -1431,6 +1432,39 @@ void WindowTest::escWithoutAGatherDoesNothing() {
         QTest::keyClick(control, Qt::Key_Escape);
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("text"));
     QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+}
+
+// The sources are taken from the page already read: a press of the button (or Enter in the
+// address box) while they are checked starts no gather, whose result the check would
+// replace; the window stays usable, and the check goes on to its result.
+void WindowTest::aPressWhileTheSourcesAreCheckedDoesNothing() {
+    const QByteArray post = server_.url("/checked/").toEncoded();
+    server_.serveBytes("/checked/", postWithSources(server_, {"/src/slow-but-linking/"}));
+    server_.serveSlow("/src/slow-but-linking/", std::chrono::milliseconds(1500),
+                      "<a href=\"" + post + "\">the post</a>");
+    window_->sourceCheckAction()->setChecked(true);
+    BoxRecorder boxes;
+    DialogRecorder dialogs;
+    bool typed = false;
+    whenTrue([&] { return server_.requestCount("/src/slow-but-linking/") > 0; },
+             [&] {
+                 window_->editAddress->setText(server_.url("/post/").toString());
+                 QTest::keyClick(window_->btnGather, Qt::Key_Space);
+                 QTest::keyClick(window_->editAddress, Qt::Key_Return);
+                 QTest::keyClicks(window_->editAddress, "x");
+                 typed = window_->editAddress->text().endsWith(u'x');
+             });
+    const int postRequests = server_.requestCount("/post/");
+    QCOMPARE(
+        gather(server_.url("/checked/")),
+        QStringLiteral(" %1trackback/\n").arg(server_.url("/src/slow-but-linking/").toString()));
+    QVERIFY(typed);
+    QCOMPARE(server_.requestCount("/post/"), postRequests);
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 0);
+    // Afterwards a press gathers again.
+    window_->sourceCheckAction()->setChecked(false);
     QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
 }
 
