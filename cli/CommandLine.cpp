@@ -142,6 +142,16 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (name == "--verify-timeout") {
             once("--verify-timeout");
             command.verifyTimeoutSeconds = parseSeconds(name, value());
+        } else if (name == "--urls") {
+            once("--urls");
+            command.urlsFile = std::string(value());
+            if (command.urlsFile.empty())
+                throw UsageError("--urls needs a file name, or - for standard input");
+        } else if (name == "--sitemap") {
+            once("--sitemap");
+            command.sitemap = std::string(value());
+            if (command.sitemap.empty())
+                throw UsageError("--sitemap needs the address of a sitemap");
         } else if (name == "--json") {
             noValue();
             once("--json");
@@ -182,6 +192,11 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
                                                    "the sources");
 
+    if (command.listsPosts() && mode)
+        throw UsageError(std::string(command.urlsFile.empty() ? "--sitemap" : "--urls") +
+                         " cannot be used with " +
+                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
+                         ", which take one page");
     if (command.json && mode)
         throw UsageError(std::string("--json cannot be used with ") +
                          (*mode == Action::Markup ? "--markup" : "--dump-markup") +
@@ -194,7 +209,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         command.markupFile = *markupFile;
         return command;
     }
-    if (addresses.empty())
+    if (addresses.empty() && !command.listsPosts())
         throw UsageError("no address given");
     if (mode == Action::DumpMarkup && addresses.size() > 1)
         throw UsageError("--dump-markup takes one address only: " +

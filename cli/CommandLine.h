@@ -35,6 +35,10 @@ struct Command {
     // The pages to load, in the order given, each handed to page capture unchanged: one or
     // more for Gather, one for DumpMarkup.
     std::vector<std::string> addresses = {};
+    // (Gather) More posts, after the addresses: the address list of --urls (a file, "-" for
+    // standard input), then the pages of the sitemap of --sitemap.
+    std::string urlsFile = {};
+    std::string sitemap = {};
     // The markup file (Markup); "-" is standard input.
     std::string markupFile = {};
     int timeoutSeconds = kDefaultTimeoutSeconds;
@@ -59,6 +63,9 @@ struct Command {
     bool verbose = false;
     // (Gather) JSON Lines on standard output, one object a post.
     bool json = false;
+
+    // More than the addresses given: a list or a sitemap.
+    bool listsPosts() const { return !urlsFile.empty() || !sitemap.empty(); }
 
     bool operator==(const Command&) const = default;
 };

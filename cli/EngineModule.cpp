@@ -5,6 +5,7 @@
 // the command into a gather::Request for each address, the gather::Result into a
 // CapturedPage for the program's sink, and the progress on a terminal.
 #include "cli/EngineModule.h"
+#include "cli/PostList.h"
 #include "cli/RunReport.h"
 
 #include "capture/PageCapture.h"
@@ -197,9 +198,9 @@ cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string
     return page;
 }
 
-// Every address of the request through one engine, one after another; next counts the
-// pages handed over.
-void capturePages(const cli::PageRequest& request, std::size_t& next) {
+// Every post of the request through one engine, one after another; next counts the pages
+// handed over, of total.
+void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_t& total) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -236,7 +237,19 @@ void capturePages(const cli::PageRequest& request, std::size_t& next) {
     };
     freshCapture();
 
-    const std::vector<std::string>& addresses = request.command.addresses;
+    std::vector<std::string> addresses = request.command.addresses;
+    if (request.command.listsPosts()) {
+        try {
+            addresses = cli::postAddresses(request.command);
+        } catch (const cli::PostListError& error) {
+            request.sink->fail(error.what());
+            return;
+        }
+        if (process::StopSignals::caught() != 0)
+            return;
+        request.sink->posts(addresses);
+    }
+    total = addresses.size();
     RunProgress progress(request.progressFd, addresses.size());
     progress.postsDone(0);
     while (next < addresses.size()) {
@@ -260,10 +273,11 @@ void capturePages(const cli::PageRequest& request, std::size_t& next) {
 
 extern "C" Q_DECL_EXPORT void lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
     std::size_t next = 0;
+    std::size_t total = request.command.addresses.size();
     cli::CapturedPage failed;
     failed.kind = cli::CapturedPage::Kind::LoadFailed;
     try {
-        capturePages(request, next);
+        capturePages(request, next, total);
         return;
     } catch (const std::exception& error) {
         // Raised outside a page's gather: the engine could not be set up, or went wrong.
@@ -272,7 +286,7 @@ extern "C" Q_DECL_EXPORT void lintwick_gather_capture_pages(const cli::PageReque
         failed.message = "the page engine failed";
     }
     // The run ends with the page under way, as a failure.
-    if (next < request.command.addresses.size())
+    if (next < total)
         request.sink->take(next, failed);
 }
 

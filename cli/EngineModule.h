@@ -17,14 +17,20 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace cli {
 
-// Receives the result of each page, in the order of the command's addresses.
+// Receives the posts of the run, then the result of each page, in their order.
 class PageSink {
 public:
     virtual ~PageSink() = default;
-    // The result for command.addresses[index]. False stops the run: no later page loads
+    // The run's posts: the command's addresses, then those its --urls list and its
+    // sitemap give; called once, before the first take(), when the command lists posts.
+    virtual void posts(std::vector<std::string> addresses) = 0;
+    // The posts could not be listed (one line: why); no page is loaded.
+    virtual void fail(const std::string& message) = 0;
+    // The result for the post at index. False stops the run: no later page loads
     // (standard output cannot be written, say).
     virtual bool take(std::size_t index, const CapturedPage& page) = 0;
 };

@@ -83,7 +83,17 @@ std::string jsonLine(std::string_view address, const CapturedPage& page, bool ve
 }
 
 PostOutput::PostOutput(const Command& command, int out, int err)
-    : command_(command), out_(out), err_(err) {}
+    : command_(command), addresses_(command.addresses), out_(out), err_(err) {}
+
+void PostOutput::posts(std::vector<std::string> addresses) {
+    addresses_ = std::move(addresses);
+}
+
+void PostOutput::fail(const std::string& message) {
+    failed_ = true;
+    writeAll(err_, errorLine(message));
+    closeOutput();
+}
 
 PostOutput::~PostOutput() {
     closeOutput();
@@ -91,7 +101,7 @@ PostOutput::~PostOutput() {
 
 bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     ++taken_;
-    const std::string& address = command_.addresses[index];
+    const std::string& address = addresses_[index];
     const RunReport report = fromCapturedPage(page, address, command_.verbose);
     if (report.exitCode != kExitSuccess)
         failed_ = true;
@@ -99,7 +109,7 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     std::string output;
     if (command_.json) {
         output = jsonLine(address, page, command_.verify);
-    } else if (command_.addresses.size() == 1) {
+    } else if (addresses_.size() == 1) {
         output = report.output;
     } else if (report.exitCode == kExitSuccess) {
         output = (sectionWritten_ ? "\n" : "") + sectionHeader(address) + report.output;
@@ -115,13 +125,13 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     }
     writeAll(err_, errors); // nowhere left to say that this failed
     // The last post, or the end of the run: the output is complete.
-    if (!written || index + 1 == command_.addresses.size())
+    if (!written || index + 1 == addresses_.size())
         closeOutput();
     return written;
 }
 
 int PostOutput::exitCode() const {
-    return failed_ || taken_ < command_.addresses.size() ? kExitFailed : kExitSuccess;
+    return failed_ || taken_ < addresses_.size() ? kExitFailed : kExitSuccess;
 }
 
 void PostOutput::closeOutput() {

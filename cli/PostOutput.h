@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -43,6 +44,8 @@ public:
     PostOutput(const PostOutput&) = delete;
     PostOutput& operator=(const PostOutput&) = delete;
 
+    void posts(std::vector<std::string> addresses) override;
+    void fail(const std::string& message) override;
     bool take(std::size_t index, const CapturedPage& page) override;
 
     // 0 when every post was gathered and written, 1 otherwise.
@@ -52,6 +55,7 @@ private:
     void closeOutput();
 
     const Command& command_;
+    std::vector<std::string> addresses_;
     int out_;
     int err_;
     std::size_t taken_ = 0;

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -91,6 +92,10 @@ private slots:
     void progressOnATerminal();
     void outputEndsBeforeTheProgram();
     void signalEndsTheWholeRun();
+    void urlsFromAPipeAndAFile();
+    void wordPressSitemap();
+    void listsThatGiveNoPosts_data();
+    void listsThatGiveNoPosts();
 
 private:
     QStringList batch() const;
@@ -111,6 +116,36 @@ void BatchTest::initTestCase() {
     server_.serveBytes("/src/links/", "<p><a href=\"" + server_.url("/checked/").toEncoded() +
                                           "\">the post</a></p>");
     server_.serveBytes("/src/silent/", "<p>nothing</p>");
+    // WordPress's own index: the posts' and the pages' sitemaps, and one of categories that
+    // a run leaves out; the pages' sitemap is an index itself (nested).
+    const auto loc = [this](const char* path) {
+        return "<loc>" + server_.url(path).toEncoded() + "</loc>";
+    };
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray ns = " xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\"";
+    server_.serveBytes("/wp-sitemap.xml",
+                       xml + "<sitemapindex" + ns + "><sitemap>" + loc("/wp-sitemap-posts-post-1.xml") +
+                           "</sitemap><sitemap>" + loc("/wp-sitemap-taxonomies-category-1.xml") +
+                           "</sitemap><sitemap>" + loc("/pages-index.xml") +
+                           "</sitemap></sitemapindex>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-posts-post-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/post/") + "</url><url>" +
+                           loc("/quiet/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-taxonomies-category-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/missing/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/pages-index.xml",
+                       xml + "<sitemapindex" + ns + "><sitemap>" + loc("/wp-sitemap-posts-page-1.xml") +
+                           "</sitemap></sitemapindex>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-posts-page-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/classic/") + "</url><url>" +
+                           loc("/post/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/broken-sitemap.xml", xml + "<urlset" + ns + "><url><loc>", "application/xml");
+    server_.serveBytes("/empty-sitemap.xml", xml + "<urlset" + ns + "></urlset>", "application/xml");
     server_.serveBytes("/checked/",
                        commentPage(trackbackItem(1, server_.url("/src/links/")) +
                                    trackbackItem(2, server_.url("/src/silent/"))));
@@ -354,6 +389,91 @@ void BatchTest::signalEndsTheWholeRun() {
     QCOMPARE(process.exitCode(), SIGTERM);
     QCOMPARE(process.readAllStandardOutput(), "==> " + post.toUtf8() + " <==\n" + alone.out);
     QCOMPARE(programLines(process.readAllStandardError()), QByteArrayList());
+}
+
+// The posts of --urls come after those given on the command line, as if given there too;
+// the list's comments, blank lines, CR LF line ends and spaces around an address do not
+// count.
+void BatchTest::urlsFromAPipeAndAFile() {
+    const QString post = server_.url("/post/").toString();
+    const QString quiet = server_.url("/quiet/").toString();
+    const QString classic = server_.url("/classic/").toString();
+    const ProgramRun given = runProgram({classic, post, quiet});
+    QCOMPARE(given.exitCode, 0);
+
+    const QByteArray list = "# the posts\r\n" + post.toUtf8() + "\r\n\n   # " + classic.toUtf8() +
+                            "\n  " + quiet.toUtf8() + "  \n";
+    const ProgramRun piped = runProgram({classic, "--urls", "-"}, list);
+    QVERIFY(piped.finished);
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.out, given.out);
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath("posts.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    file.close();
+    const ProgramRun listed = runProgram({"--urls", file.fileName(), "--json"});
+    QCOMPARE(listed.exitCode, 0);
+    const QByteArrayList objects = listed.out.chopped(1).split('\n');
+    QCOMPARE(objects.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(objects[0]).object().value("url").toString(), post);
+    QCOMPARE(QJsonDocument::fromJson(objects[1]).object().value("url").toString(), quiet);
+}
+
+// WordPress's index followed into a nested index, its categories' sitemap left out: the
+// posts in document order, the one listed twice gathered once.
+void BatchTest::wordPressSitemap() {
+    const QString post = server_.url("/post/").toString();
+    const ProgramRun given = runProgram(
+        {post, server_.url("/quiet/").toString(), server_.url("/classic/").toString()});
+    QCOMPARE(given.exitCode, 0);
+    const ProgramRun run = runProgram({"--sitemap", server_.url("/wp-sitemap.xml").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, given.out);
+    QCOMPARE(programLines(run.err), QByteArrayList());
+    QCOMPARE(server_.requestCount("/wp-sitemap-taxonomies-category-1.xml"), 0);
+}
+
+void BatchTest::listsThatGiveNoPosts_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("error"); // what the one line must hold
+    QTest::newRow("malformed sitemap")
+        << QStringList{server_.url("/post/").toString(), "--sitemap",
+                       server_.url("/broken-sitemap.xml").toString()}
+        << QByteArray()
+        << server_.url("/broken-sitemap.xml").toEncoded();
+    QTest::newRow("sitemap of no page")
+        << QStringList{"--sitemap", server_.url("/empty-sitemap.xml").toString()} << QByteArray()
+        << QByteArray("no post to gather: the sitemap lists no page.");
+    QTest::newRow("missing sitemap")
+        << QStringList{"--sitemap", server_.url("/missing/").toString()} << QByteArray()
+        << QByteArray("HTTP status 404");
+    QTest::newRow("list of comments only")
+        << QStringList{"--urls", "-"} << QByteArray("# nothing\n\n") << QByteArray("no post to gather");
+    QTest::newRow("list with a NUL")
+        << QStringList{"--urls", "-", server_.url("/post/").toString()}
+        << QByteArray("http://a/\n\0\n", 12) << QByteArray("line 2");
+    QTest::newRow("no such list")
+        << QStringList{"--urls", "/nonexistent/posts.txt"} << QByteArray()
+        << QByteArray("--urls cannot read '/nonexistent/posts.txt': No such file or directory");
+}
+
+// A list or a sitemap that cannot be read, or lists nothing, is one line on standard error
+// and exit status 1; nothing is gathered, not even the addresses given beside it.
+void BatchTest::listsThatGiveNoPosts() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, error);
+    const int before = server_.requestCount("/post/");
+    const ProgramRun run = runProgram(arguments + QStringList{"--json"}, input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(programLines(run.err).size(), 1);
+    QVERIFY2(programLines(run.err).first().contains(error), run.err.constData());
+    QCOMPARE(server_.requestCount("/post/"), before);
 }
 
 QTEST_GUILESS_MAIN(BatchTest)

@@ -38,7 +38,7 @@ void PrintTo(const Command& c, std::ostream* os) {
     *os << "{action " << int(c.action) << ", addresses {";
     for (const std::string& address : c.addresses)
         *os << "'" << address << "' ";
-    *os << "}, markupFile '"
+    *os << "}, urls '" << c.urlsFile << "', sitemap '" << c.sitemap << "', markupFile '"
         << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
         << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
         << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                   .addresses = {"http://a/", "http://b/"},
                   .verify = true,
                   .json = true}},
+        // Posts from a list and a sitemap, with or without addresses beside them.
+        Accepted{"UrlsAlone",
+                 {"--urls", "-"},
+                 {.action = kGather, .urlsFile = "-"}},
+        Accepted{"SitemapAndUrls",
+                 {"http://a/", "--sitemap=http://h/wp-sitemap.xml", "--urls", "posts.txt"},
+                 {.action = kGather,
+                  .addresses = {"http://a/"},
+                  .urlsFile = "posts.txt",
+                  .sitemap = "http://h/wp-sitemap.xml"}},
         Accepted{"DumpMarkup",
                  {"--dump-markup", "http://h/"},
                  {.action = Action::DumpMarkup, .addresses = {"http://h/"}}},
@@ -241,6 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"JsonWithDumpMarkup",
                  {"--dump-markup", "http://a/", "--json"},
                  "--json cannot be used with --dump-markup"},
+        Rejected{"UrlsWithMarkup", {"--urls", "l", "--markup", "f"}, "--urls cannot be used with --markup"},
+        Rejected{"SitemapWithDumpMarkup",
+                 {"--sitemap", "http://h/s.xml", "--dump-markup", "http://a/"},
+                 "--sitemap cannot be used with --dump-markup"},
+        Rejected{"UrlsTwice", {"--urls", "a", "--urls", "b"}, "twice"},
+        Rejected{"SitemapTwice", {"--sitemap", "a", "--sitemap", "b"}, "twice"},
+        Rejected{"UrlsEmpty", {"--urls="}, "--urls needs a file name"},
+        Rejected{"SitemapWithoutValue", {"--sitemap"}, "--sitemap needs a value"},
         Rejected{"JsonTwice", {"--json", "--json", "http://a/"}, "twice"},
         Rejected{"JsonWithValue", {"--json=yes", "http://a/"}, "--json takes no value"},
         Rejected{"MarkupAndAddress", {"--markup", "f", "http://a/"}, "'http://a/'"},
