@@ -7,18 +7,19 @@ namespace cli {
 
 std::string helpText() {
     return R"(Usage: lintwick-gather [-v] [--timeout SECONDS] [--entries auto|wordpress]
-                       [--pingbacks] [--json] URL...
+                       [--pingbacks] [--json] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --entries classic
-                       [--json] URL...
+                       [--json] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
                        [--source-timeout SECONDS] [--verify-timeout SECONDS]
                        [--pingbacks] [--entries auto|classic|wordpress]
-                       [--json] URL...
+                       [--json] POSTS
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
 trackback addresses to standard output, packed into lines of at most 254 bytes,
-the newest line first.
+the newest line first. POSTS are one or more of URL, --urls FILE and
+--sitemap URL, gathered in that order.
 
   URL                   load the page and write the trackback address lines
   URL URL...            the same for each post, one after another in one
@@ -26,6 +27,12 @@ the newest line first.
                         "==> URL <==", the post's lines, a blank line before
                         the next; a post that fails has only its line on
                         standard error, and the run goes on
+  --urls FILE           also the posts listed in FILE, one address a line
+                        (- reads standard input; blank lines and lines
+                        starting with # are skipped)
+  --sitemap URL         also every page of the sitemap or sitemap index at
+                        URL; of WordPress's wp-sitemap.xml, its posts and
+                        pages (not its categories, tags or users)
   --json                write one JSON object a post, a line each:
                         {"url":...,"addresses":[...],"lines":[...]}, or
                         {"url":...,"error":"..."} for a post that failed;

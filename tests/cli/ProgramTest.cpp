@@ -276,7 +276,8 @@ void ProgramTest::helpAndVersion() {
     for (const char* option : {"--dump-markup URL", "--markup FILE", "--timeout SECONDS",
                                "--entries auto", "--entries classic", "--entries wordpress",
                                "--verify", "--jobs N", "--source-timeout SECONDS",
-                               "--verify-timeout SECONDS", "--verbose", "--json", "--help", "--version"})
+                               "--verify-timeout SECONDS", "--verbose", "--json", "--urls FILE",
+                               "--sitemap URL", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }
