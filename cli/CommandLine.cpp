@@ -212,9 +212,8 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     if (addresses.empty() && !command.listsPosts())
         throw UsageError("no address given");
     if (mode == Action::DumpMarkup && addresses.size() > 1)
-        throw UsageError("--dump-markup takes one address only: " +
-                         quotedAddress(addresses[0]) + " and " + quotedAddress(addresses[1]) +
-                         " were given");
+        throw UsageError("--dump-markup takes one address only: " + quotedAddress(addresses[0]) +
+                         " and " + quotedAddress(addresses[1]) + " were given");
     command.action = mode.value_or(Action::Gather);
     command.addresses = std::move(addresses);
     return command;

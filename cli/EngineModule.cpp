@@ -263,7 +263,8 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
             return;
         if (next == addresses.size())
             break;
-        if (page.kind != cli::CapturedPage::Kind::Lines && page.kind != cli::CapturedPage::Kind::Markup)
+        if (page.kind != cli::CapturedPage::Kind::Lines &&
+            page.kind != cli::CapturedPage::Kind::Markup)
             freshCapture();
         progress.postsDone(next);
     }
@@ -271,7 +272,8 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT void lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
+extern "C" Q_DECL_EXPORT void
+lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
     std::size_t next = 0;
     std::size_t total = request.command.addresses.size();
     cli::CapturedPage failed;
@@ -291,4 +293,5 @@ extern "C" Q_DECL_EXPORT void lintwick_gather_capture_pages(const cli::PageReque
 }
 
 // The entry point has the type the program looks up.
-[[maybe_unused]] constexpr cli::CapturePagesFunction kEntryPointType = &lintwick_gather_capture_pages;
+[[maybe_unused]] constexpr cli::CapturePagesFunction kEntryPointType =
+    &lintwick_gather_capture_pages;

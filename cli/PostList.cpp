@@ -26,8 +26,7 @@ std::string listName(const std::string& file) {
 std::string readList(const std::string& file) {
     const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw PostListError("--urls cannot read " + listName(file) + ": " +
-                            std::strerror(errno));
+        throw PostListError("--urls cannot read " + listName(file) + ": " + std::strerror(errno));
     std::string text;
     char buffer[65536];
     for (;;) {

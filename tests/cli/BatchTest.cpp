@@ -51,7 +51,8 @@ QByteArray trackbackItem(int number, const QUrl& link) {
     return "<li id=\"comment-" + QByteArray::number(number) +
            "\" class=\"trackback even thread-even depth-1\"><div class=\"comment-body\"><p>"
            "Trackback from <a href=\"" +
-           link.toEncoded() + "\" class=\"url\" rel=\"ugc external nofollow\">A source</a></p>"
+           link.toEncoded() +
+           "\" class=\"url\" rel=\"ugc external nofollow\">A source</a></p>"
            "</div></li>\n";
 }
 
@@ -108,8 +109,9 @@ private:
 void BatchTest::initTestCase() {
     server_.serveFixture("/post/", "wordpress-post.html");
     server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
-    server_.serveBytes("/classic/", "<html><body><ol><li>Trackback from <A href=\"http://c.example/x/\">"
-                                    "C</A></li></ol></body></html>");
+    server_.serveBytes("/classic/",
+                       "<html><body><ol><li>Trackback from <A href=\"http://c.example/x/\">"
+                       "C</A></li></ol></body></html>");
     server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
     server_.serveNeverEnding("/hangs/");
     server_.serveBytes("/busy/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
@@ -124,10 +126,10 @@ void BatchTest::initTestCase() {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const QByteArray ns = " xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\"";
     server_.serveBytes("/wp-sitemap.xml",
-                       xml + "<sitemapindex" + ns + "><sitemap>" + loc("/wp-sitemap-posts-post-1.xml") +
-                           "</sitemap><sitemap>" + loc("/wp-sitemap-taxonomies-category-1.xml") +
-                           "</sitemap><sitemap>" + loc("/pages-index.xml") +
-                           "</sitemap></sitemapindex>",
+                       xml + "<sitemapindex" + ns + "><sitemap>" +
+                           loc("/wp-sitemap-posts-post-1.xml") + "</sitemap><sitemap>" +
+                           loc("/wp-sitemap-taxonomies-category-1.xml") + "</sitemap><sitemap>" +
+                           loc("/pages-index.xml") + "</sitemap></sitemapindex>",
                        "application/xml");
     server_.serveBytes("/wp-sitemap-posts-post-1.xml",
                        xml + "<urlset" + ns + "><url>" + loc("/post/") + "</url><url>" +
@@ -137,27 +139,28 @@ void BatchTest::initTestCase() {
                        xml + "<urlset" + ns + "><url>" + loc("/missing/") + "</url></urlset>",
                        "application/xml");
     server_.serveBytes("/pages-index.xml",
-                       xml + "<sitemapindex" + ns + "><sitemap>" + loc("/wp-sitemap-posts-page-1.xml") +
-                           "</sitemap></sitemapindex>",
+                       xml + "<sitemapindex" + ns + "><sitemap>" +
+                           loc("/wp-sitemap-posts-page-1.xml") + "</sitemap></sitemapindex>",
                        "application/xml");
     server_.serveBytes("/wp-sitemap-posts-page-1.xml",
                        xml + "<urlset" + ns + "><url>" + loc("/classic/") + "</url><url>" +
                            loc("/post/") + "</url></urlset>",
                        "application/xml");
-    server_.serveBytes("/broken-sitemap.xml", xml + "<urlset" + ns + "><url><loc>", "application/xml");
-    server_.serveBytes("/empty-sitemap.xml", xml + "<urlset" + ns + "></urlset>", "application/xml");
-    server_.serveBytes("/checked/",
-                       commentPage(trackbackItem(1, server_.url("/src/links/")) +
-                                   trackbackItem(2, server_.url("/src/silent/"))));
+    server_.serveBytes("/broken-sitemap.xml", xml + "<urlset" + ns + "><url><loc>",
+                       "application/xml");
+    server_.serveBytes("/empty-sitemap.xml", xml + "<urlset" + ns + "></urlset>",
+                       "application/xml");
+    server_.serveBytes("/checked/", commentPage(trackbackItem(1, server_.url("/src/links/")) +
+                                                trackbackItem(2, server_.url("/src/silent/"))));
 }
 
 // Gathered posts and failures mixed: a 404, a refused connection, a page that never
 // completes and one whose script never ends (bound by --timeout 2, each post's own), between
 // posts that gather, from the same server (the busy page's process must not hold them up).
 QStringList BatchTest::batch() const {
-    return {server_.url("/post/").toString(),   server_.url("/missing/").toString(),
-            server_.url("/quiet/").toString(),  testsupport::refusedUrl("/x/").toString(),
-            server_.url("/hangs/").toString(),  server_.url("/busy/").toString(),
+    return {server_.url("/post/").toString(),    server_.url("/missing/").toString(),
+            server_.url("/quiet/").toString(),   testsupport::refusedUrl("/x/").toString(),
+            server_.url("/hangs/").toString(),   server_.url("/busy/").toString(),
             server_.url("/classic/").toString(), server_.url("/post/").toString()};
 }
 
@@ -179,8 +182,8 @@ void BatchTest::sectionsAreTheSingleRuns() {
     for (qsizetype i = 0; i < addresses.size(); ++i) {
         if (singles[i].exitCode == 0) {
             QVERIFY(!singles[i].out.isEmpty());
-            expected += QByteArray(expected.isEmpty() ? "" : "\n") + "==> " + addresses[i].toUtf8() +
-                        " <==\n" + singles[i].out;
+            expected += QByteArray(expected.isEmpty() ? "" : "\n") + "==> " +
+                        addresses[i].toUtf8() + " <==\n" + singles[i].out;
         } else {
             QCOMPARE(singles[i].out, QByteArray());
             QCOMPARE(programLines(singles[i].err).size(), 1);
@@ -227,8 +230,8 @@ void BatchTest::jsonHoldsTheSameLines() {
             QStringList words;
             for (const QJsonValue address : post.value("addresses").toArray())
                 words.append(address.toString());
-            QCOMPARE(words, QString::fromUtf8(singles[i].out).split(QRegularExpression("\\s+"),
-                                                                   Qt::SkipEmptyParts));
+            QCOMPARE(words, QString::fromUtf8(singles[i].out)
+                                .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
             QVERIFY(!post.contains("error"));
             QVERIFY(!post.contains("dropped"));
         } else {
@@ -303,8 +306,8 @@ void BatchTest::progressOnATerminal() {
     const QByteArray wipe = "\r" + QByteArray(first.size() - 1, ' ') + "\r";
     QVERIFY2(err.contains(first), err.constData());
     // The failure of the second post on a line of its own, after the count was wiped.
-    const QByteArray second = "\rlintwick-gather: 1 of 3 posts done" + wipe +
-                              "lintwick-gather: The server answered";
+    const QByteArray second =
+        "\rlintwick-gather: 1 of 3 posts done" + wipe + "lintwick-gather: The server answered";
     QVERIFY2(err.contains(second), err.constData());
     QVERIFY2(err.endsWith("\rlintwick-gather: 2 of 3 posts done" + wipe), err.constData());
 }
@@ -424,8 +427,8 @@ void BatchTest::urlsFromAPipeAndAFile() {
 // posts in document order, the one listed twice gathered once.
 void BatchTest::wordPressSitemap() {
     const QString post = server_.url("/post/").toString();
-    const ProgramRun given = runProgram(
-        {post, server_.url("/quiet/").toString(), server_.url("/classic/").toString()});
+    const ProgramRun given =
+        runProgram({post, server_.url("/quiet/").toString(), server_.url("/classic/").toString()});
     QCOMPARE(given.exitCode, 0);
     const ProgramRun run = runProgram({"--sitemap", server_.url("/wp-sitemap.xml").toString()});
     QVERIFY(run.finished);
@@ -442,8 +445,7 @@ void BatchTest::listsThatGiveNoPosts_data() {
     QTest::newRow("malformed sitemap")
         << QStringList{server_.url("/post/").toString(), "--sitemap",
                        server_.url("/broken-sitemap.xml").toString()}
-        << QByteArray()
-        << server_.url("/broken-sitemap.xml").toEncoded();
+        << QByteArray() << server_.url("/broken-sitemap.xml").toEncoded();
     QTest::newRow("sitemap of no page")
         << QStringList{"--sitemap", server_.url("/empty-sitemap.xml").toString()} << QByteArray()
         << QByteArray("no post to gather: the sitemap lists no page.");
@@ -451,10 +453,10 @@ void BatchTest::listsThatGiveNoPosts_data() {
         << QStringList{"--sitemap", server_.url("/missing/").toString()} << QByteArray()
         << QByteArray("HTTP status 404");
     QTest::newRow("list of comments only")
-        << QStringList{"--urls", "-"} << QByteArray("# nothing\n\n") << QByteArray("no post to gather");
-    QTest::newRow("list with a NUL")
-        << QStringList{"--urls", "-", server_.url("/post/").toString()}
-        << QByteArray("http://a/\n\0\n", 12) << QByteArray("line 2");
+        << QStringList{"--urls", "-"} << QByteArray("# nothing\n\n")
+        << QByteArray("no post to gather");
+    QTest::newRow("list with a NUL") << QStringList{"--urls", "-", server_.url("/post/").toString()}
+                                     << QByteArray("http://a/\n\0\n", 12) << QByteArray("line 2");
     QTest::newRow("no such list")
         << QStringList{"--urls", "/nonexistent/posts.txt"} << QByteArray()
         << QByteArray("--urls cannot read '/nonexistent/posts.txt': No such file or directory");

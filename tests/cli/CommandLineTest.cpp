@@ -42,8 +42,8 @@ void PrintTo(const Command& c, std::ostream* os) {
         << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
         << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
         << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
-        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose
-        << ", json " << c.json << "}";
+        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << ", json "
+        << c.json << "}";
 }
 
 } // namespace cli
@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {.action = kGather, .addresses = {"x"}, .timeoutSeconds = 2'147'483}},
         // The address goes to page capture as typed.
         Accepted{"AddressAsTyped", {"not a url"}, {.action = kGather, .addresses = {"not a url"}}},
-        Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, {.action = kGather, .addresses = {"--odd"}}},
+        Accepted{
+            "DashedAddressAfterEnd", {"--", "--odd"}, {.action = kGather, .addresses = {"--odd"}}},
         // Several addresses: a batch, in the order given, options anywhere between them,
         // the same address twice gathered twice.
         Accepted{"TwoAddresses",
@@ -93,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .verify = true,
                   .json = true}},
         // Posts from a list and a sitemap, with or without addresses beside them.
-        Accepted{"UrlsAlone",
-                 {"--urls", "-"},
-                 {.action = kGather, .urlsFile = "-"}},
+        Accepted{"UrlsAlone", {"--urls", "-"}, {.action = kGather, .urlsFile = "-"}},
         Accepted{"SitemapAndUrls",
                  {"http://a/", "--sitemap=http://h/wp-sitemap.xml", "--urls", "posts.txt"},
                  {.action = kGather,
@@ -127,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--help", "--entries", "nonsense"},
                  {.action = Action::Help}},
         // The entries wanted and how they are checked.
-        Accepted{
-            "Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .addresses = {"http://h/"}}},
+        Accepted{"Auto",
+                 {"--entries=auto", "http://h/"},
+                 {.action = kGather, .addresses = {"http://h/"}}},
         // The default reading's step 1 knows the pingbacks.
         Accepted{"PingbacksWithTheDefault",
                  {"--pingbacks", "http://h/"},
@@ -179,10 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--verify", "--jobs", "1", "http://h/"},
                  {.action = kGather, .addresses = {"http://h/"}, .verify = true, .jobs = 1}},
         // The classic entries are what --dump-markup and --markup serve already.
-        Accepted{
-            "DumpMarkupClassic",
-            {"--entries", "classic", "--dump-markup", "http://h/"},
-            {.action = Action::DumpMarkup, .addresses = {"http://h/"}, .entries = Entries::Classic}},
+        Accepted{"DumpMarkupClassic",
+                 {"--entries", "classic", "--dump-markup", "http://h/"},
+                 {.action = Action::DumpMarkup,
+                  .addresses = {"http://h/"},
+                  .entries = Entries::Classic}},
         Accepted{"MarkupClassic",
                  {"--markup", "-", "--entries=classic"},
                  {.action = Action::Markup, .markupFile = "-", .entries = Entries::Classic}},
@@ -247,11 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"AddressBeforeDumpMarkup",
                  {"http://b/", "--dump-markup", "http://a/"},
                  "'http://a/' and 'http://b/'"},
-        Rejected{"JsonWithMarkup", {"--json", "--markup", "f"}, "--json cannot be used with --markup"},
+        Rejected{
+            "JsonWithMarkup", {"--json", "--markup", "f"}, "--json cannot be used with --markup"},
         Rejected{"JsonWithDumpMarkup",
                  {"--dump-markup", "http://a/", "--json"},
                  "--json cannot be used with --dump-markup"},
-        Rejected{"UrlsWithMarkup", {"--urls", "l", "--markup", "f"}, "--urls cannot be used with --markup"},
+        Rejected{"UrlsWithMarkup",
+                 {"--urls", "l", "--markup", "f"},
+                 "--urls cannot be used with --markup"},
         Rejected{"SitemapWithDumpMarkup",
                  {"--sitemap", "http://h/s.xml", "--dump-markup", "http://a/"},
                  "--sitemap cannot be used with --dump-markup"},

@@ -273,11 +273,11 @@ void ProgramTest::helpAndVersion() {
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
                                 "[--entries auto|wordpress]\n"));
-    for (const char* option : {"--dump-markup URL", "--markup FILE", "--timeout SECONDS",
-                               "--entries auto", "--entries classic", "--entries wordpress",
-                               "--verify", "--jobs N", "--source-timeout SECONDS",
-                               "--verify-timeout SECONDS", "--verbose", "--json", "--urls FILE",
-                               "--sitemap URL", "--help", "--version"})
+    for (const char* option :
+         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
+          "--entries classic", "--entries wordpress", "--verify", "--jobs N",
+          "--source-timeout SECONDS", "--verify-timeout SECONDS", "--verbose", "--json",
+          "--urls FILE", "--sitemap URL", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }
