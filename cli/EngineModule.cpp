@@ -239,10 +239,20 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
 
     std::vector<std::string> addresses = request.command.addresses;
     if (request.command.listsPosts()) {
-        try {
-            addresses = cli::postAddresses(request.command);
-        } catch (const cli::PostListError& error) {
-            request.sink->fail(error.what());
+        std::string listError;
+        {
+            // Fetching a sitemap index and its sitemaps may take a while.
+            ProgressLine reading(request.progressFd);
+            if (!request.command.sitemap.empty())
+                reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
+            try {
+                addresses = cli::postAddresses(request.command);
+            } catch (const cli::PostListError& error) {
+                listError = error.what();
+            }
+        }
+        if (!listError.empty()) {
+            request.sink->fail(listError);
             return;
         }
         if (process::StopSignals::caught() != 0)
