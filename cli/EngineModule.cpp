@@ -221,10 +221,9 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
     int argc = 1;
     QApplication application(argc, argv);
 
-    // A page of its own for each run of posts that gather: after a post that failed, the
-    // next one gets a fresh page, in a profile and so a page process of its own, since the
-    // failed one's may still be busy (a script that never ends would hold up every later
-    // post of the same site).
+    // One page for all the posts, but a fresh one after a post that failed: in a profile
+    // and so a page process of its own, since the failed page's process may still be busy
+    // (a script that never ends would hold up every later post of the same site).
     std::unique_ptr<QWebEngineView> view;
     std::unique_ptr<capture::PageCapture> pageCapture;
     auto freshCapture = [&] {
@@ -297,9 +296,11 @@ lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
     } catch (...) {
         failed.message = "the page engine failed";
     }
-    // The run ends with the page under way, as a failure.
+    // The run ends with the page under way, as a failure; or, before any, as the run's.
     if (next < total)
         request.sink->take(next, failed);
+    else
+        request.sink->fail(failed.message);
 }
 
 // The entry point has the type the program looks up.

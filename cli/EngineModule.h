@@ -47,7 +47,8 @@ struct PageRequest {
 };
 
 // The module's one entry point, looked up by kCapturePagesSymbol. Never throws. When the
-// engine cannot be set up, every page is handed over as LoadFailed with the reason.
+// engine cannot be set up, the first post is handed over as LoadFailed with the reason
+// (or, when the posts are not known yet, the run fails with it), and no other.
 using CapturePagesFunction = void (*)(const PageRequest& request);
 inline constexpr const char* kCapturePagesSymbol = "lintwick_gather_capture_pages";
 

@@ -131,7 +131,8 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
 }
 
 int PostOutput::exitCode() const {
-    return failed_ || taken_ < addresses_.size() ? kExitFailed : kExitSuccess;
+    // (A run that succeeds gathers one post at least: a list of none is a failure.)
+    return failed_ || taken_ == 0 || taken_ < addresses_.size() ? kExitFailed : kExitSuccess;
 }
 
 void PostOutput::closeOutput() {
