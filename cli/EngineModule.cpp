@@ -250,12 +250,12 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
                 listError = error.what();
             }
         }
+        if (process::StopSignals::caught() != 0)
+            return;
         if (!listError.empty()) {
             request.sink->fail(listError);
             return;
         }
-        if (process::StopSignals::caught() != 0)
-            return;
         request.sink->posts(addresses);
     }
     total = addresses.size();

@@ -4,7 +4,11 @@
 #include "capture/Address.h"
 #include "posts/AddressList.h"
 #include "posts/SitemapReader.h"
+#include "process/StopSignals.h"
 #include "texts/ShownText.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,6 +52,27 @@ std::string readList(const std::string& file) {
     return text;
 }
 
+// The pages of the sitemap, read as posts::readSitemap() reads them, but given up at once
+// (no pages) when SIGINT or SIGTERM comes meanwhile.
+std::vector<QUrl> readSitemap(const QUrl& sitemap) {
+    posts::SitemapReader reader(sitemap);
+    QEventLoop loop;
+    QObject::connect(&reader, &posts::SitemapReader::finished, &loop, &QEventLoop::quit);
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, &loop, [&loop] {
+        if (process::StopSignals::caught() != 0)
+            loop.quit();
+    });
+    signalWatch.start(100);
+    reader.start();
+    loop.exec();
+    if (process::StopSignals::caught() != 0)
+        return {};
+    if (!reader.error().empty())
+        throw posts::PostsError(reader.error());
+    return reader.addresses();
+}
+
 } // namespace
 
 std::vector<std::string> postAddresses(const Command& command) {
@@ -63,7 +88,7 @@ std::vector<std::string> postAddresses(const Command& command) {
     if (!command.sitemap.empty()) {
         try {
             const QUrl sitemap = capture::readAddress(QString::fromLocal8Bit(command.sitemap));
-            for (const QUrl& page : posts::readSitemap(sitemap))
+            for (const QUrl& page : readSitemap(sitemap))
                 addresses.push_back(page.toString(QUrl::FullyEncoded).toStdString());
         } catch (const capture::CaptureError& error) {
             throw PostListError(std::string("--sitemap: ") + error.what());

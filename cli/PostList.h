@@ -7,7 +7,8 @@
 //   // {"http://b.example/a/", ..., "https://b.example/2024/05/post/"}
 //
 // The sitemap is fetched over Qt Network in a nested event loop: call it with the
-// application object there.
+// application object there, and process::StopSignals in place (SIGINT or SIGTERM ends the
+// reading at once; check StopSignals::caught() before taking what it gave).
 #pragma once
 
 #include "cli/CommandLine.h"

@@ -92,6 +92,7 @@ private slots:
     void jsonWithVerifyNamesTheDropped();
     void progressOnATerminal();
     void outputEndsBeforeTheProgram();
+    void signalEndsTheWholeRun_data();
     void signalEndsTheWholeRun();
     void urlsFromAPipeAndAFile();
     void wordPressSitemap();
@@ -114,6 +115,7 @@ void BatchTest::initTestCase() {
                        "C</A></li></ol></body></html>");
     server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
     server_.serveNeverEnding("/hangs/");
+    server_.serveNeverEnding("/sitemap-hangs.xml");
     server_.serveBytes("/busy/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
     server_.serveBytes("/src/links/", "<p><a href=\"" + server_.url("/checked/").toEncoded() +
                                           "\">the post</a></p>");
@@ -369,28 +371,46 @@ void BatchTest::outputEndsBeforeTheProgram() {
     QVERIFY2(endedWhileStopped, "the output ended only when the program did");
 }
 
-// SIGTERM in the middle of a batch ends the whole run by that signal: the posts written
-// stay written, nothing more is written (not the post under way, not the ones after it).
+void BatchTest::signalEndsTheWholeRun_data() {
+    const QString post = server_.url("/post/").toString();
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("waitedFor"); // the path asked for when the signal comes
+    QTest::addColumn<bool>("firstWritten");
+    QTest::newRow("between posts") << QStringList{post, server_.url("/hangs/").toString(), post}
+                                   << QStringLiteral("/hangs/") << true;
+    QTest::newRow("while the sitemap is read")
+        << QStringList{post, "--sitemap", server_.url("/sitemap-hangs.xml").toString()}
+        << QStringLiteral("/sitemap-hangs.xml") << false;
+}
+
+// SIGTERM in the middle of a batch ends the whole run by that signal, at once (a sitemap
+// whose server never ends its answer is not waited for): the posts written stay written,
+// nothing more is written (not the post under way, not the ones after it).
 void BatchTest::signalEndsTheWholeRun() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, waitedFor);
+    QFETCH(bool, firstWritten);
     const ProgramRun alone = runProgram({server_.url("/post/").toString()});
     QCOMPARE(alone.exitCode, 0);
-    const QString post = server_.url("/post/").toString();
     QProcess process;
     process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
-    process.setArguments({post, server_.url("/hangs/").toString(), post});
-    const int before = server_.requestCount("/hangs/");
+    process.setArguments(arguments);
+    const int before = server_.requestCount(waitedFor);
     process.start();
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
-    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/hangs/") > before ||
+    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount(waitedFor) > before ||
                                  process.state() == QProcess::NotRunning,
                              30'000);
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30'000);
+    // Well within the bound of the sitemap's fetch (30 seconds) and of the page (60).
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 10'000);
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), SIGTERM);
-    QCOMPARE(process.readAllStandardOutput(), "==> " + post.toUtf8() + " <==\n" + alone.out);
+    QCOMPARE(process.readAllStandardOutput(),
+             firstWritten ? "==> " + arguments.first().toUtf8() + " <==\n" + alone.out
+                          : QByteArray());
     QCOMPARE(programLines(process.readAllStandardError()), QByteArrayList());
 }
 
