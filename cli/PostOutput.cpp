@@ -102,7 +102,8 @@ PostOutput::~PostOutput() {
 bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     ++taken_;
     const std::string& address = addresses_[index];
-    const RunReport report = fromCapturedPage(page, address, command_.verbose);
+    const RunReport report =
+        fromCapturedPage(page, address, command_.verbose, addresses_.size() > 1);
     if (report.exitCode != kExitSuccess)
         failed_ = true;
 

@@ -62,8 +62,9 @@ RunReport gatherFromMarkup(std::string_view markup) {
     }
 }
 
-std::string readingLine(gather::ReadingStep step, int entries) {
+std::string readingLine(gather::ReadingStep step, int entries, std::string_view post) {
     return std::string(lintwick::kGatherProgramName) + ": " +
+           (post.empty() ? std::string() : lintwick::shownAddress(post) + ": ") +
            std::string(gather::stepDescription(step)) + ": " + std::to_string(entries) +
            (entries == 1 ? " entry\n" : " entries\n");
 }
@@ -85,12 +86,13 @@ std::string failureMessage(const CapturedPage& page, std::string_view address) {
     return lintwick::kGatherFailedMessage;
 }
 
-RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose,
+                           bool inBatch) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
         RunReport report{kExitSuccess, page.text, {}};
         if (verbose)
-            report.notes += readingLine(page.step, page.entries);
+            report.notes += readingLine(page.step, page.entries, inBatch ? address : "");
         for (const CapturedPage::Dropped& dropped : page.dropped)
             report.notes += droppedLine(dropped.source, dropped.reason);
         return report;

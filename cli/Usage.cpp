@@ -76,6 +76,7 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
                         after the verification began (default 60)
   -v, --verbose         with a URL to gather: write one line on standard error,
                         which step read the entries and how many there were
+                        (of several posts, after the post's address)
   -h, --help            show this help and exit
   --version             show the version and exit
 

@@ -200,12 +200,22 @@ void BatchTest::sectionsAreTheSingleRuns() {
     QCOMPARE(run.out, expected);
     QCOMPARE(programLines(run.err), expectedErrors);
 
-    // Without failures, the exit status is 0; one address writes no header at all.
-    const ProgramRun good = runProgram({addresses[0], addresses[2]});
+    // Without failures, the exit status is 0; -v names the post of each line in a batch.
+    const ProgramRun good = runProgram({"-v", addresses[0], addresses[2]});
     QVERIFY(good.finished);
     QCOMPARE(good.exitCode, 0);
-    QVERIFY(good.out.startsWith("==> " + addresses[0].toUtf8() + " <==\n" + singles[0].out + "\n"));
-    QCOMPARE(programLines(good.err), QByteArrayList());
+    QCOMPARE(good.out, "==> " + addresses[0].toUtf8() + " <==\n" + singles[0].out + "\n==> " +
+                           addresses[2].toUtf8() + " <==\n" + singles[2].out);
+    QByteArrayList named;
+    for (const qsizetype i : {0, 2}) {
+        const ProgramRun verbose = runProgram({"-v", addresses[i]});
+        QCOMPARE(verbose.out, singles[i].out); // one address writes no header at all
+        QCOMPARE(programLines(verbose.err).size(), 1);
+        named += programLines(verbose.err)
+                     .first()
+                     .replace("lintwick-gather: ", "lintwick-gather: " + addresses[i].toUtf8() + ": ");
+    }
+    QCOMPARE(programLines(good.err), named);
 }
 
 void BatchTest::jsonHoldsTheSameLines() {
