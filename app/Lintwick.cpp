@@ -6,14 +6,14 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "app/StartupGuard.h"
-#include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 
 #include <QLoggingCategory>
 
 #include <exception>
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     // The engine's report of its graphics set-up is for its developers, not our users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     lintwick::StartupGuard guard;

@@ -3,8 +3,11 @@
 
 #include "capture/CaptureError.h"
 
+#include "texts/CaptureMessages.h"
+
 #include <QFile>
 
+// The one place that opens the program's resources of page capture.
 static void initCaptureScripts() {
     Q_INIT_RESOURCE(capture);
 }
@@ -16,7 +19,7 @@ QString readScript(const QString& name) {
     initCaptureScripts();
     QFile file(QStringLiteral(":/capture/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw CaptureError(QStringLiteral("The page capture script %1 is missing.").arg(name));
+        throw CaptureError(lintwick::capture_messages::scriptMissing(name.toStdString()));
     return QString::fromUtf8(file.readAll());
 }
 

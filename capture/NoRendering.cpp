@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/NoRendering.h"
 
-#include <QFile>
+#include "capture/CaptureScript.h"
+
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
-static void initNoRenderingResources() {
-    Q_INIT_RESOURCE(capture);
-}
-
 namespace capture {
 
 void keepFromRendering(QWebEnginePage* page) {
-    initNoRenderingResources();
-    QFile file(QStringLiteral(":/capture/no-rendering.js"));
-    if (!file.open(QIODevice::ReadOnly))
-        return; // (the page is then rendered as usual: slower, the same markup)
-    const QString source = QString::fromUtf8(file.readAll());
+    const QString source = captureScript(QStringLiteral("no-rendering.js"));
     for (const auto point : {QWebEngineScript::DocumentCreation, QWebEngineScript::DocumentReady}) {
         QWebEngineScript script;
         script.setName(QStringLiteral("lintwick-no-rendering"));

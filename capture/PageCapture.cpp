@@ -5,13 +5,15 @@
 
 #include "capture/Address.h"
 #include "capture/ClassicMarkup.h"
-#include "capture/DisplayText.h"
 #include "capture/NoRendering.h"
+#include "capture/RequestFilter.h"
 #include "capture/UnattendedPage.h"
+#include "texts/CaptureMessages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -36,23 +38,26 @@
 
 #include <unistd.h>
 
-static void initCaptureResources() {
-    Q_INIT_RESOURCE(capture);
-}
-
 namespace capture {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcCapture, "lintwick.capture", QtWarningMsg)
 
-CaptureError error(const QString& message) {
+namespace text = lintwick::capture_messages;
+
+CaptureError error(const std::string& message) {
     return CaptureError(message);
 }
 
-// An address as the user reads it, safe to show.
-QString shown(const QUrl& url) {
-    return displayText(url.toDisplayString());
+// An address as the user reads it (its percent-encoding decoded where that is safe),
+// without user information; the messages show it through lintwick::shownAddress().
+std::string shown(const QUrl& url) {
+    return url.toDisplayString(QUrl::RemoveUserInfo).toStdString();
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
 }
 
 // Chromium's net::ERR_ABORTED: the navigation was stopped, or turned into a download.
@@ -60,53 +65,14 @@ constexpr int kErrAborted = -3;
 // Chromium's net::ERR_UNEXPECTED_PROXY_AUTH: a server that is no proxy answered 407.
 constexpr int kErrUnexpectedProxyAuth = -323;
 
-QString span(std::chrono::milliseconds bound) {
-    const auto ms = bound.count();
-    if (ms % 1000 != 0)
-        return QStringLiteral("%1 milliseconds").arg(ms);
-    if (ms == 1000)
-        return QStringLiteral("1 second");
-    return QStringLiteral("%1 seconds").arg(ms / 1000);
-}
-
-QString loginMessage(const QUrl& url, int status) {
-    return QStringLiteral("The server answered %1 with HTTP status %2 (it asks for a login).")
-        .arg(shown(url), QString::number(status));
-}
-
-// Pictures, sound and video, and icons: nothing of them is ever shown. (Images are off in
-// the settings already; CSS and script fetches of media are caught here.)
-class NoMediaInterceptor : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        switch (info.resourceType()) {
-        case QWebEngineUrlRequestInfo::ResourceTypeImage:
-        case QWebEngineUrlRequestInfo::ResourceTypeMedia:
-        case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
-            info.block(true);
-            break;
-        default:
-            break;
-        }
-    }
-};
-
 } // namespace
 
 QString loadTimeoutMessage(std::chrono::milliseconds bound) {
-    return QStringLiteral("The page did not finish loading within %1.").arg(span(bound));
+    return QString::fromStdString(text::loadTimeout(bound));
 }
 
 QString readTimeoutMessage(std::chrono::milliseconds bound) {
-    return QStringLiteral("The page could not be read within %1.").arg(span(bound));
-}
-
-void prepareEngine() {
-    if (geteuid() != 0)
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    std::fputs("Chromium's sandbox is off, because this program runs as root.\n", stderr);
+    return QString::fromStdString(text::readTimeout(bound));
 }
 
 struct PageCapture::Wait {
@@ -118,7 +84,6 @@ struct PageCapture::Wait {
 };
 
 PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view) {
-    initCaptureResources();
     probeScript_ = captureScript(QStringLiteral("probe.js"));
     serializeScript_ = captureScript(QStringLiteral("serialize.js"));
 
@@ -127,7 +92,8 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
     profile_ = new QWebEngineProfile(this);
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile_->setUrlRequestInterceptor(new NoMediaInterceptor(profile_));
+    filter_ = new RequestFilter(profile_);
+    profile_->setUrlRequestInterceptor(filter_);
     connect(profile_, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
                 qCDebug(lcCapture) << "download refused" << download->url() << "engine loading"
@@ -153,6 +119,19 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
     connect(page_, &QWebEnginePage::loadingChanged, this, &PageCapture::onLoadingChanged);
     connect(page_, &QWebEnginePage::navigationRequested, this,
             [this](QWebEngineNavigationRequest& request) {
+                // A navigation of the page's own goes only where a typed address may; one
+                // refused leaves the page as it was. A redirect of the load itself that is
+                // refused ends the load with its reason.
+                if (request.navigationType() != QWebEngineNavigationRequest::TypedNavigation &&
+                    !filter_->mayGo(request.url(), request.isMainFrame())) {
+                    request.reject();
+                    if (request.isMainFrame() &&
+                        request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation)
+                        refusedRedirect_ = request.url();
+                    qCDebug(lcCapture) << "navigation refused" << request.url()
+                                       << request.navigationType();
+                    return;
+                }
                 // Redirects, and the page's own navigations (a refresh, a script), belong to
                 // the latest load.
                 if (request.isMainFrame()) {
@@ -160,6 +139,12 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
                     ++loadStarts_; // (the engine reports its start later)
                 }
             });
+    connect(page_, &UnattendedPage::localResourceRefused, this, [this] {
+        // The engine refused a navigation of the page's own (to chrome:, view-source:,
+        // file:) and keeps loading nothing: what the page held stays, and is read.
+        if (page_->isLoading())
+            page_->triggerAction(QWebEnginePage::Stop);
+    });
     connect(page_, &UnattendedPage::refused, this,
             [this](UnattendedPage::Refusal what, const QUrl& url, const QString& detail) {
                 onRefused(int(what), url, detail);
@@ -231,19 +216,15 @@ void PageCapture::onRefused(int what, const QUrl& url, const QString& detail) {
         return;
     switch (UnattendedPage::Refusal(what)) {
     case UnattendedPage::Refusal::Login:
-        refusal_ = loginMessage(url, 401);
+        refusal_ = text::loginAsked(shown(url), 401);
         break;
     case UnattendedPage::Refusal::ProxyLogin:
-        refusal_ = QStringLiteral("The proxy %1 answered %2 with HTTP status 407 (it asks for a "
-                                  "login).")
-                       .arg(displayText(detail), shown(url));
+        refusal_ = text::proxyLoginAsked(utf8(detail), shown(url));
         break;
     case UnattendedPage::Refusal::ClientCertificate:
         break;
     case UnattendedPage::Refusal::Certificate:
-        refusal_ = QStringLiteral("The page %1 could not be loaded: its server's certificate is "
-                                  "not trusted (%2).")
-                       .arg(shown(url), displayText(detail));
+        refusal_ = text::untrustedCertificate(shown(url), utf8(detail));
         break;
     }
     qCDebug(lcCapture) << "refused" << what << url << detail;
@@ -261,8 +242,12 @@ void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        outcome_ = Outcome{info.status(), info.url(), info.errorString(), info.errorCode(),
+        navigationEnd_ = NavigationEnd{info.status(), info.url(), info.errorString(), info.errorCode(),
                            int(info.errorDomain())};
+        // The engine puts this blank document in place of a navigation of the page's own
+        // that it cannot request (a NUL in the path): the page held is gone.
+        if (info.url() == QUrl(QStringLiteral("about:blank#blocked")) && !refusal_)
+            refusal_ = text::wentWhereEngineCannot(shown(requested_));
         page_->history()->clear(); // keeps only the current entry
         break;
     }
@@ -274,8 +259,8 @@ bool PageCapture::engineComplete() const {
     // stopped navigation it may report only the end of the next one: an end counts once
     // the latest navigation started, or when it is at that navigation's address (or at an
     // address it was redirected to).
-    return outcome_.has_value() && !page_->isLoading() &&
-           (started_ || navigationUrls_.contains(outcome_->url));
+    return navigationEnd_.has_value() && !page_->isLoading() &&
+           (started_ || navigationUrls_.contains(navigationEnd_->url));
 }
 
 void PageCapture::onEngineEvent() {
@@ -321,9 +306,9 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
     case WaitEnd::Complete:
         return;
     case WaitEnd::Cancelled:
-        throw error(QStringLiteral("The load of %1 was cancelled.").arg(shown(url)));
+        throw error(text::loadCancelled(shown(url)));
     case WaitEnd::EngineStopped:
-        throw error(QStringLiteral("The browser engine stopped while loading %1.").arg(shown(url)));
+        throw error(text::engineStoppedLoading(shown(url)));
     case WaitEnd::TimedOut:
         page_->triggerAction(QWebEnginePage::Stop);
         throw TimeoutError(loadTimeoutMessage(timeout_));
@@ -332,6 +317,14 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
 
 LoadResult PageCapture::load(const QString& address) {
     const QUrl url = readAddress(address);
+    if (!RequestFilter::engineCanRequest(url))
+        throw error(text::cannotRequest(shown(url)));
+    // Opening a pipe or a device would wait for a writer, a folder would be listed.
+    if (url.isLocalFile()) {
+        const QFileInfo file(url.toLocalFile());
+        if (file.exists() && !file.isFile())
+            throw error(text::notARegularFile(shown(url)));
+    }
     if (stopped_)
         return {LoadResult::Kind::Cancelled, {}};
 
@@ -347,11 +340,13 @@ LoadResult PageCapture::load(const QString& address) {
     // one left counts no more.
     rendererGone_ = false;
     started_ = false;
-    outcome_.reset();
+    navigationEnd_.reset();
     refusal_.reset();
+    refusedRedirect_.reset();
     clientCertificateAsked_ = false;
     requested_ = url;
     navigationUrls_ = {url};
+    filter_->setDocument(url);
     // To another anchor of the document held (the same address up to a different
     // fragment), the engine moves within that document and reports no load at all: it is
     // complete at once. (To the very same address it loads the document anew.)
@@ -363,7 +358,7 @@ LoadResult PageCapture::load(const QString& address) {
                        << "within the document" << withinDocument;
     if (withinDocument) {
         started_ = true;
-        outcome_ = Outcome{QWebEngineLoadingInfo::LoadSucceededStatus, url, {}, 0, 0};
+        navigationEnd_ = NavigationEnd{QWebEngineLoadingInfo::LoadSucceededStatus, url, {}, 0, 0};
     }
 
     WaitEnd end = waitUntilComplete(true);
@@ -372,7 +367,7 @@ LoadResult PageCapture::load(const QString& address) {
     for (int again = 0; again < 3 && end == WaitEnd::Complete && displaced(); ++again) {
         qCDebug(lcCapture) << "displaced; loading again" << url;
         started_ = false;
-        outcome_.reset();
+        navigationEnd_.reset();
         page_->load(url);
         end = waitUntilComplete(true);
     }
@@ -400,9 +395,9 @@ void PageCapture::stopAndWaitUntilIdle() {
 }
 
 bool PageCapture::displaced() const {
-    return outcome_ && outcome_->status == QWebEngineLoadingInfo::LoadFailedStatus &&
-           outcome_->errorCode == 0 &&
-           outcome_->errorDomain == int(QWebEngineLoadingInfo::NoErrorDomain);
+    return navigationEnd_ && navigationEnd_->status == QWebEngineLoadingInfo::LoadFailedStatus &&
+           navigationEnd_->errorCode == 0 &&
+           navigationEnd_->errorDomain == int(QWebEngineLoadingInfo::NoErrorDomain);
 }
 
 LoadResult PageCapture::takeDocument() {
@@ -410,41 +405,39 @@ LoadResult PageCapture::takeDocument() {
     // starts a navigation of its own meanwhile, wait for that one, and so on.
     bool followingPage = false;
     for (;;) {
-        const Outcome outcome = *outcome_;
-        const QUrl at = outcome.url.isEmpty() ? requested_ : outcome.url;
-        const QString where = shown(at);
+        const NavigationEnd ended = *navigationEnd_;
+        const QUrl at = ended.url.isEmpty() ? requested_ : ended.url;
+        const std::string where = shown(at);
         if (refusal_)
             throw error(*refusal_);
         const bool stopped =
-            outcome.status == QWebEngineLoadingInfo::LoadStoppedStatus ||
-            (outcome.status == QWebEngineLoadingInfo::LoadFailedStatus &&
-             outcome.errorCode == kErrAborted &&
-             outcome.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
+            ended.status == QWebEngineLoadingInfo::LoadStoppedStatus ||
+            (ended.status == QWebEngineLoadingInfo::LoadFailedStatus &&
+             ended.errorCode == kErrAborted &&
+             ended.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
         // A stopped load (a download, an answer without content) has no document of its
         // own: the engine holds the one it held before. But a page that stops its own
         // load (window.stop(), window.close() on the page a script may close) keeps the
         // document it made; so does a stopped navigation of the page's own.
-        if (stopped && !followingPage && !holdsNewDocument())
+        if (stopped && !followingPage && !holdsNewDocument()) {
+            // (A redirect refused leaves no document: the load led nowhere it may go.)
+            if (refusedRedirect_)
+                throw error(text::redirectRefused(shown(requested_), shown(*refusedRedirect_),
+                                                  loadableSchemeNames()));
             return {LoadResult::Kind::NoDocument, {}};
-        if (!stopped && outcome.status == QWebEngineLoadingInfo::LoadFailedStatus) {
-            if (outcome.errorDomain == int(QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
-                if (outcome.errorCode == 401 || outcome.errorCode == 407)
-                    throw error(loginMessage(at, outcome.errorCode));
+        }
+        if (!stopped && ended.status == QWebEngineLoadingInfo::LoadFailedStatus) {
+            if (ended.errorDomain == int(QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
+                if (ended.errorCode == 401 || ended.errorCode == 407)
+                    throw error(text::loginAsked(where, ended.errorCode));
                 // (The engine's error text there is the template of its own error page.)
-                throw error(QStringLiteral("The server answered %1 with HTTP status %2.")
-                                .arg(where, QString::number(outcome.errorCode)));
+                throw error(text::httpStatus(where, ended.errorCode));
             }
-            if (outcome.errorCode == kErrUnexpectedProxyAuth)
-                throw error(loginMessage(at, 407));
+            if (ended.errorCode == kErrUnexpectedProxyAuth)
+                throw error(text::loginAsked(where, 407));
             if (clientCertificateAsked_)
-                throw error(QStringLiteral("The page %1 could not be loaded: its server asks "
-                                           "for a client certificate, and none is sent (%2).")
-                                .arg(where, displayText(outcome.errorString)));
-            throw error(QStringLiteral("The page %1 could not be loaded: %2")
-                            .arg(where, displayText(outcome.errorString.isEmpty()
-                                                        ? QStringLiteral("error %1")
-                                                              .arg(outcome.errorCode)
-                                                        : outcome.errorString)));
+                throw error(text::clientCertificateAsked(where, utf8(ended.errorString)));
+            throw error(text::loadFailed(where, utf8(ended.errorString), ended.errorCode));
         }
 
         const quint64 startsBefore = loadStarts_;
@@ -462,7 +455,7 @@ LoadResult PageCapture::takeDocument() {
             continue;
         }
         if (facts.isEmpty())
-            throw error(QStringLiteral("The page %1 could not be read.").arg(where));
+            throw error(text::notReadableAt(where));
         const quint64 stamp = facts.value(QStringLiteral("document")).toULongLong();
         // A navigation within the document (to an anchor of it) keeps the document and its
         // stamp; a new document takes the next stamp.
@@ -470,12 +463,10 @@ LoadResult PageCapture::takeDocument() {
             ++nextStamp_;
         const QString type = facts.value(QStringLiteral("contentType")).toString();
         if (type != u"text/html" && type != u"application/xhtml+xml")
-            throw error(QStringLiteral("The page %1 is not an HTML document: its type is %2.")
-                            .arg(where, displayText(type)));
+            throw error(text::notHtml(where, utf8(type)));
         const QVariant parserError = facts.value(QStringLiteral("parserError"));
         if (parserError.isValid() && !parserError.isNull())
-            throw error(QStringLiteral("The page %1 is malformed XHTML: %2")
-                            .arg(where, displayText(parserError.toString())));
+            throw error(text::malformedXhtmlAt(where, utf8(parserError.toString())));
         return {LoadResult::Kind::Body, {stamp, loads_}};
     }
 }
@@ -495,7 +486,7 @@ QVariant PageCapture::runScript(const QString& script) {
     // Waits for the result without dispatching user input: no nested gather can start now.
     // The wait ends with the gather's bound.
     if (rendererGone_)
-        throw error(QStringLiteral("The browser engine stopped; the page cannot be read."));
+        throw error(text::engineStopped());
     QEventLoop loop;
     std::optional<QVariant> result;
     bool ended = false;
@@ -526,10 +517,10 @@ QVariant PageCapture::runScript(const QString& script) {
     std::erase(scriptWaits_, &loop);
     if (!result) {
         if (ended)
-            throw error(QStringLiteral("The browser engine stopped while reading the page."));
+            throw error(text::engineStoppedReading());
         if (timedOut)
             throw TimeoutError(readTimeoutMessage(timeout_));
-        throw error(QStringLiteral("The page was not read: the program is ending."));
+        throw error(text::programEnding());
     }
     return *result;
 }
@@ -557,7 +548,7 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
         throwUnlessComplete(waitUntilComplete(false), requested_);
         const LoadResult again = takeDocument();
         if (again.kind != LoadResult::Kind::Body)
-            throw error(QStringLiteral("The page changed before it could be read."));
+            throw error(text::pageChanged());
         current = again.body;
     }
 }
@@ -565,26 +556,23 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
 QByteArray PageCapture::serialize(const BodyElement& body) {
     const QVariantMap reply = runSerializeScript(body);
     if (reply.isEmpty())
-        throw error(QStringLiteral("The page could not be serialized."));
+        throw error(text::notSerialized());
     const QString failure = reply.value(QStringLiteral("error")).toString();
     if (failure == u"nobody")
-        throw error(QStringLiteral("The page has no body element."));
+        throw error(text::noBody());
     if (failure == u"changed")
-        throw error(QStringLiteral("The page changed before it could be read."));
+        throw error(text::pageChanged());
     if (failure == u"malformed") {
         const QString reason = reply.value(QStringLiteral("reason")).toString();
-        throw error(reason.isEmpty()
-                        ? QStringLiteral("The page is not well-formed XHTML.")
-                        : QStringLiteral("The page is not well-formed XHTML: %1").arg(reason));
+        throw error(text::notWellFormed(utf8(reason)));
     }
     const QVariant markup = reply.value(QStringLiteral("markup"));
     if (markup.typeId() != QMetaType::QString)
-        throw error(QStringLiteral("The page could not be serialized."));
+        throw error(text::notSerialized());
     try {
         return writeClassicMarkup(markup.toString());
     } catch (const ClassicMarkupError& e) {
-        throw error(QStringLiteral("The page could not be serialized: %1")
-                        .arg(QString::fromUtf8(e.what())));
+        throw error(text::notSerializedBecause(e.what()));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QEventLoop;
@@ -34,6 +35,7 @@ class QWebEngineView;
 
 namespace capture {
 
+class RequestFilter;
 class UnattendedPage;
 
 // Which loaded document a body element belongs to (DOM nodes stay inside the engine), and
@@ -48,10 +50,6 @@ struct LoadResult {
     Kind kind = Kind::NoDocument;
     BodyElement body;
 };
-
-// Call first thing in main(), before the QApplication exists: as root, and only as root,
-// it switches Chromium's sandbox off and says so on stderr.
-void prepareEngine();
 
 // The message of a load that outlasted its bound: "The page did not finish loading within
 // 60 seconds." for the default bound (whole seconds as seconds, others in milliseconds).
@@ -123,7 +121,8 @@ signals:
 private:
     struct Wait;
     enum class WaitEnd { Complete, Cancelled, TimedOut, EngineStopped };
-    struct Outcome {
+    // How the engine reported the end of the latest navigation.
+    struct NavigationEnd {
         int status = 0; // QWebEngineLoadingInfo::LoadStatus
         QUrl url;
         QString errorString;
@@ -145,6 +144,7 @@ private:
 
     QPointer<QWebEngineView> view_;
     QWebEngineProfile* profile_ = nullptr;
+    RequestFilter* filter_ = nullptr;
     UnattendedPage* page_ = nullptr;
     QString probeScript_;
     QString serializeScript_;
@@ -155,11 +155,12 @@ private:
     bool stopped_ = false;
     quint64 loads_ = 0;        // load() calls so far
     quint64 loadStarts_ = 0;   // navigations requested or started so far
-    std::optional<QString> refusal_; // why the latest navigation cannot give a document
+    std::optional<std::string> refusal_;
+    std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the latest navigation cannot give a document
     bool clientCertificateAsked_ = false;
     bool started_ = false;
     bool rendererGone_ = false; // the page's process ended since the last load()
-    std::optional<Outcome> outcome_;
+    std::optional<NavigationEnd> navigationEnd_;
     QUrl requested_;
     QList<QUrl> navigationUrls_; // the latest navigation's address and redirects
     quint64 nextStamp_ = 1;

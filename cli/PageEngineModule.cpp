@@ -8,6 +8,7 @@
 #include "cli/Gather.h"
 
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "gather/GatherPage.h"
 #include "gather/GatherPost.h"
 #include "process/EngineOutput.h"
@@ -133,7 +134,7 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    capture::prepareEngine();
+    process::prepareEngine();
     // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
     // is gone.
     process::StopSignals stopSignals;

@@ -12,6 +12,7 @@
 #include "capture/ClassicMarkup.h"
 #include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -181,7 +182,7 @@ BENCHMARK(BM_LoadAndSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize60KB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "app/Lintwick_Main.h"
 #include "texts/UserMessages.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QAbstractButton>
@@ -960,7 +961,7 @@ void WindowTest::closingDuringALoadEndsEveryCommandAndTheProgram() {
 }
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     WindowTest test;

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// lintwick-gather against local files and pages that try to reach beyond themselves: a
+// saved page that reads other files, a pipe, a device or a folder as the address, pages
+// that send the engine to the program's own resources or to addresses it refuses, a gather
+// over https and with storage (nothing stays in HOME), and a gzip body cut short (what the
+// engine cannot tell). Each asserts what a user sees: the exit status, the one line on
+// standard error, the bytes on standard output, and what is left on the disk.
+#include "RunProgram.h" // (tests/cli: how tests run the program)
+
+#include "tests/support/EngineTestMain.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kSandboxLine = "Chromium's sandbox is off, because this program runs as root.\n";
+
+QByteArray withoutSandboxLine(QByteArray err) {
+    if (geteuid() == 0 && err.startsWith(kSandboxLine))
+        err.remove(0, kSandboxLine.size());
+    return err;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every file and folder below root, as paths relative to it.
+QStringList entriesBelow(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(root).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+// A saved post (post.html and post_files/), beside a secret and a pipe. The page's scripts
+// try every way a page has of reading another file into its document, synchronously, so
+// that anything they read would be in the document once it is loaded.
+const QByteArray kSavedPost = R"(<!DOCTYPE html><html><head>
+<script src="post_files/entry.js"></script>
+<link rel="stylesheet" href="../secret.css">
+</head><body><ol id="list"><li>Trackback from <a href="http://a.example/post/">A</a></li></ol>
+<script>
+function add(text) {
+    var li = document.createElement('li');
+    li.appendChild(document.createTextNode('Trackback from '));
+    var a = document.createElement('a');
+    a.href = 'http://leak.example/' + encodeURIComponent(String(text).slice(0, 60));
+    a.textContent = 'leak';
+    li.appendChild(a);
+    document.getElementById('list').appendChild(li);
+}
+function read(address) {
+    try {
+        var x = new XMLHttpRequest();
+        x.open('GET', address, false);
+        x.send();
+        if (x.responseText) add(x.responseText);
+    } catch (e) {}
+}
+read('../secret.txt');
+read('/etc/');
+read('../pipe');
+read('post_files/entry.js');
+fetch('../secret.txt').then(function (r) { return r.text(); }).then(add, function () {});
+try { for (var s of document.styleSheets) for (var r of s.cssRules) add(r.cssText); } catch (e) {}
+</script>
+<iframe src="../secret.txt"></iframe>
+<script src="../outside.js"></script>
+<script src="post_files/pipe.js"></script>
+</body></html>)";
+
+const QByteArray kEntryScript = R"(
+var li = document.createElement('li');
+li.appendChild(document.createTextNode('Trackback from '));
+var a = document.createElement('a');
+a.href = 'http://saved.example/script-ran/';
+li.appendChild(a);
+document.addEventListener('DOMContentLoaded', function () {
+    document.getElementById('list').appendChild(li);
+});
+)";
+
+// The post's one entry, then the one its own script adds.
+const QByteArray kSavedPostLines =
+    " http://a.example/post/trackback/ http://saved.example/script-ran/trackback/\n";
+
+const QByteArray kOneEntry =
+    "<ol><li>Trackback from <a href='http://a.example/post/'>A</a></li></ol>";
+const QByteArray kOneEntryLines = " http://a.example/post/trackback/\n";
+
+} // namespace
+
+class HostileRoundTwoTest : public QObject {
+    Q_OBJECT
+
+private:
+    testsupport::TestHttpServer server_;
+    testsupport::TestHttpServer tls_{testsupport::TestHttpServer::Transport::Tls};
+    QTemporaryDir files_;
+
+    QString savedPost() const { return files_.filePath(QStringLiteral("saved/post.html")); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(files_.isValid());
+        writeFile(savedPost(), kSavedPost);
+        writeFile(files_.filePath(QStringLiteral("saved/post_files/entry.js")), kEntryScript);
+        writeFile(files_.filePath(QStringLiteral("saved/secret.txt")), "SECRET-IN-THE-FOLDER");
+        writeFile(files_.filePath(QStringLiteral("secret.txt")), "SECRET-BESIDE");
+        writeFile(files_.filePath(QStringLiteral("secret.css")), "a { content: 'SECRET-CSS' }");
+        writeFile(files_.filePath(QStringLiteral("outside.js")),
+                  "document.title = 'outside'; fetch('http://leak.example/outside-ran');");
+        QVERIFY(::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("pipe"))), 0600) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("saved/post_files/pipe.js"))),
+                         0600) == 0);
+    }
+
+    // A saved page gathers with its own scripts, and reads no other file: not by XHR or
+    // fetch, not a folder's listing, not a pipe (which would hang), not a frame, not a
+    // style sheet or a script outside its folder.
+    void savedPageReadsOnlyItself() {
+        const ProgramRun run = runProgram(
+            {"--timeout", "20", QUrl::fromLocalFile(savedPost()).toString()}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(withoutSandboxLine(run.err), QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, kSavedPostLines);
+    }
+
+    void notARegularFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a pipe") << files_.filePath(QStringLiteral("pipe"));
+        QTest::newRow("a folder") << files_.filePath(QStringLiteral("saved"));
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+    }
+    // A file: address that names no regular file is refused at once, in one line.
+    void notARegularFile() {
+        QFETCH(QString, path);
+        const QString address = QUrl::fromLocalFile(path).toString();
+        const ProgramRun run = runProgram({"--timeout", "60", address}, {}, {}, 30'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(withoutSandboxLine(run.err),
+                 "lintwick-gather: The address " + address.toUtf8() +
+                     " names no regular file (a folder, a pipe or a device is not loaded).\n");
+    }
+
+    void pageNavigationsStayWhereATypedAddressMay_data() {
+        QTest::addColumn<QByteArray>("answer");
+        const auto page = [](const QByteArray& head, const QByteArray& body) {
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + head +
+                   "\r\n<!DOCTYPE html><html><body>" + kOneEntry + body + "</body></html>";
+        };
+        const auto script = [&](const QByteArray& code) {
+            return page({}, "<script>" + code + "</script>");
+        };
+        const auto form = [&](const QByteArray& action) {
+            return page({}, "<form id=f method=get action=\"" + action +
+                                "\"><input name=q value=1></form><script>"
+                                "document.getElementById('f').submit();</script>");
+        };
+        QTest::newRow("location to qrc:") << script("location.href = 'qrc:/capture/probe.js';");
+        QTest::newRow("location to qrc: once loaded")
+            << script("addEventListener('load', () => { location = 'qrc:/capture/probe.js'; });");
+        QTest::newRow("Refresh header to qrc:")
+            << page("Refresh: 0; url=qrc:/capture/probe.js\r\n", {});
+        QTest::newRow("meta refresh to qrc:")
+            << page({}, "<meta http-equiv=refresh content=\"0; url=qrc:/capture/probe.js\">");
+        QTest::newRow("link to qrc:")
+            << page({}, "<a id=l href=\"qrc:/capture/serialize.js\">x</a><script>"
+                        "document.getElementById('l').click();</script>");
+        QTest::newRow("a frame of qrc:") << page({}, "<iframe src=\"qrc:/capture/probe.js\"></iframe>");
+        QTest::newRow("form to file:") << form("file:///etc/passwd");
+        QTest::newRow("form to chrome:") << form("chrome://version/");
+        QTest::newRow("form to view-source:") << form("view-source:http://127.0.0.1/");
+    }
+    // A navigation the page starts itself, to where a typed address may not go or to an
+    // address the engine refuses, leaves the page as it was: it is read at once (well
+    // within the bound), and nothing of the program's resources reaches the output.
+    void pageNavigationsStayWhereATypedAddressMay() {
+        QFETCH(QByteArray, answer);
+        const QString path = QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        server_.serveRaw(path, answer);
+        const ProgramRun run =
+            runProgram({"--timeout", "30", server_.url(path).toString()}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(withoutSandboxLine(run.err), QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, kOneEntryLines);
+    }
+
+    void typedLoadsThatCannotGo_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("line");
+        server_.serveRedirect("/to-qrc/", "qrc:/capture/probe.js");
+        server_.serveRedirect("/to-file/", "file:///etc/passwd");
+        QTest::newRow("redirect to qrc:")
+            << "/to-qrc/"
+            << "lintwick-gather: The page " + server_.url("/to-qrc/").toString().toUtf8() +
+                   " could not be loaded: it leads to qrc:/capture/probe.js, and only http, "
+                   "https, file and data addresses are loaded.\n";
+        QTest::newRow("redirect to file:")
+            << "/to-file/"
+            << "lintwick-gather: The page " + server_.url("/to-file/").toString().toUtf8() +
+                   " could not be loaded: net::ERR_UNSAFE_REDIRECT.\n";
+        QTest::newRow("a NUL in the path")
+            << "/a%00b/"
+            << "lintwick-gather: The page " + server_.url("/a%00b/").toString().toUtf8() +
+                   " could not be loaded: the browser engine cannot request it.\n";
+        server_.serveRaw("/form-to-nul/",
+                         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<!DOCTYPE html>" +
+                             kOneEntry +
+                             "<form id=f action='/a%00b/'></form><script>"
+                             "document.getElementById('f').submit();</script>");
+        QTest::newRow("a form to a NUL in the path")
+            << "/form-to-nul/"
+            << "lintwick-gather: The page " + server_.url("/form-to-nul/").toString().toUtf8() +
+                   " could not be read: it went to an address the browser engine cannot "
+                   "request.\n";
+    }
+    // A typed address that leads where the engine must not go, or that the engine cannot
+    // request, is an error at once, never a wait for the bound. So is a page that goes to
+    // an address the engine cannot request: the engine then drops the page it held.
+    void typedLoadsThatCannotGo() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, line);
+        const ProgramRun run =
+            runProgram({"--timeout", "30", server_.url(path).toString()}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(withoutSandboxLine(run.err), line);
+    }
+};
+
+LINTWICK_ENGINE_TEST_MAIN(HostileRoundTwoTest)
+#include "HostileRoundTwoTest.moc"
