@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "process/PrepareEngine.h"
 
+#include <QLibraryInfo>
+
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +12,7 @@
 
 #include <ftw.h>
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace process {
@@ -47,7 +51,33 @@ void makeEngineHome() {
     ::setenv("HOME", engineHome, 1);
     ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
+    // Without a runtime folder of the session, Qt would make one of its own in /tmp.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
     std::atexit(removeEngineHome);
+}
+
+// The engine's helper processes make a folder "locales" beside their own program
+// (Chromium's path of the locales, with create_dir, which the engine's own locales path
+// does not override there): as root that is a system folder. Started from a copy of the
+// helper program in the private folder, they make it there.
+void runHelpersFromEngineHome() {
+    if (::geteuid() != 0 || !engineHome[0] || std::getenv("QTWEBENGINEPROCESS_PATH"))
+        return;
+    struct statvfs disk{};
+    if (::statvfs(engineHome, &disk) != 0 || (disk.f_flag & ST_NOEXEC))
+        return; // (programs cannot run from there)
+    namespace fs = std::filesystem;
+    const fs::path helper =
+        fs::path(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath).toStdString()) /
+        "QtWebEngineProcess";
+    const fs::path copy = fs::path(engineHome) / "helper" / "QtWebEngineProcess";
+    std::error_code failed;
+    fs::create_directory(copy.parent_path(), failed);
+    if (failed || !fs::copy_file(helper, copy, failed) || failed)
+        return;
+    ::setenv("QTWEBENGINEPROCESS_PATH", copy.c_str(), 1);
 }
 
 } // namespace
@@ -57,8 +87,10 @@ void prepareEngine() {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         std::fputs("Chromium's sandbox is off, because this program runs as root.\n", stderr);
     }
-    if (!engineHome[0])
+    if (!engineHome[0]) {
         makeEngineHome();
+        runHelpersFromEngineHome();
+    }
 }
 
 void removeEngineHome() {

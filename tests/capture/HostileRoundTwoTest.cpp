@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -246,6 +247,47 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(withoutSandboxLine(run.err), line);
+    }
+
+    void nothingStaysInHome_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("exitCode");
+        server_.serveBytes("/storage/",
+                           "<!DOCTYPE html><html><body>" + kOneEntry +
+                               "<script>localStorage.setItem('k', 'v'); sessionStorage.k = 'v';"
+                               "document.cookie = 'c=1; max-age=9999';"
+                               "indexedDB.open('db', 1).onupgradeneeded = e => "
+                               "e.target.result.createObjectStore('s');"
+                               "caches.open('c').then(c => c.put('/x', new Response('x')));"
+                               "</script></body></html>");
+        QTest::newRow("https") << tls_.url("/").toString() << 1;
+        QTest::newRow("a page that stores") << server_.url("/storage/").toString() << 0;
+    }
+    // A gather persists nothing in the user's home, and leaves nothing in the temporary
+    // folder either; as root, it makes nothing in the engine's system folder.
+    void nothingStaysInHome() {
+        QFETCH(QString, address);
+        QFETCH(int, exitCode);
+        QTemporaryDir home;
+        QTemporaryDir tmp;
+        QVERIFY(home.isValid() && tmp.isValid());
+        const QString root = home.path();
+        const QString systemLocales =
+            QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/locales");
+        const bool localesBefore = QFileInfo::exists(systemLocales);
+        const ProgramRun run = runProgram(
+            {"--timeout", "20", address}, {},
+            {{"HOME", root},
+             {"TMPDIR", tmp.path()},
+             {"XDG_DATA_HOME", root + "/.local/share"},
+             {"XDG_CACHE_HOME", root + "/.cache"},
+             {"XDG_CONFIG_HOME", root + "/.config"}},
+            60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(entriesBelow(root), QStringList());
+        QCOMPARE(entriesBelow(tmp.path()), QStringList());
+        QCOMPARE(QFileInfo::exists(systemLocales), localesBefore);
     }
 };
 
