@@ -183,6 +183,19 @@ bool PageCapture::isLoading() const {
     return !waits_.empty();
 }
 
+void PageCapture::discardPage() {
+    if (discarded_ || !waits_.empty())
+        return;
+    discarded_ = true;
+    page_->triggerAction(QWebEnginePage::Stop);
+    // The engine discards only a page nobody sees (the view's page stays out of sight
+    // anyway: it is never painted for show).
+    visibleBefore_ = page_->isVisible();
+    page_->setVisible(false);
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    qCDebug(lcCapture) << "discarded" << page_->url() << page_->lifecycleState();
+}
+
 void PageCapture::cancel() {
     if (waits_.empty())
         return;
@@ -328,6 +341,11 @@ LoadResult PageCapture::load(const QString& address) {
     if (stopped_)
         return {LoadResult::Kind::Cancelled, {}};
 
+    if (discarded_) {
+        // (A load makes a discarded page active again.)
+        discarded_ = false;
+        page_->setVisible(visibleBefore_);
+    }
     // One bound for the whole gather, from here.
     deadline_ = QDeadlineTimer(timeout_);
     ++loads_;

@@ -100,6 +100,10 @@ public:
     // the bound runs out.
     QVariant runScript(const QString& script);
 
+    // Ends the page held, once what is wanted of it is read: no script of it runs any more,
+    // no request leaves, and its page process is given up (its memory with it); the address
+    // it was at stays. The next load() works as usual. Call while no load() waits.
+    void discardPage();
     // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
     // work as usual. (A serialize() under way goes on.)
     void cancel();
@@ -159,6 +163,8 @@ private:
     std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the latest navigation cannot give a document
     bool clientCertificateAsked_ = false;
     bool started_ = false;
+    bool discarded_ = false; // discardPage() since the latest load()
+    bool visibleBefore_ = false; // the page's visibility when it was discarded
     bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<NavigationEnd> navigationEnd_;
     QUrl requested_;
