@@ -48,6 +48,35 @@ QStringList entriesBelow(const QString& root) {
     return found;
 }
 
+// bytes as a gzip stream of stored (uncompressed) deflate blocks: what a server sends for
+// Content-Encoding: gzip, without a compressor.
+QByteArray gzipStored(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    const auto little = [&out](quint32 value, int count) {
+        for (int i = 0; i < count; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    qsizetype at = 0;
+    do {
+        const qsizetype size = std::min<qsizetype>(bytes.size() - at, 65'535);
+        out.append(char(at + size == bytes.size() ? 1 : 0)); // the last block?
+        little(quint32(size), 2);
+        little(quint32(~size & 0xffff), 2);
+        out.append(bytes.mid(at, size));
+        at += size;
+    } while (at < bytes.size());
+    little(crc, 4);
+    little(quint32(bytes.size()), 4);
+    return out;
+}
+
 // A saved post (post.html and post_files/), beside a secret and a pipe. The page's scripts
 // try every way a page has of reading another file into its document, synchronously, so
 // that anything they read would be in the document once it is loaded.
@@ -288,6 +317,48 @@ private slots:
         QCOMPARE(entriesBelow(root), QStringList());
         QCOMPARE(entriesBelow(tmp.path()), QStringList());
         QCOMPARE(QFileInfo::exists(systemLocales), localesBefore);
+    }
+
+    void gzipBodyCutShort_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("addresses"); // -1: fewer than the page holds, more than none
+        QByteArray page = "<!DOCTYPE html><html><body><ol>\n";
+        for (int i = 0; i < 2'000; ++i)
+            page += "<li>Trackback from <a href=\"http://e" + QByteArray::number(i) +
+                    ".example/\">x</a></li>\n";
+        page += "</ol></body></html>\n";
+        const QByteArray whole = gzipStored(page);
+        const QByteArray cut = whole.left(whole.size() / 2);
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                "Content-Encoding: gzip\r\nConnection: close\r\n";
+        QTest::newRow("whole") << head + "\r\n" + whole << 0 << 2'000;
+        QTest::newRow("cut short, the connection closed") << head + "\r\n" + cut << 0 << -1;
+        QTest::newRow("cut short, fewer bytes than its Content-Length")
+            << head + "Content-Length: " + QByteArray::number(whole.size()) + "\r\n\r\n" + cut
+            << 1 << 0;
+    }
+    // The engine cannot tell a gzip body cut short from a whole one when the connection
+    // closes (nor can other HTTP clients): the page is read as far as it came, and the
+    // manual pages say so under BUGS. A body shorter than its Content-Length fails.
+    void gzipBodyCutShort() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exitCode);
+        QFETCH(int, addresses);
+        const QString path = QStringLiteral("/gzip/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        server_.serveRaw(path, answer);
+        const ProgramRun run =
+            runProgram({"--timeout", "30", server_.url(path).toString()}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        const int written = int(run.out.count("trackback/"));
+        if (addresses >= 0)
+            QCOMPARE(written, addresses);
+        else
+            QVERIFY2(written > 0 && written < 2'000, QByteArray::number(written).constData());
+        if (exitCode != 0)
+            QVERIFY2(withoutSandboxLine(run.err).contains("ERR_CONTENT_LENGTH_MISMATCH"),
+                     run.err.constData());
     }
 };
 
