@@ -143,6 +143,8 @@
                        'abbr acronym address article aside bdi bdo big center del dfn ' +
                        'figcaption figure font footer header ins kbd label main mark nav q s ' +
                        'samp section strike sub sup time tt u var'; // the most frequent first
+    const shadowHostNames = 'article, aside, blockquote, body, div, footer, h1, h2, h3, h4, h5, ' +
+                            'h6, header, main, nav, p, section, span';
     const notPlain = new Set();      // nodes that are not plain or hold one that is not
     const holdsNotPlain = new Set(); // nodes that hold one that is not plain
     if (plainSubtrees) {
@@ -165,6 +167,11 @@
         const deep = 1000;
         for (const element of root.querySelectorAll('*' + ' > *'.repeat(deep)))
             mark(element);
+        // An open shadow root is written too (below), which outerHTML leaves out. Besides
+        // custom elements (never plain), only elements of these names can hold one.
+        for (const element of root.querySelectorAll(shadowHostNames))
+            if (element.shadowRoot !== null)
+                mark(element);
         notPlain.add(root);
     }
     // The links of a plain subtree, in the order of their <a> tags in its serialization:
@@ -200,9 +207,16 @@
         out = '';
     };
 
+    // An element's open shadow root is written as a declarative one would stand in the
+    // page: <TEMPLATE shadowrootmode=open> with the shadow root's nodes, as the first child
+    // of its host, before the host's own children.
+    const shadowStart = '<TEMPLATE shadowrootmode=open>';
+    const shadowEnd = '</TEMPLATE>';
+    const SHADOW = 2; // (in openContents: the walk is in a shadow root, not a template's contents)
+
     // The walk, without recursion (a script can nest elements as deep as it likes). For
-    // each open element: its end tag, whether its text is raw, and, for a template, its
-    // own child nodes, written after its contents.
+    // each open element: its end tag, whether its text is raw, and, for a template or a
+    // shadow host, its own child nodes, written after its contents or its shadow root.
     const openElements = [];
     const openEnds = [];
     const openRaw = [];
@@ -230,9 +244,11 @@
             out += (kind & BLOCK) && !atLineStart ? '\r\n' + start : start;
             atLineStart = false;
             let childLinks;
-            const elementChildren = leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0
-                                        ? node.childElementCount
-                                        : -1;
+            const shadow = node.shadowRoot;
+            const elementChildren =
+                leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0 && shadow === null
+                    ? node.childElementCount
+                    : -1;
             if (elementChildren === 0) {
                 // Only text, comments and processing instructions: the engine's HTML
                 // serialization of them is their classic markup (same escapes, same raw text).
@@ -247,7 +263,18 @@
                 let first = node.firstChild;
                 let later = null;
                 let contents = false;
-                if ((kind & TEMPLATE) && node instanceof HTMLTemplateElement) {
+                if (shadow !== null) {
+                    out += shadowStart;
+                    later = first;
+                    first = shadow.firstChild;
+                    contents = SHADOW;
+                    if (first === null) {
+                        out += shadowEnd;
+                        first = later;
+                        later = null;
+                        contents = false;
+                    }
+                } else if ((kind & TEMPLATE) && node instanceof HTMLTemplateElement) {
                     later = first;
                     first = node.content.firstChild;
                     contents = first !== null;
@@ -295,7 +322,11 @@
                 continue walk;
             }
             const top = openLater.length - 1;
-            if (openContents[top]) { // the end of a template's contents
+            if (openContents[top]) { // the end of a template's contents or of a shadow root
+                if (openContents[top] === SHADOW) {
+                    out += shadowEnd;
+                    atLineStart = false;
+                }
                 openContents[top] = false;
                 --inContents;
             }

@@ -319,6 +319,55 @@ private slots:
         QCOMPARE(QFileInfo::exists(systemLocales), localesBefore);
     }
 
+    void entriesInShadowRoots_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QByteArray>("lines");
+        const QByteArray shadowEntry =
+            "<ol><li>Trackback from <a href='http://shadow.example/'>S</a></li></ol>";
+        const QByteArray light = kOneEntry;
+        const QByteArray both =
+            " http://shadow.example/trackback/ http://a.example/post/trackback/\n";
+        const QByteArray byScript = "<div id=host>" + light +
+                                    "</div><script>document.getElementById('host').attachShadow("
+                                    "{mode: 'open'}).innerHTML = \"" + shadowEntry +
+                                    "<slot></slot>\";</script>";
+        const QByteArray declarative = "<div><template shadowrootmode=open>" + shadowEntry +
+                                       "<slot></slot></template>" + light + "</div>";
+        const QByteArray older = "<div><template shadowroot=open>" + shadowEntry +
+                                 "<slot></slot></template>" + light + "</div>";
+        const QByteArray marks =
+            "<div id=comments></div><script>document.getElementById('comments').attachShadow("
+            "{mode: 'open'}).innerHTML = \"<ol class=commentlist><li id=comment-7 "
+            "class='trackback depth-1'><div class=comment-author><a class=url "
+            "href='http://marked.example/'>M</a></div></li></ol>\";</script>";
+        for (const QString reading : {QStringLiteral("classic"), QStringLiteral("auto")}) {
+            QTest::addRow("attached by a script, %s", qPrintable(reading)) << byScript << reading << both;
+            QTest::addRow("shadowrootmode, %s", qPrintable(reading)) << declarative << reading << both;
+            QTest::addRow("shadowroot, %s", qPrintable(reading)) << older << reading << both;
+        }
+        QTest::newRow("marks in a shadow root, auto")
+            << marks << QStringLiteral("auto") << QByteArray(" http://marked.example/trackback/\n");
+        QTest::newRow("marks in a shadow root, wordpress")
+            << marks << QStringLiteral("wordpress") << QByteArray(" http://marked.example/trackback/\n");
+    }
+    // Entries in open shadow roots, attached by a script or declared in the markup, are read
+    // in every reading, as a browser shows them.
+    void entriesInShadowRoots() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, reading);
+        QFETCH(QByteArray, lines);
+        const QString path =
+            QStringLiteral("/shadow/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        server_.serveBytes(path, "<!DOCTYPE html><html><body>" + page + "</body></html>");
+        const ProgramRun run = runProgram(
+            {"--timeout", "20", "--entries", reading, server_.url(path).toString()}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(withoutSandboxLine(run.err), QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, lines);
+    }
+
     void gzipBodyCutShort_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("exitCode");
