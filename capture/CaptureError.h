@@ -23,4 +23,11 @@ public:
     using CaptureError::CaptureError;
 };
 
+// The page's markup is larger than the engine can hand over: waiting longer or trying
+// again gives the same.
+class TooLargeError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
 } // namespace capture

@@ -2,6 +2,7 @@
 #include "capture/CaptureScript.h"
 
 #include "capture/CaptureError.h"
+#include "capture/ClassicMarkup.h"
 
 #include "texts/CaptureMessages.h"
 
@@ -31,6 +32,15 @@ QString captureScript(const QString& name) {
     if (script.contains(kIriPlace))
         script.replace(kIriPlace, readScript(QStringLiteral("iri.js")));
     return script;
+}
+
+QString serializerScript(quint64 document, bool scripting, bool engineParts,
+                         qint64 limitCharacters) {
+    static const QString script = captureScript(QStringLiteral("serialize.js"));
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    // One arg() call: the script's own text is never read for placeholders a second time.
+    return script.arg(QString::number(document), flag(scripting), flag(engineParts),
+                      blockElementNames(), QString::number(limitCharacters));
 }
 
 } // namespace capture

@@ -8,10 +8,17 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace capture {
 
 // Throws CaptureError when the script is missing.
 QString captureScript(const QString& name);
+
+// serialize.js, ready to run on the document of the given stamp: whether the page's
+// scripts run, whether parts may be taken from the engine's own serialization (false only
+// in tests), and the most characters of markup it hands over.
+QString serializerScript(quint64 document, bool scripting, bool engineParts,
+                         qint64 limitCharacters);
 
 } // namespace capture

@@ -32,6 +32,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -85,7 +86,6 @@ struct PageCapture::Wait {
 
 PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view) {
     probeScript_ = captureScript(QStringLiteral("probe.js"));
-    serializeScript_ = captureScript(QStringLiteral("serialize.js"));
 
     // A profile without a storage name is off the record: cookies, cache and history stay
     // in memory and end with it.
@@ -177,6 +177,10 @@ QWebEnginePage* PageCapture::page() const {
 
 void PageCapture::setTimeout(std::chrono::milliseconds timeout) {
     timeout_ = timeout;
+}
+
+void PageCapture::setMarkupLimit(qint64 characters) {
+    markupLimit_ = characters;
 }
 
 bool PageCapture::isLoading() const {
@@ -549,12 +553,8 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
         const quint64 startsBefore = loadStarts_;
         const bool scripting =
             page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-        // One arg() call: the script's own text is never read for placeholders a second time.
         QVariantMap reply =
-            runScript(serializeScript_.arg(QString::number(current.document),
-                                           scripting ? QStringLiteral("true") : QStringLiteral("false"),
-                                           QStringLiteral("true")))
-                .toMap();
+            runScript(serializerScript(current.document, scripting, true, markupLimit_)).toMap();
         // A document the page put in place by itself since the latest load() took its
         // document, or one on its way out (the page started a navigation meanwhile):
         // serialize the one the engine holds once complete again.
@@ -580,6 +580,8 @@ QByteArray PageCapture::serialize(const BodyElement& body) {
         throw error(text::noBody());
     if (failure == u"changed")
         throw error(text::pageChanged());
+    if (failure == u"toolarge")
+        throw TooLargeError(text::tooLarge(std::uint64_t(markupLimit_)));
     if (failure == u"malformed") {
         const QString reason = reply.value(QStringLiteral("reason")).toString();
         throw error(text::notWellFormed(utf8(reason)));

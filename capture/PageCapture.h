@@ -71,6 +71,9 @@ class PageCapture : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{60'000};
+    // The most characters of markup serialize() takes from the engine. Its hand-over costs
+    // a few times that in memory; the engine's strings end not far beyond (2^29 - 24).
+    static constexpr qint64 kDefaultMarkupLimit = 256'000'000;
 
     // Gives the view an off-the-record page of its own.
     explicit PageCapture(QWebEngineView* view, QObject* parent = nullptr);
@@ -92,7 +95,8 @@ public:
     // When the page replaced its document by itself since load() took it, the document
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
-    // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
+    // or engine failure; TimeoutError (a CaptureError) when the bound runs out;
+    // TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit).
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
     // load(): its result, within what is left of the gather's bound. Dispatches no user
@@ -112,6 +116,8 @@ public:
     void stop();
     // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
+    // The limit of serialize() (kDefaultMarkupLimit unless set).
+    void setMarkupLimit(qint64 characters);
     // True while a load() waits.
     bool isLoading() const;
 
@@ -151,8 +157,8 @@ private:
     RequestFilter* filter_ = nullptr;
     UnattendedPage* page_ = nullptr;
     QString probeScript_;
-    QString serializeScript_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
+    qint64 markupLimit_ = kDefaultMarkupLimit;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever}; // of the latest load()
     std::vector<Wait*> waits_;
     std::vector<QEventLoop*> scriptWaits_;

@@ -11,9 +11,12 @@
 // as CR LF, a NUL as U+FFFD, and encodes UTF-8.
 // %1 is the stamp of the document that is to be serialized, %2 whether the page's scripts
 // run (NOSCRIPT then holds raw text), %3 whether parts may be taken from the engine (false
-// only in tests, which check that both ways give the same markup).
-(function (stamp, scripting) {
+// only in tests, which check that both ways give the same markup), %4 the block-level
+// elements (capture/ClassicMarkup.h holds the list), %5 the most characters the records
+// may hold: a longer markup, or one longer than a string can be, is {error: 'toolarge'}.
+(function (stamp, scripting, blockNames, limit) {
     'use strict';
+    try {
     if (window.__lintwickDocument !== stamp)
         return {error: 'changed'};
     let root = document.body;
@@ -56,10 +59,7 @@
             kinds.set(name, (kinds.get(name) || 0) | kind);
     };
     addKind('AREA BASE BR COL EMBED HR IMG INPUT LINK META PARAM SOURCE TRACK WBR', VOID);
-    addKind('ADDRESS ARTICLE ASIDE BLOCKQUOTE BODY DD DIV DL DT FIELDSET FIGCAPTION FIGURE ' +
-                'FOOTER FORM H1 H2 H3 H4 H5 H6 HEAD HEADER HR LI MAIN NAV OL P PRE SECTION ' +
-                'TABLE TBODY TD TFOOT TH THEAD TR UL LINK META SCRIPT STYLE TITLE',
-            BLOCK);
+    addKind(blockNames, BLOCK);
     addKind('SCRIPT STYLE XMP IFRAME NOEMBED NOFRAMES PLAINTEXT', RAW);
     if (scripting)
         addKind('NOSCRIPT', RAW);
@@ -312,6 +312,8 @@
             out += '<?' + node.target + ' ' + node.data + '?>'; // as the engine writes it
             atLineStart = false;
         }
+        if (records.length + out.length > limit)
+            return {error: 'toolarge'};
         // On to the next node: the next sibling, else the end of the parent.
         for (;;) {
             if (openElements.length === 0)
@@ -346,5 +348,12 @@
             node = openElements.pop();
         }
     }
+    if (records.length + out.length > limit)
+        return {error: 'toolarge'};
     return {markup: records + 'C' + out.length + ':' + out};
-})(%1, %2)
+    } catch (e) {
+        if (e instanceof RangeError) // a string longer than the engine can make
+            return {error: 'toolarge'};
+        throw e;
+    }
+})(%1, %2, '%4', %5)

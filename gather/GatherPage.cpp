@@ -24,6 +24,8 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
         read(loaded.body);
     } catch (const capture::TimeoutError&) {
         throw; // the one bound of the whole gather ran out while reading: its own message
+    } catch (const capture::TooLargeError&) {
+        throw; // so is a page too large to be read
     } catch (...) {
         throw GatherFailed();
     }

@@ -153,9 +153,12 @@ std::string notWellFormed(std::string_view reason) {
                           : "The page is not well-formed XHTML: " + shownText(reason);
 }
 
-std::string tooLarge(std::uint64_t limitBytes) {
-    return "The page is too large to be read: its markup would pass " +
-           std::to_string(limitBytes / (1024 * 1024)) + " MiB.";
+std::string tooLarge(std::uint64_t limitCharacters) {
+    const std::string count = limitCharacters % 1'000'000 == 0
+                                  ? std::to_string(limitCharacters / 1'000'000) + " million"
+                                  : std::to_string(limitCharacters);
+    return "The page is too large to be read: its markup has more than " + count +
+           " characters.";
 }
 
 std::string entriesNotRead() {

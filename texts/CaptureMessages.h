@@ -55,7 +55,7 @@ std::string notSerializedBecause(std::string_view reason);
 std::string noBody();
 // reason: the parser's, or empty.
 std::string notWellFormed(std::string_view reason);
-std::string tooLarge(std::uint64_t limitBytes);
+std::string tooLarge(std::uint64_t limitCharacters);
 std::string entriesNotRead();
 std::string scriptMissing(std::string_view name);
 

@@ -99,8 +99,7 @@ void BM_ClassicSerialize6MB(benchmark::State& state) {
 
 // The serializer script as PageCapture::serialize() runs it, without the encoding.
 QString serializerScript(const capture::BodyElement& body) {
-    return capture::captureScript(QStringLiteral("serialize.js"))
-        .arg(QString::number(body.document), QStringLiteral("true"), QStringLiteral("true"));
+    return capture::serializerScript(body.document, true, true, 1LL << 30);
 }
 
 void BM_ClassicScriptOnly6MB(benchmark::State& state) {
