@@ -148,6 +148,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(files_.isValid());
+        server_.serveRedirect("/to-qrc/", "qrc:/capture/probe.js");
+        server_.serveRedirect("/to-file/", "file:///etc/passwd");
         writeFile(savedPost(), kSavedPost);
         writeFile(files_.filePath(QStringLiteral("saved/post_files/entry.js")), kEntryScript);
         writeFile(files_.filePath(QStringLiteral("saved/secret.txt")), "SECRET-IN-THE-FOLDER");
@@ -238,8 +240,6 @@ private slots:
     void typedLoadsThatCannotGo_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("line");
-        server_.serveRedirect("/to-qrc/", "qrc:/capture/probe.js");
-        server_.serveRedirect("/to-file/", "file:///etc/passwd");
         QTest::newRow("redirect to qrc:")
             << "/to-qrc/"
             << "lintwick-gather: The page " + server_.url("/to-qrc/").toString().toUtf8() +
@@ -366,6 +366,40 @@ private slots:
         QCOMPARE(withoutSandboxLine(run.err), QByteArray());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, lines);
+    }
+
+    void messagesShowNoPasswordAndNoControls_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("line");
+        const QString port = QString::number(server_.port());
+        server_.serveBytes("/gone/", "<p>gone</p>", "text/html", 404);
+        QTest::newRow("a password in the address")
+            << "http://me:s3cret@127.0.0.1:" + port + "/gone/"
+            << "lintwick-gather: The server answered http://127.0.0.1:" + port.toUtf8() +
+                   "/gone/ with HTTP status 404.\n";
+        QTest::newRow("a user in a redirect refused")
+            << "http://me:s3cret@127.0.0.1:" + port + "/to-qrc/"
+            << "lintwick-gather: The page http://127.0.0.1:" + port.toUtf8() +
+                   "/to-qrc/ could not be loaded: it leads to qrc:/capture/probe.js, and only "
+                   "http, https, file and data addresses are loaded.\n";
+        QTest::newRow("an escape in the path")
+            << "http://127.0.0.1:" + port + "/gone/\x1b]0;owned\x07/"
+            << "lintwick-gather: The server answered http://127.0.0.1:" + port.toUtf8() +
+                   "/gone/%1B]0;owned%07/ with HTTP status 404.\n";
+        QTest::newRow("a NUL typed into a file address")
+            << "file:///a%00b"
+            << QByteArray("lintwick-gather: The page file:///a%00b could not be loaded: the "
+                          "browser engine cannot request it.\n");
+    }
+    // The messages of the load half leave out user information and pass no control
+    // character raw.
+    void messagesShowNoPasswordAndNoControls() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, line);
+        const ProgramRun run = runProgram({"--timeout", "20", address}, {}, {}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(withoutSandboxLine(run.err), line);
     }
 
     void gzipBodyCutShort_data() {
