@@ -7,6 +7,8 @@
 #include "texts/CaptureMessages.h"
 
 #include <QFile>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
 
 // The one place that opens the program's resources of page capture.
 static void initCaptureScripts() {
@@ -32,6 +34,17 @@ QString captureScript(const QString& name) {
     if (script.contains(kIriPlace))
         script.replace(kIriPlace, readScript(QStringLiteral("iri.js")));
     return script;
+}
+
+void runOnEveryDocument(QWebEnginePage* page, const QString& name, quint32 world,
+                        QWebEngineScript::InjectionPoint point) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("lintwick-") + name);
+    script.setWorldId(world);
+    script.setInjectionPoint(point);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(captureScript(name));
+    page->scripts().insert(script);
 }
 
 QString serializerScript(quint64 document, bool scripting, bool engineParts,

@@ -143,8 +143,6 @@
                        'abbr acronym address article aside bdi bdo big center del dfn ' +
                        'figcaption figure font footer header ins kbd label main mark nav q s ' +
                        'samp section strike sub sup time tt u var'; // the most frequent first
-    const shadowHostNames = 'article, aside, blockquote, body, div, footer, h1, h2, h3, h4, h5, ' +
-                            'h6, header, main, nav, p, section, span';
     const notPlain = new Set();      // nodes that are not plain or hold one that is not
     const holdsNotPlain = new Set(); // nodes that hold one that is not plain
     if (plainSubtrees) {
@@ -167,11 +165,11 @@
         const deep = 1000;
         for (const element of root.querySelectorAll('*' + ' > *'.repeat(deep)))
             mark(element);
-        // An open shadow root is written too (below), which outerHTML leaves out. Besides
-        // custom elements (never plain), only elements of these names can hold one.
-        for (const element of root.querySelectorAll(shadowHostNames))
-            if (element.shadowRoot !== null)
-                mark(element);
+        // An open shadow root is written too (below), which outerHTML leaves out.
+        const all = root.getElementsByTagName('*');
+        for (let i = 0, n = all.length; i < n; ++i)
+            if (all[i].shadowRoot !== null)
+                mark(all[i]);
         notPlain.add(root);
     }
     // The links of a plain subtree, in the order of their <a> tags in its serialization:

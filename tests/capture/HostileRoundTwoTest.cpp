@@ -8,6 +8,7 @@
 #include "RunProgram.h" // (tests/cli: how tests run the program)
 
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/ProgramOutput.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QDir>
@@ -22,13 +23,7 @@
 
 namespace {
 
-const QByteArray kSandboxLine = "Chromium's sandbox is off, because this program runs as root.\n";
-
-QByteArray withoutSandboxLine(QByteArray err) {
-    if (geteuid() == 0 && err.startsWith(kSandboxLine))
-        err.remove(0, kSandboxLine.size());
-    return err;
-}
+using testsupport::withoutSandboxLine;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
