@@ -1,65 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The load half and the life of the page: the profile and page set up, load() and the
+// document it takes, the waits, cancel(), stop() and discardPage(). The navigation watch
+// (what the engine reports of each navigation) is in PageNavigation.cpp, the scripts run on
+// the page and the serialize half in PageSerialize.cpp.
 #include "capture/PageCapture.h"
 
 #include "capture/CaptureScript.h"
+#include "capture/PageCaptureParts.h"
 
 #include "capture/Address.h"
-#include "capture/ClassicMarkup.h"
 #include "capture/NoRendering.h"
 #include "capture/RequestFilter.h"
 #include "capture/UnattendedPage.h"
-#include "texts/CaptureMessages.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QWebEngineDownloadRequest>
-#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include <cstdio>
-#include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
-
 namespace capture {
-
-namespace {
 
 Q_LOGGING_CATEGORY(lcCapture, "lintwick.capture", QtWarningMsg)
 
-namespace text = lintwick::capture_messages;
-
-CaptureError error(const std::string& message) {
-    return CaptureError(message);
-}
-
-// An address as the user reads it (its percent-encoding decoded where that is safe),
-// without user information; the messages show it through lintwick::shownAddress().
-std::string shown(const QUrl& url) {
-    return url.toDisplayString(QUrl::RemoveUserInfo).toStdString();
-}
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
+namespace {
 
 // Chromium's net::ERR_ABORTED: the navigation was stopped, or turned into a download.
 constexpr int kErrAborted = -3;
@@ -75,14 +48,6 @@ QString loadTimeoutMessage(std::chrono::milliseconds bound) {
 QString readTimeoutMessage(std::chrono::milliseconds bound) {
     return QString::fromStdString(text::readTimeout(bound));
 }
-
-struct PageCapture::Wait {
-    QEventLoop loop;
-    bool cancelled = false;
-    bool timedOut = false;
-    bool done = false;
-    bool engineStopped = false;
-};
 
 PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view) {
     probeScript_ = captureScript(QStringLiteral("probe.js"));
@@ -117,47 +82,14 @@ PageCapture::PageCapture(QWebEngineView* view, QObject* parent) : QObject(parent
     keepFromRendering(page_);
 
     connect(page_, &QWebEnginePage::loadingChanged, this, &PageCapture::onLoadingChanged);
-    connect(page_, &QWebEnginePage::navigationRequested, this,
-            [this](QWebEngineNavigationRequest& request) {
-                // A navigation of the page's own goes only where a typed address may; one
-                // refused leaves the page as it was. A redirect of the load itself that is
-                // refused ends the load with its reason.
-                if (request.navigationType() != QWebEngineNavigationRequest::TypedNavigation &&
-                    !filter_->mayGo(request.url(), request.isMainFrame())) {
-                    request.reject();
-                    if (request.isMainFrame() &&
-                        request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation)
-                        refusedRedirect_ = request.url();
-                    qCDebug(lcCapture) << "navigation refused" << request.url()
-                                       << request.navigationType();
-                    return;
-                }
-                // Redirects, and the page's own navigations (a refresh, a script), belong to
-                // the latest load.
-                if (request.isMainFrame()) {
-                    navigationUrls_.append(request.url());
-                    ++loadStarts_; // (the engine reports its start later)
-                }
-            });
-    connect(page_, &UnattendedPage::localResourceRefused, this, [this] {
-        // The engine refused a navigation of the page's own (to chrome:, view-source:,
-        // file:) and keeps loading nothing: what the page held stays, and is read.
-        if (page_->isLoading())
-            page_->triggerAction(QWebEnginePage::Stop);
-    });
+    connect(page_, &QWebEnginePage::navigationRequested, this, &PageCapture::onNavigationRequested);
+    connect(page_, &UnattendedPage::localResourceRefused, this,
+            &PageCapture::onLocalResourceRefused);
     connect(page_, &UnattendedPage::refused, this,
             [this](UnattendedPage::Refusal what, const QUrl& url, const QString& detail) {
                 onRefused(int(what), url, detail);
             });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        // The page's process ended (crashed or killed): nothing it held can be read now,
-        // and a waiting load ends with an error.
-        rendererGone_ = true;
-        for (Wait* wait : waits_) {
-            wait->engineStopped = true;
-            wait->loop.quit();
-        }
-    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, &PageCapture::onRendererGone);
     if (view_)
         view_->setPage(page_);
 }
@@ -215,78 +147,6 @@ void PageCapture::stop() {
     for (QEventLoop* loop : scriptWaits_)
         loop->quit();
     cancel();
-}
-
-void PageCapture::onRefused(int what, const QUrl& url, const QString& detail) {
-    if (UnattendedPage::Refusal(what) == UnattendedPage::Refusal::ClientCertificate) {
-        // Only an explanation, should the load fail: the server may well serve the page
-        // without one. (The engine names the server only.)
-        for (const QUrl& navigation : std::as_const(navigationUrls_))
-            if (navigation.host() == url.host())
-                clientCertificateAsked_ = true;
-        return;
-    }
-    // Only what the page's own address (or where it led) asks matters: a picture or a
-    // script of the page that asks for a login is simply not loaded.
-    if (!navigationUrls_.contains(url) &&
-        !navigationUrls_.contains(url.adjusted(QUrl::RemoveFragment)))
-        return;
-    switch (UnattendedPage::Refusal(what)) {
-    case UnattendedPage::Refusal::Login:
-        refusal_ = text::loginAsked(shown(url), 401);
-        break;
-    case UnattendedPage::Refusal::ProxyLogin:
-        refusal_ = text::proxyLoginAsked(utf8(detail), shown(url));
-        break;
-    case UnattendedPage::Refusal::ClientCertificate:
-        break;
-    case UnattendedPage::Refusal::Certificate:
-        refusal_ = text::untrustedCertificate(shown(url), utf8(detail));
-        break;
-    }
-    qCDebug(lcCapture) << "refused" << what << url << detail;
-}
-
-void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
-    qCDebug(lcCapture) << "loading" << info.status() << info.url() << info.errorCode()
-                       << info.errorDomain() << info.errorString() << "engine loading"
-                       << page_->isLoading();
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        started_ = true;
-        ++loadStarts_;
-        break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        navigationEnd_ = NavigationEnd{info.status(), info.url(), info.errorString(), info.errorCode(),
-                           int(info.errorDomain())};
-        // The engine puts this blank document in place of a navigation of the page's own
-        // that it cannot request (a NUL in the path): the page held is gone.
-        if (info.url() == QUrl(QStringLiteral("about:blank#blocked")) && !refusal_)
-            refusal_ = text::wentWhereEngineCannot(shown(requested_));
-        page_->history()->clear(); // keeps only the current entry
-        break;
-    }
-    onEngineEvent();
-}
-
-bool PageCapture::engineComplete() const {
-    // The engine reports the start of a navigation later than load() returns, and after a
-    // stopped navigation it may report only the end of the next one: an end counts once
-    // the latest navigation started, or when it is at that navigation's address (or at an
-    // address it was redirected to).
-    return navigationEnd_.has_value() && !page_->isLoading() &&
-           (started_ || navigationUrls_.contains(navigationEnd_->url));
-}
-
-void PageCapture::onEngineEvent() {
-    if (!engineComplete())
-        return;
-    for (Wait* wait : waits_) {
-        wait->done = true;
-        wait->loop.quit();
-    }
 }
 
 PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
@@ -416,12 +276,6 @@ void PageCapture::stopAndWaitUntilIdle() {
     disconnect(idle);
 }
 
-bool PageCapture::displaced() const {
-    return navigationEnd_ && navigationEnd_->status == QWebEngineLoadingInfo::LoadFailedStatus &&
-           navigationEnd_->errorCode == 0 &&
-           navigationEnd_->errorDomain == int(QWebEngineLoadingInfo::NoErrorDomain);
-}
-
 LoadResult PageCapture::takeDocument() {
     // The engine is complete: take whatever its last navigation produced. When the page
     // starts a navigation of its own meanwhile, wait for that one, and so on.
@@ -432,11 +286,10 @@ LoadResult PageCapture::takeDocument() {
         const std::string where = shown(at);
         if (refusal_)
             throw error(*refusal_);
-        const bool stopped =
-            ended.status == QWebEngineLoadingInfo::LoadStoppedStatus ||
-            (ended.status == QWebEngineLoadingInfo::LoadFailedStatus &&
-             ended.errorCode == kErrAborted &&
-             ended.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
+        const bool stopped = ended.status == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                             (ended.status == QWebEngineLoadingInfo::LoadFailedStatus &&
+                              ended.errorCode == kErrAborted &&
+                              ended.errorDomain == int(QWebEngineLoadingInfo::InternalErrorDomain));
         // A stopped load (a download, an answer without content) has no document of its
         // own: the engine holds the one it held before. But a page that stops its own
         // load (window.stop(), window.close() on the page a script may close) keeps the
@@ -466,7 +319,8 @@ LoadResult PageCapture::takeDocument() {
         const QVariant probed = runScript(probeScript_.arg(nextStamp_));
         const QVariantMap facts = probed.toMap();
         if (loadStarts_ != startsBefore || page_->isLoading() ||
-            (!facts.isEmpty() && facts.value(QStringLiteral("readyState")).toString() != u"complete")) {
+            (!facts.isEmpty() &&
+             facts.value(QStringLiteral("readyState")).toString() != u"complete")) {
             // The page navigated itself (or is about to): take the next document.
             qCDebug(lcCapture) << "the page navigates itself; waiting again";
             followingPage = true;
@@ -502,98 +356,6 @@ bool PageCapture::holdsNewDocument() {
     const QUrl address(facts.value(QStringLiteral("address")).toString());
     return navigationUrls_.contains(address) ||
            navigationUrls_.contains(address.adjusted(QUrl::RemoveFragment));
-}
-
-QVariant PageCapture::runScript(const QString& script) {
-    // Waits for the result without dispatching user input: no nested gather can start now.
-    // The wait ends with the gather's bound.
-    if (rendererGone_)
-        throw error(text::engineStopped());
-    QEventLoop loop;
-    std::optional<QVariant> result;
-    bool ended = false;
-    QPointer<QEventLoop> guard(&loop);
-    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                         [&result, guard](const QVariant& value) {
-                             if (!guard)
-                                 return;
-                             result = value;
-                             guard->quit();
-                         });
-    bool timedOut = deadline_.hasExpired();
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.setTimerType(Qt::PreciseTimer);
-    connect(&bound, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
-    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
-    scriptWaits_.push_back(&loop);
-    if (!result && !timedOut && !stopped_)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    std::erase(scriptWaits_, &loop);
-    if (!result) {
-        if (ended)
-            throw error(text::engineStoppedReading());
-        if (timedOut)
-            throw TimeoutError(readTimeoutMessage(timeout_));
-        throw error(text::programEnding());
-    }
-    return *result;
-}
-
-QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
-    BodyElement current = body;
-    for (;;) {
-        const quint64 startsBefore = loadStarts_;
-        const bool scripting =
-            page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-        QVariantMap reply =
-            runScript(serializerScript(current.document, scripting, true, markupLimit_)).toMap();
-        // A document the page put in place by itself since the latest load() took its
-        // document, or one on its way out (the page started a navigation meanwhile):
-        // serialize the one the engine holds once complete again.
-        const bool replaced = reply.value(QStringLiteral("error")).toString() == u"changed" ||
-                              loadStarts_ != startsBefore || page_->isLoading();
-        if (!replaced || current.load != loads_)
-            return reply;
-        qCDebug(lcCapture) << "the page replaced its document; waiting again";
-        throwUnlessComplete(waitUntilComplete(false), requested_);
-        const LoadResult again = takeDocument();
-        if (again.kind != LoadResult::Kind::Body)
-            throw error(text::pageChanged());
-        current = again.body;
-    }
-}
-
-QByteArray PageCapture::serialize(const BodyElement& body) {
-    const QVariantMap reply = runSerializeScript(body);
-    if (reply.isEmpty())
-        throw error(text::notSerialized());
-    const QString failure = reply.value(QStringLiteral("error")).toString();
-    if (failure == u"nobody")
-        throw error(text::noBody());
-    if (failure == u"changed")
-        throw error(text::pageChanged());
-    if (failure == u"toolarge")
-        throw TooLargeError(text::tooLarge(std::uint64_t(markupLimit_)));
-    if (failure == u"malformed") {
-        const QString reason = reply.value(QStringLiteral("reason")).toString();
-        throw error(text::notWellFormed(utf8(reason)));
-    }
-    const QVariant markup = reply.value(QStringLiteral("markup"));
-    if (markup.typeId() != QMetaType::QString)
-        throw error(text::notSerialized());
-    try {
-        return writeClassicMarkup(markup.toString());
-    } catch (const ClassicMarkupError& e) {
-        throw error(text::notSerializedBecause(e.what()));
-    }
 }
 
 } // namespace capture

@@ -29,6 +29,7 @@
 
 class QEventLoop;
 class QWebEngineLoadingInfo;
+class QWebEngineNavigationRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -140,6 +141,10 @@ private:
         int errorDomain = 0;
     };
 
+    // The navigation watch (PageNavigation.cpp).
+    void onNavigationRequested(QWebEngineNavigationRequest& request);
+    void onLocalResourceRefused();
+    void onRendererGone();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onEngineEvent();
     void onRefused(int what, const QUrl& url, const QString& detail);

@@ -17,8 +17,8 @@ namespace gather {
 
 void PlainResultLines::receive(const QByteArray& markup) {
     markup_ = markup;
-    lines_ = trackbacks::TextLines::viewing(trackbacks::receivedText(
-        {markup_.constData(), static_cast<std::size_t>(markup_.size())}));
+    lines_ = trackbacks::TextLines::viewing(
+        trackbacks::receivedText({markup_.constData(), static_cast<std::size_t>(markup_.size())}));
     addresses_ = 0;
 }
 

@@ -4,10 +4,10 @@
 #include <QLibraryInfo>
 
 #include <atomic>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <ftw.h>
@@ -65,7 +65,7 @@ void makeEngineHome() {
 void runHelpersFromEngineHome() {
     if (::geteuid() != 0 || !engineHome[0] || std::getenv("QTWEBENGINEPROCESS_PATH"))
         return;
-    struct statvfs disk{};
+    struct statvfs disk {};
     if (::statvfs(engineHome, &disk) != 0 || (disk.f_flag & ST_NOEXEC))
         return; // (programs cannot run from there)
     namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <QSocketNotifier>
 
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +26,8 @@ namespace {
 
 std::atomic<int> caughtSignal{0};
 int wakePipe[2] = {-1, -1};
-struct sigaction formerInt{};
-struct sigaction formerTerm{};
+struct sigaction formerInt {};
+struct sigaction formerTerm {};
 // Wakes the watchdog (a thread of its own, for the program's whole life) on a signal.
 int watchdogPipe[2] = {-1, -1};
 std::atomic<bool> watching{false}; // a StopSignals exists
@@ -112,10 +112,10 @@ void onSignal(int number) {
     int expected = 0;
     caughtSignal.compare_exchange_strong(expected, number);
     const char byte = 1;
-    if (wakePipe[1] >= 0)
-        [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
-    if (watchdogPipe[1] >= 0)
-        [[maybe_unused]] const ssize_t written = ::write(watchdogPipe[1], &byte, 1);
+    if (wakePipe[1] >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    if (watchdogPipe[1] >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(watchdogPipe[1], &byte, 1);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ StopSignals::StopSignals() {
     watching = true;
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         wakePipe[0] = wakePipe[1] = -1;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -157,8 +157,7 @@ std::string tooLarge(std::uint64_t limitCharacters) {
     const std::string count = limitCharacters % 1'000'000 == 0
                                   ? std::to_string(limitCharacters / 1'000'000) + " million"
                                   : std::to_string(limitCharacters);
-    return "The page is too large to be read: its markup has more than " + count +
-           " characters.";
+    return "The page is too large to be read: its markup has more than " + count + " characters.";
 }
 
 std::string entriesNotRead() {

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     report("before the gather", idleStart, idleEnd, kIdleMs / 1000.0);
 
     if (keepPage) {
-        const capture::LoadResult loaded = capture.load(server.url(QStringLiteral("/busy/")).toString());
+        const capture::LoadResult loaded =
+            capture.load(server.url(QStringLiteral("/busy/")).toString());
         if (loaded.kind == capture::LoadResult::Kind::Body)
             capture.serialize(loaded.body);
     } else {
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     const Usage afterEnd = usageOfTree();
     report(keepPage ? "after, the page kept" : "after the gather", afterStart, afterEnd,
            kIdleMs / 1000.0);
-    std::printf("%-28s %6d\n", "polls in the idle 10 s", server.requestCount(QStringLiteral("/poll")) - polls);
+    std::printf("%-28s %6d\n", "polls in the idle 10 s",
+                server.requestCount(QStringLiteral("/poll")) - polls);
     return 0;
 }

@@ -153,8 +153,9 @@ private slots:
         writeFile(files_.filePath(QStringLiteral("outside.js")),
                   "document.title = 'outside'; fetch('http://leak.example/outside-ran');");
         QVERIFY(::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("pipe"))), 0600) == 0);
-        QVERIFY(::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("saved/post_files/pipe.js"))),
-                         0600) == 0);
+        QVERIFY(
+            ::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("saved/post_files/pipe.js"))),
+                     0600) == 0);
     }
 
     // A saved page gathers with its own scripts, and reads no other file: not by XHR or
@@ -212,7 +213,8 @@ private slots:
         QTest::newRow("link to qrc:")
             << page({}, "<a id=l href=\"qrc:/capture/serialize.js\">x</a><script>"
                         "document.getElementById('l').click();</script>");
-        QTest::newRow("a frame of qrc:") << page({}, "<iframe src=\"qrc:/capture/probe.js\"></iframe>");
+        QTest::newRow("a frame of qrc:")
+            << page({}, "<iframe src=\"qrc:/capture/probe.js\"></iframe>");
         QTest::newRow("form to file:") << form("file:///etc/passwd");
         QTest::newRow("form to chrome:") << form("chrome://version/");
         QTest::newRow("form to view-source:") << form("view-source:http://127.0.0.1/");
@@ -222,7 +224,8 @@ private slots:
     // within the bound), and nothing of the program's resources reaches the output.
     void pageNavigationsStayWhereATypedAddressMay() {
         QFETCH(QByteArray, answer);
-        const QString path = QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString path =
+            QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
         server_.serveRaw(path, answer);
         const ProgramRun run =
             runProgram({"--timeout", "30", server_.url(path).toString()}, {}, {}, 60'000);
@@ -299,14 +302,13 @@ private slots:
         const QString systemLocales =
             QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/locales");
         const bool localesBefore = QFileInfo::exists(systemLocales);
-        const ProgramRun run = runProgram(
-            {"--timeout", "20", address}, {},
-            {{"HOME", root},
-             {"TMPDIR", tmp.path()},
-             {"XDG_DATA_HOME", root + "/.local/share"},
-             {"XDG_CACHE_HOME", root + "/.cache"},
-             {"XDG_CONFIG_HOME", root + "/.config"}},
-            60'000);
+        const ProgramRun run = runProgram({"--timeout", "20", address}, {},
+                                          {{"HOME", root},
+                                           {"TMPDIR", tmp.path()},
+                                           {"XDG_DATA_HOME", root + "/.local/share"},
+                                           {"XDG_CACHE_HOME", root + "/.cache"},
+                                           {"XDG_CONFIG_HOME", root + "/.config"}},
+                                          60'000);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(entriesBelow(root), QStringList());
@@ -325,8 +327,8 @@ private slots:
             " http://shadow.example/trackback/ http://a.example/post/trackback/\n";
         const QByteArray byScript = "<div id=host>" + light +
                                     "</div><script>document.getElementById('host').attachShadow("
-                                    "{mode: 'open'}).innerHTML = \"" + shadowEntry +
-                                    "<slot></slot>\";</script>";
+                                    "{mode: 'open'}).innerHTML = \"" +
+                                    shadowEntry + "<slot></slot>\";</script>";
         const QByteArray declarative = "<div><template shadowrootmode=open>" + shadowEntry +
                                        "<slot></slot></template>" + light + "</div>";
         const QByteArray older = "<div><template shadowroot=open>" + shadowEntry +
@@ -336,15 +338,18 @@ private slots:
             "{mode: 'open'}).innerHTML = \"<ol class=commentlist><li id=comment-7 "
             "class='trackback depth-1'><div class=comment-author><a class=url "
             "href='http://marked.example/'>M</a></div></li></ol>\";</script>";
-        for (const QString reading : {QStringLiteral("classic"), QStringLiteral("auto")}) {
-            QTest::addRow("attached by a script, %s", qPrintable(reading)) << byScript << reading << both;
-            QTest::addRow("shadowrootmode, %s", qPrintable(reading)) << declarative << reading << both;
+        for (const QString& reading : {QStringLiteral("classic"), QStringLiteral("auto")}) {
+            QTest::addRow("attached by a script, %s", qPrintable(reading))
+                << byScript << reading << both;
+            QTest::addRow("shadowrootmode, %s", qPrintable(reading))
+                << declarative << reading << both;
             QTest::addRow("shadowroot, %s", qPrintable(reading)) << older << reading << both;
         }
         QTest::newRow("marks in a shadow root, auto")
             << marks << QStringLiteral("auto") << QByteArray(" http://marked.example/trackback/\n");
         QTest::newRow("marks in a shadow root, wordpress")
-            << marks << QStringLiteral("wordpress") << QByteArray(" http://marked.example/trackback/\n");
+            << marks << QStringLiteral("wordpress")
+            << QByteArray(" http://marked.example/trackback/\n");
     }
     // Entries in open shadow roots, attached by a script or declared in the markup, are read
     // in every reading, as a browser shows them.
@@ -355,8 +360,9 @@ private slots:
         const QString path =
             QStringLiteral("/shadow/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
         server_.serveBytes(path, "<!DOCTYPE html><html><body>" + page + "</body></html>");
-        const ProgramRun run = runProgram(
-            {"--timeout", "20", "--entries", reading, server_.url(path).toString()}, {}, {}, 60'000);
+        const ProgramRun run =
+            runProgram({"--timeout", "20", "--entries", reading, server_.url(path).toString()}, {},
+                       {}, 60'000);
         QVERIFY(run.finished);
         QCOMPARE(withoutSandboxLine(run.err), QByteArray());
         QCOMPARE(run.exitCode, 0);
@@ -413,8 +419,8 @@ private slots:
         QTest::newRow("whole") << head + "\r\n" + whole << 0 << 2'000;
         QTest::newRow("cut short, the connection closed") << head + "\r\n" + cut << 0 << -1;
         QTest::newRow("cut short, fewer bytes than its Content-Length")
-            << head + "Content-Length: " + QByteArray::number(whole.size()) + "\r\n\r\n" + cut
-            << 1 << 0;
+            << head + "Content-Length: " + QByteArray::number(whole.size()) + "\r\n\r\n" + cut << 1
+            << 0;
     }
     // The engine cannot tell a gzip body cut short from a whole one when the connection
     // closes (nor can other HTTP clients): the page is read as far as it came, and the
@@ -423,7 +429,8 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(int, exitCode);
         QFETCH(int, addresses);
-        const QString path = QStringLiteral("/gzip/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString path =
+            QStringLiteral("/gzip/%1/").arg(QTest::currentDataTag()).replace(u' ', u'-');
         server_.serveRaw(path, answer);
         const ProgramRun run =
             runProgram({"--timeout", "30", server_.url(path).toString()}, {}, {}, 60'000);

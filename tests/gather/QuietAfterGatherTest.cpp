@@ -53,7 +53,8 @@ private slots:
         server_.serveBytes("/busy/", kBusyPage);
         server_.serveBytes("/poll", "{}", "application/json");
         server_.serveBytes("/worker-poll", "{}", "application/json");
-        server_.serveBytes("/plain/", "<ol><li>Trackback from <a href='http://b.example/'>B</a></li></ol>");
+        server_.serveBytes("/plain/",
+                           "<ol><li>Trackback from <a href='http://b.example/'>B</a></li></ol>");
     }
 
     void pageStopsOnceRead_data() {
@@ -78,10 +79,10 @@ private slots:
 
         // The capture gathers again as usual.
         gather::PlainResultLines again;
-        QCOMPARE(gather::gatherPost(capture_, {server_.url(QStringLiteral("/plain/")).toString()},
-                                    again)
-                     .gathered,
-                 gather::Gathered::Lines);
+        QCOMPARE(
+            gather::gatherPost(capture_, {server_.url(QStringLiteral("/plain/")).toString()}, again)
+                .gathered,
+            gather::Gathered::Lines);
         QCOMPARE(again.addresses(), 1);
     }
 };
