@@ -77,6 +77,8 @@ void runHelpersFromEngineHome() {
     fs::create_directory(copy.parent_path(), failed);
     if (failed || !fs::copy_file(helper, copy, failed) || failed)
         return;
+    // Made now, so that no helper makes it while the folder is being removed at the end.
+    fs::create_directory(copy.parent_path() / "locales", failed);
     ::setenv("QTWEBENGINEPROCESS_PATH", copy.c_str(), 1);
 }
 
