@@ -1,28 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program Lintwick: starts the application and shows its one window, frmTrackback.
-// It takes no arguments. A failure before the window is up (no display, the browser
-// engine cannot start) is one line on stderr and exit code 1.
+//
+//   lintwick                      the window, with the layout's address
+//   lintwick http://host/post/    the window, with that address in the address box
+//   lintwick --help | --version   answered on stdout, without a display
+//
+// The command line is read before the application exists (app/CommandLine.h); a wrong one
+// is one line on stderr and exit code 2. A failure before the window and the browser
+// engine are up (no display, the engine cannot start) is one line on stderr and exit code
+// 1. The window is shown first; the engine starts once it has been painted.
+#include "app/CommandLine.h"
+#include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "app/StartupGuard.h"
 #include "process/PrepareEngine.h"
 
+#include <QLineEdit>
 #include <QLoggingCategory>
 
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int writeTo(std::FILE* stream, const std::string& text, int status) {
+    std::fputs(text.c_str(), stream);
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    lintwick::WindowCommand command;
+    try {
+        command = lintwick::parseWindowCommandLine(
+            std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    } catch (const lintwick::WindowUsageError& error) {
+        return writeTo(stderr, lintwick::windowUsageErrorLine(error.what()), lintwick::kExitUsage);
+    }
+    if (command.action == lintwick::WindowCommand::Action::Help)
+        return writeTo(stdout, lintwick::windowHelpText(), 0);
+    if (command.action == lintwick::WindowCommand::Action::Version)
+        return writeTo(stdout, lintwick::windowVersionText(), 0);
+
     process::prepareEngine();
     // The engine's report of its graphics set-up is for its developers, not our users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The engine draws without OpenGL: no OpenGL driver is loaded at start.
+    lintwick::prepareSoftwareEngine();
     lintwick::StartupGuard guard;
     try {
-        lintwick::Application app(argc, argv);
+        // Qt reads no argument of ours: the address could look like one of its own.
+        int qtArgc = argc > 0 ? 1 : 0;
+        lintwick::Application app(qtArgc, argv);
         lintwick::setIdentity(app);
         TfrmTrackback frmTrackback;
+        if (command.address)
+            frmTrackback.editAddress->setText(QString::fromLocal8Bit(*command.address));
+        // Start-up ends once the engine has started too: its failure is start-up's.
+        QObject::connect(&frmTrackback, &TfrmTrackback::pageCaptureMade,
+                         [&guard] { guard.finish(); });
         frmTrackback.show();
-        guard.finish();
         return app.exec();
     } catch (const std::exception& e) {
         lintwick::StartupGuard::fail(QString::fromUtf8(e.what()));

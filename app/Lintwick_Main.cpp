@@ -2,7 +2,11 @@
 #include "app/Lintwick_Main.h"
 #include "ui_Lintwick_Main.h"
 
+#include "app/Accessibility.h"
+#include "app/DroppedAddress.h"
+#include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
+#include "app/HeldKeys.h"
 #include "app/MemoLines.h"
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
@@ -11,17 +15,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QQuickWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <QWindow>
@@ -44,6 +47,8 @@ const char kButtonDescription[] =
 const char kMemoName[] = "Trackback addresses";
 const char kMemoDescription[] =
     "After a gather, the trackback addresses of the page, in lines ready to copy";
+const char kGatheringDescription[] =
+    "Gathering: loading the page at the address and reading its trackback addresses";
 
 // Memo1's description once a gather has put its result there.
 QString resultDescription(int addresses) {
@@ -101,50 +106,16 @@ protected:
     }
 };
 
-// The application as assistive tools see it: its windows, without the browser engine's
-// offscreen Quick windows. The engine renders pages into those (one per view, titled
-// "Offscreen"); they never reach the screen, and the program has no Quick window of its own.
-class AccessibleApplication final : public QAccessibleApplication {
-public:
-    int childCount() const override { return int(windows().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QObjectList list = windows();
-        return index >= 0 && index < list.size()
-                   ? QAccessible::queryAccessibleInterface(list[index])
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(windows().indexOf(child->object())) : -1;
-    }
-
-private:
-    // What QAccessibleApplication lists (every top-level window but popups and the
-    // desktop, by its accessible root), less the engine's windows.
-    static QObjectList windows() {
-        QObjectList list;
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
-                continue;
-            if (qobject_cast<QQuickWindow*>(window) && !window->isVisible())
-                continue;
-            if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
-                list.append(root->object());
-        }
-        return list;
-    }
-};
-
-QAccessibleInterface* accessibleApplication(const QString&, QObject* object) {
-    return object && object == QCoreApplication::instance() ? new AccessibleApplication : nullptr;
-}
-
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TfrmTrackback>()),
+    // How the engine draws is settled before its view exists.
+    : QWidget(parent), ui_((lintwick::useSoftwareEngine(), std::make_unique<Ui::TfrmTrackback>())),
       Memo1((ui_->setupUi(this), ui_->Memo1)), btnGather(ui_->btnGather),
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
-      capture_(std::make_unique<capture::PageCapture>(WebBrowser1)) {
+      capture_([this] { return makePageCapture(); }) {
+    // Installed once the engine's view exists, which installs its own: ours come first.
+    lintwick::installAccessibility();
     // The layout's anchors: the controls keep their distances to the edges they are
     // anchored at. The address box and the button stretch sideways, the text area both
     // ways; the browser keeps its place at the top left.
@@ -178,19 +149,18 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     btnGather->setAccessibleDescription(QString::fromUtf8(kButtonDescription));
     Memo1->setAccessibleName(QString::fromUtf8(kMemoName));
     Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
-    static const bool accessibleApplicationInstalled = [] {
-        QAccessible::installFactory(accessibleApplication);
-        return true;
-    }();
-    (void)accessibleApplicationInstalled;
 
     btnGather->installEventFilter(new PressOnEnter(btnGather));
+    // Installed last, so it sees the keys first: a held key presses once.
+    btnGather->installEventFilter(new lintwick::OncePerPress(
+        {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}, btnGather));
+    editAddress->installEventFilter(
+        new lintwick::OncePerPress({Qt::Key_Return, Qt::Key_Enter}, editAddress));
+    editAddress->installEventFilter(new lintwick::ReplaceOnDrop(editAddress));
     connect(btnGather, &QPushButton::clicked, this,
-            lintwick::guarded(this, [this] { btnGatherClick(); }));
+            lintwick::guarded(this, [this] { runGatherCommand(); }));
     connect(editAddress, &QLineEdit::returnPressed, this,
-            lintwick::guarded(this, [this] { btnGatherClick(); }));
-    connect(capture_.get(), &capture::PageCapture::loadingChanged, this,
-            [this](bool loading) { setBusy(loading); });
+            lintwick::guarded(this, [this] { runGatherCommand(); }));
 
     // The text area comes first in the tab order and has the focus when the window opens.
     Memo1->setFocus();
@@ -198,6 +168,46 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
 
 TfrmTrackback::~TfrmTrackback() {
     setBusy(false);
+}
+
+capture::PageCapture& TfrmTrackback::pageCapture() {
+    return *capture_;
+}
+
+std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
+    auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
+    connect(capture.get(), &capture::PageCapture::loadingChanged, this,
+            [this](bool loading) { setBusy(loading); });
+    // Announced once the capture is in place (the receivers may use it).
+    QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
+    return capture;
+}
+
+void TfrmTrackback::runGatherCommand() {
+    if (gathers_++ == 0)
+        gatherStarts();
+    // However the command ends (a result, nothing, a failure on its way to the error box).
+    struct Ended {
+        TfrmTrackback* window;
+        ~Ended() {
+            if (--window->gathers_ == 0)
+                window->gatherEnded();
+        }
+    } ended{this};
+    btnGatherClick();
+}
+
+void TfrmTrackback::gatherStarts() {
+    descriptionBefore_ = Memo1->accessibleDescription();
+    Memo1->setAccessibleDescription(QString::fromUtf8(kGatheringDescription));
+    lintwick::setAccessibleBusy(this, true);
+}
+
+void TfrmTrackback::gatherEnded() {
+    // Without a result the description is what it was before.
+    if (Memo1->accessibleDescription() == QString::fromUtf8(kGatheringDescription))
+        Memo1->setAccessibleDescription(descriptionBefore_);
+    lintwick::setAccessibleBusy(this, false);
 }
 
 namespace {
@@ -234,11 +244,7 @@ void TfrmTrackback::ParseTrackbacks() {
     int addresses = 0;
     {
         lintwick::MemoLines lines(*Memo1);
-        // The two passes of trackbacks::ParseTrackbacks, with the count of addresses
-        // taken between them (an address may hold spaces, so the chunks cannot tell it).
-        trackbacks::KeepTrackbackLines(lines);
-        addresses = lines.count();
-        trackbacks::PackIntoChunks(lines);
+        addresses = trackbacks::ParseTrackbacks(lines);
     }
     addresses_ = addresses;
     Memo1->setAccessibleDescription(resultDescription(addresses));
@@ -326,6 +332,26 @@ void TfrmTrackback::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+bool TfrmTrackback::event(QEvent* event) {
+    // Once the window has been painted, the engine starts as soon as the loop is idle.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] { pageCapture(); });
+    }
+    // The first time the window manager's frame is known (it frames the window before it
+    // maps it, but tells the frame's size a little later, when busy), the frame's top left
+    // comes on the screen. Later the user places the window.
+    const QEvent::Type type = event->type();
+    if (!frameKnown_ && placed_ &&
+        (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+         type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
+        windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        frameKnown_ = true;
+        keepTheFrameOnScreen();
+    }
+    return QWidget::event(event);
+}
+
 void TfrmTrackback::placeOnScreen() {
     QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
     if (!screen)
@@ -349,9 +375,25 @@ void TfrmTrackback::placeOnScreen() {
     move(x, y);
 }
 
+void TfrmTrackback::keepTheFrameOnScreen() {
+    // A manager may have moved the window on its own: one that keeps a window larger than
+    // the screen at the screen's top left puts the client area there, and the title bar
+    // above it, off the screen. The frame's top left comes back on the area.
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = windowHandle()->frameGeometry();
+    const QPoint shift(std::max(0, area.left() - frame.left()),
+                       std::max(0, area.top() - frame.top()));
+    if (!shift.isNull())
+        move(pos() + shift);
+}
+
 void TfrmTrackback::closeEvent(QCloseEvent* event) {
     // Every waiting load returns at once; its command ends without touching anything.
-    capture_->cancel();
+    if (capture::PageCapture* capture = capture_.made())
+        capture->cancel();
     setBusy(false);
     QWidget::closeEvent(event);
 }

@@ -1,35 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window frmTrackback: an address box, the gather button, the text area that
-// holds first the page markup and then the trackback chunks, and the 1 x 1 browser that
-// loads the page. Its layout comes from Lintwick_Main.ui.
+// The main window frmTrackback: the address box, the gather button, the text area that
+// holds the page's markup and then its trackback chunks, and the hidden browser.
 //
 //   lintwick::Application app(argc, argv);
 //   TfrmTrackback frmTrackback;
 //   frmTrackback.show();
 //   app.exec();
-//
-// The gather command (btnGatherClick, run by the button and by Enter in the address box):
-// load the typed address (a failure here reaches the error box with its own message;
-// the text area stays as it was), end silently without a document, then under one guard
-// read the post's entries with the window's entry reading (gather/GatherPost.h; the
-// default reading unless setEntryReading() chose another) and put the chunks into the
-// text area; any failure there becomes kGatherFailedMessage. Where the classic rule reads
-// the page, the text area receives the page's markup and ParseTrackbacks edits it in
-// place, as always; entries read from the page's comments come in as their addresses,
-// packed by the same pass 2.
-// While a page loads the window keeps handling input (a second press runs a nested
-// command) and shows the busy cursor. Closing the window cancels every pending load: those
-// commands end without touching the text area or showing a box, and the program can end.
-//
-// As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
-// the screen's available area; it scrolls vertically (and only then) when it is lower than
-// the address box and the button together; Enter or Return on the focused button presses
-// it; an error box belongs to it. The browser stays hidden at its place: it draws nothing
-// and assistive tools do not present it. After a gather the text area shows its first line
-// from the start, the caret at the start, and its accessible description counts the
-// addresses.
 #pragma once
 
+#include "app/OnDemand.h"
 #include "gather/Reading.h"
 
 #include <QWidget>
@@ -58,12 +37,19 @@ public:
     explicit TfrmTrackback(QWidget* parent = nullptr);
     ~TfrmTrackback() override;
 
-    // Page capture behind the gather command (tests adjust its time bound).
-    capture::PageCapture& pageCapture() { return *capture_; }
+    // Page capture behind the gather command (tests adjust its time bound), made on the
+    // first call unless the window made it after its first paint.
+    capture::PageCapture& pageCapture();
+    // True from the start of a gather command until it ends (nested ones included).
+    bool isGathering() const { return gathers_ > 0; }
 
     // Which entries of a post the gather command takes (the command line's --entries).
     void setEntryReading(gather::EntryReading reading) { entryReading_ = reading; }
     gather::EntryReading entryReading() const { return entryReading_; }
+
+signals:
+    // Page capture, and with it the browser engine, has just been made.
+    void pageCaptureMade();
 
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
@@ -88,19 +74,29 @@ public:
     static constexpr int kTopControlsHeight = 46;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The gather command as the button and the address box run it: announced to
+    // assistive tools at its start and its end.
+    void runGatherCommand();
+    void gatherStarts();
+    void gatherEnded();
+    std::unique_ptr<capture::PageCapture> makePageCapture();
     void setBusy(bool busy);
     // Places the controls for the window's size and the scroll bar's value.
     void layoutControls();
     // Scrolls the window so that the control with the focus is in view.
     void scrollIntoView(QWidget* control);
-    // Moves the window, at its layout's place, just enough to lie on its screen.
+    // Moves the window, at its layout's place, just enough to lie on its screen, its frame
+    // and title bar included (a window larger than the screen keeps its top left on it).
     void placeOnScreen();
+    // Once the window manager's frame is known: the frame's top left on the screen.
+    void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
 
@@ -114,7 +110,7 @@ public:
     QWebEngineView* const WebBrowser1;
 
 private:
-    std::unique_ptr<capture::PageCapture> capture_;
+    lintwick::OnDemand<capture::PageCapture> capture_;
     QScrollBar* scrollBar_ = nullptr;
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
@@ -122,4 +118,8 @@ private:
     int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;
+    bool painted_ = false;
+    bool frameKnown_ = false;   // the window manager's frame was known once
+    int gathers_ = 0;           // gather commands under way
+    QString descriptionBefore_; // Memo1's accessible description before they began
 };

@@ -7,9 +7,10 @@
 //
 //   lintwick::StartupGuard guard;
 //   lintwick::Application app(argc, argv);
-//   TfrmTrackback window;                      // creates the browser engine
+//   TfrmTrackback window;
+//   QObject::connect(&window, &TfrmTrackback::pageCaptureMade,   // the browser engine is
+//                    [&guard] { guard.finish(); });              // made after the first paint
 //   window.show();
-//   guard.finish();
 //   return app.exec();
 #pragma once
 

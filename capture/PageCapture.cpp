@@ -26,6 +26,7 @@
 #include <QWebEngineView>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -38,6 +39,9 @@ namespace {
 constexpr int kErrAborted = -3;
 // Chromium's net::ERR_UNEXPECTED_PROXY_AUTH: a server that is no proxy answered 407.
 constexpr int kErrUnexpectedProxyAuth = -323;
+// Chromium's net::ERR_INTERNET_DISCONNECTED: no network interface is up but loopback, so
+// the engine tries no address at all (not even a name lookup).
+constexpr int kErrInternetDisconnected = -106;
 
 } // namespace
 
@@ -205,11 +209,9 @@ LoadResult PageCapture::load(const QString& address) {
     if (stopped_)
         return {LoadResult::Kind::Cancelled, {}};
 
-    if (discarded_) {
-        // (A load makes a discarded page active again.)
-        discarded_ = false;
-        page_->setVisible(visibleBefore_);
-    }
+    // A discarded page holds no document: the load makes it active again, with the new
+    // address (shown again only then: shown first, it would load its old address anew).
+    const bool wasDiscarded = std::exchange(discarded_, false);
     // One bound for the whole gather, from here.
     deadline_ = QDeadlineTimer(timeout_);
     ++loads_;
@@ -233,9 +235,13 @@ LoadResult PageCapture::load(const QString& address) {
     // fragment), the engine moves within that document and reports no load at all: it is
     // complete at once. (To the very same address it loads the document anew.)
     const bool withinDocument =
-        url.hasFragment() && !page_->isLoading() && page_->url() != url &&
+        !wasDiscarded && url.hasFragment() && !page_->isLoading() && page_->url() != url &&
         page_->url().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+    reviving_ = wasDiscarded;
     page_->load(url);
+    reviving_ = false;
+    if (wasDiscarded)
+        page_->setVisible(visibleBefore_);
     qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading()
                        << "within the document" << withinDocument;
     if (withinDocument) {
@@ -310,6 +316,8 @@ LoadResult PageCapture::takeDocument() {
             }
             if (ended.errorCode == kErrUnexpectedProxyAuth)
                 throw error(text::loginAsked(where, 407));
+            if (ended.errorCode == kErrInternetDisconnected)
+                throw error(text::notConnected(where, utf8(ended.errorString)));
             if (clientCertificateAsked_)
                 throw error(text::clientCertificateAsked(where, utf8(ended.errorString)));
             throw error(text::loadFailed(where, utf8(ended.errorString), ended.errorCode));

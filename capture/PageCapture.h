@@ -176,6 +176,7 @@ private:
     bool started_ = false;
     bool discarded_ = false; // discardPage() since the latest load()
     bool visibleBefore_ = false; // the page's visibility when it was discarded
+    bool reviving_ = false;      // load() is making a discarded page active again
     bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<NavigationEnd> navigationEnd_;
     QUrl requested_;

@@ -17,6 +17,12 @@
 namespace capture {
 
 void PageCapture::onNavigationRequested(QWebEngineNavigationRequest& request) {
+    // A discarded page made active again reloads its old address first: the load that
+    // revives it goes to its own address instead.
+    if (reviving_ && request.navigationType() == QWebEngineNavigationRequest::ReloadNavigation) {
+        request.reject();
+        return;
+    }
     // A navigation of the page's own goes only where a typed address may; one
     // refused leaves the page as it was. A redirect of the load itself that is
     // refused ends the load with its reason.

@@ -1,20 +1,45 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release this source tree makes, and the generated files that carry it: the manual
 # pages and the AppStream metadata take their version from PROJECT_VERSION and their
-# date from LINTWICK_RELEASE_DATE, so a new version is one edit of project() and of the
-# date below (and an entry in packaging/changelog, which cmake/Packaging.cmake checks).
+# date from LINTWICK_RELEASE_DATE. A new version is one edit of project() and a new entry
+# in debian/changelog, whose date is the release date (cmake/Packaging.cmake checks that
+# the two versions agree).
 #
 #   include(${PROJECT_SOURCE_DIR}/cmake/Release.cmake)
 #   lintwick_add_man_page(lintwick.1)      # installs share/man/man1/lintwick.1.gz
 include_guard(DIRECTORY)
 
-set(LINTWICK_RELEASE_DATE 2026-12-18)
-# Where the project lives; the README, the manual pages and the metadata point there.
-set(LINTWICK_HOMEPAGE https://marrowfen.org/lintwick/)
+# The newest entry of debian/changelog: its version, and its date from the trailer line
+# " -- Name <address>  Fri, 18 Dec 2026 12:00:00 +0000".
+set(LINTWICK_CHANGELOG ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LINTWICK_CHANGELOG})
+file(STRINGS ${LINTWICK_CHANGELOG} changelog_head LIMIT_COUNT 1)
+string(REGEX MATCH "^[a-z0-9.+-]+ \\(([^)]+)\\)" head_match "${changelog_head}")
+set(LINTWICK_CHANGELOG_VERSION "${CMAKE_MATCH_1}")
+file(STRINGS ${LINTWICK_CHANGELOG} changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "debian/changelog: no date in its newest entry's trailer line "
+                        "\"${changelog_trailer}\"")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+list(FIND months "${CMAKE_MATCH_2}" month)
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([1-9])$" "0\\1" month "${month}")
+string(REGEX REPLACE "^([1-9])$" "0\\1" day "${day}")
+# The date of a reproducible build is SOURCE_DATE_EPOCH's (dpkg-buildpackage sets it to the
+# changelog's date), which string(TIMESTAMP) takes when it is set.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    string(TIMESTAMP LINTWICK_RELEASE_DATE "%Y-%m-%d" UTC)
+else()
+    set(LINTWICK_RELEASE_DATE "${year}-${month}-${day}")
+endif()
 
-# Fills in @PROJECT_VERSION@, @LINTWICK_RELEASE_DATE@ and @LINTWICK_HOMEPAGE@ in the
-# manual page PAGE (a file of the current source folder named NAME.SECTION), compresses it
-# as Debian installs manual pages and installs it in its section.
+# Fills in @PROJECT_VERSION@ and @LINTWICK_RELEASE_DATE@ in the manual page PAGE (a file
+# of the current source folder named NAME.SECTION), compresses it as Debian installs
+# manual pages and installs it in its section.
 function(lintwick_add_man_page page)
     string(REGEX MATCH "[0-9]$" section "${page}")
     set(filled ${CMAKE_CURRENT_BINARY_DIR}/${page})

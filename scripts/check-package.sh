@@ -15,7 +15,7 @@
 #      StartupWMClass names, so docks group the window with its menu entry;
 #   5. the installed desktop entry and AppStream metadata pass their validators.
 #
-#   scripts/check-package.sh build/package/lintwick_0.1.0.0-1_amd64.deb
+#   scripts/check-package.sh build/package/lintwick_0.1.0_amd64.deb
 set -euo pipefail
 trap 'echo "check-package.sh: stopped at line $LINENO" >&2' ERR
 deb=$(realpath "${1:?usage: scripts/check-package.sh PACKAGE.deb}")

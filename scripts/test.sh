@@ -5,16 +5,36 @@
 #      and UBSan,
 #   2. the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS, default 20),
 #   3. every test of the normal build, with the benchmarks built,
-#   4. the Debian package: built and checked by lintian (scripts/package.sh), then its
-#      Depends and its programs checked (scripts/check-package.sh).
+#   4. the Debian package: built by dpkg-buildpackage from a clean copy of the tree,
+#      checked by lintian, its Depends and its programs checked (scripts/package.sh, which
+#      runs scripts/check-package.sh); its build skips the tests (nocheck), which phase 3
+#      has just run on the same source.
 # Each phase says what it does and how long it took; a table of the times closes the
 # output. Each build folder is configured with the options its tests need, whatever an
 # earlier command (scripts/start.sh, say) left in its cache, and CTest fails when it
-# finds no test. Widgets and the browser engine run on Qt's offscreen platform.
+# finds no test. Widgets and the browser engine run on Qt's offscreen platform; the tests'
+# servers listen on 127.0.0.1, so no network is needed but the loopback interface.
+#
+#   scripts/test.sh                    # or, with no network at all: unshare -n scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# Every package of every phase, installed before the first one starts.
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
+
+# A new network namespace (unshare -n) has its loopback interface down: up it goes, where
+# this user may, since every test talks to 127.0.0.1.
+# (Asked of the kernel through ip: /sys shows the namespace that mounted it.)
+if ! ip -o link show lo | grep -q '<[^>]*\bUP\b'; then
+    if [ "$(id -u)" -eq 0 ] && ip link set lo up; then
+        echo "== the loopback interface was down (a new network namespace): brought up"
+    else
+        echo "test.sh: the loopback interface lo is down, and the tests need 127.0.0.1:" \
+             "bring it up (ip link set lo up, as root) and run this again" >&2
+        exit 1
+    fi
+fi
 
 jobs=$(nproc)
 werror=-DLINTWICK_WERROR=ON
@@ -71,7 +91,6 @@ normal() {
         --no-tests=error
 }
 
-
 phase "everything without the engine under AddressSanitizer and UBSan (build/asan)" asan
 if command -v clang++ >/dev/null; then
     phase "fuzzing the trackback list builder for $fuzz_seconds s (build/fuzz)" fuzz
@@ -79,9 +98,8 @@ else
     echo "== no clang++: the fuzz phase is left out"
 fi
 phase "every test of the normal build (build/default)" normal
-phase "the Debian package: build and lintian (build/package)" scripts/package.sh
-phase "the Debian package: Depends and the programs at work" \
-    scripts/check-package.sh build/package/lintwick_*.deb
+phase "the Debian package: dpkg-buildpackage, lintian, Depends and the programs at work (build/package)" \
+    env DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" scripts/package.sh
 
 echo
 echo "== times"

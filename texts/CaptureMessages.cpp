@@ -82,6 +82,11 @@ std::string clientCertificateAsked(std::string_view address, std::string_view re
            shownText(reason) + ").";
 }
 
+std::string notConnected(std::string_view address, std::string_view reason) {
+    return page(address) + " could not be loaded: this computer is not connected to any network (" +
+           shownText(reason) + ").";
+}
+
 std::string httpStatus(std::string_view address, int status) {
     return "The server answered " + shownAddress(address) + " with HTTP status " +
            std::to_string(status) + ".";

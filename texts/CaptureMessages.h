@@ -33,6 +33,7 @@ std::string loginAsked(std::string_view address, int status);
 std::string proxyLoginAsked(std::string_view proxy, std::string_view address);
 std::string untrustedCertificate(std::string_view address, std::string_view reason);
 std::string clientCertificateAsked(std::string_view address, std::string_view reason);
+std::string notConnected(std::string_view address, std::string_view reason);
 std::string httpStatus(std::string_view address, int status);
 // reason: the engine's, or empty (then its error code is named).
 std::string loadFailed(std::string_view address, std::string_view reason, int errorCode);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's start-up failures: one clear line on stderr and exit code 1, no crash.
+// The program's command line, answered before a display is needed, and its start-up
+// failures: one clear line on stderr and exit code 1, no crash.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -9,9 +10,67 @@
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
+    void commandLineWithoutADisplay_data();
+    void commandLineWithoutADisplay();
     void failureIsOneLineAndExitCode1_data();
     void failureIsOneLineAndExitCode1();
 };
+
+void StartupTest::commandLineWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // its first line
+    QTest::addColumn<QString>("err"); // all of it
+    const QString help = QStringLiteral("Usage: lintwick [URL]");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
+    QTest::newRow("--help answers whatever follows")
+        << QStringList{"--help", "--bogus", "a", "b"} << 0 << help << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "lintwick 0.1.0"
+                               << "";
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << ""
+                                       << "lintwick: unknown option '--bogus' (try 'lintwick "
+                                          "--help')\n";
+    QTest::newRow("an unknown option with a value")
+        << QStringList{"--colour=red", "http://host/"} << 2 << ""
+        << "lintwick: unknown option '--colour' (try 'lintwick --help')\n";
+    QTest::newRow("Qt's own options are not the program's")
+        << QStringList{"-platform", "offscreen"} << 2 << ""
+        << "lintwick: unknown option '-platform' (try 'lintwick --help')\n";
+    QTest::newRow("a value where none is taken") << QStringList{"--version=2"} << 2 << ""
+                                                 << "lintwick: --version takes no value (try "
+                                                    "'lintwick --help')\n";
+    QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"} << 2 << ""
+                                   << "lintwick: one address only: 'http://a/' and 'http://b/' "
+                                      "were given (try 'lintwick --help')\n";
+    QTest::newRow("an address after -- may begin with a dash, but is one address")
+        << QStringList{"--", "-a", "-b"} << 2 << ""
+        << "lintwick: one address only: '-a' and '-b' were given (try 'lintwick --help')\n";
+}
+
+// --help and --version answer, and a wrong command line is refused with exit code 2, with
+// no display to connect to (the window would need one: "cannot start", code 1).
+void StartupTest::commandLineWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LINTWICK_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(output.section(QLatin1Char('\n'), 0, 0), out);
+    if (status == 0)
+        QVERIFY(output.endsWith(QLatin1Char('\n')));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
+}
 
 void StartupTest::failureIsOneLineAndExitCode1_data() {
     QTest::addColumn<QString>("platform");

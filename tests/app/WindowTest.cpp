@@ -6,17 +6,19 @@
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
-#include "texts/UserMessages.h"
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
+#include "texts/UserMessages.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -143,12 +145,19 @@ private slots:
     void focusStartsInTheTextAreaAndTabSkipsTheBrowser();
     void keysOnTheButtonAndTheAddressBox_data();
     void keysOnTheButtonAndTheAddressBox();
+    void aHeldKeyPressesOnce_data();
+    void aHeldKeyPressesOnce();
+    void aDroppedAddressReplacesTheAddress_data();
+    void aDroppedAddressReplacesTheAddress();
 
     void accessibleNamesAndDescriptions_data();
     void accessibleNamesAndDescriptions();
     void accessibleDescriptionCountsTheAddresses_data();
     void accessibleDescriptionCountsTheAddresses();
     void assistiveToolsSeeNeitherTheBrowserNorTheEngineWindows();
+    void assistiveToolsHearTheStartAndTheEndOfAGather_data();
+    void assistiveToolsHearTheStartAndTheEndOfAGather();
+    void thePageStaysOutOfTheAccessibleTree();
 
     void errorBoxShowsTheMessage_data();
     void errorBoxShowsTheMessage();
@@ -420,7 +429,7 @@ void WindowTest::controlsCaptionsAndInitialText() {
 }
 
 void WindowTest::identity() {
-    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.1.0.0"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.1.0"));
     QCOMPARE(QString::fromUtf8(lintwick::kApplicationTitle),
              QStringLiteral("Marrowfen's WordPress Lintwick"));
     // Qt appends the display name to window titles only when one was set: none is.
@@ -506,6 +515,103 @@ void WindowTest::keysOnTheButtonAndTheAddressBox() {
     QCOMPARE(recorder.boxes.size(), 0);
 }
 
+void WindowTest::aHeldKeyPressesOnce_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("marked"); // the platform marks the repeats as auto-repeated
+    QTest::newRow("Return in the address box") << "editAddress" << int(Qt::Key_Return) << true;
+    QTest::newRow("Return in the address box, repeats not marked")
+        << "editAddress" << int(Qt::Key_Return) << false;
+    QTest::newRow("the keypad's Enter in the address box, repeats not marked")
+        << "editAddress" << int(Qt::Key_Enter) << false;
+    QTest::newRow("Return on the button") << "btnGather" << int(Qt::Key_Return) << true;
+    QTest::newRow("Return on the button, repeats not marked")
+        << "btnGather" << int(Qt::Key_Return) << false;
+    QTest::newRow("Space on the button") << "btnGather" << int(Qt::Key_Space) << true;
+    QTest::newRow("Space on the button, repeats not marked")
+        << "btnGather" << int(Qt::Key_Space) << false;
+}
+
+// A held key as X11 delivers it: a press, then pairs of a release and a press that share
+// one time stamp (marked as auto-repeated when Qt finds the pair in its queue, plain
+// otherwise), then the last release. One gather, however the repeats come.
+void WindowTest::aHeldKeyPressesOnce() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, marked);
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->editAddress->setText(server_.url("/post/").toString());
+    auto* control = window_->findChild<QWidget*>(focus);
+    control->setFocus();
+    BoxRecorder recorder;
+    const int requests = server_.requestCount("/post/");
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(control, &event);
+    };
+    send(QEvent::KeyPress, false, 1000);
+    for (quint64 time = 1250; time < 2500; time += 30) {
+        send(QEvent::KeyRelease, marked, time);
+        send(QEvent::KeyPress, marked, time);
+    }
+    send(QEvent::KeyRelease, false, 2520);
+    QCOMPARE(server_.requestCount("/post/"), requests + 1);
+    QCOMPARE(window_->Memo1->toPlainText(), kPostChunkLines);
+    QCOMPARE(recorder.boxes.size(), 0);
+    // A new press, later, gathers again.
+    send(QEvent::KeyPress, false, 5000);
+    send(QEvent::KeyRelease, false, 5100);
+    QCOMPARE(server_.requestCount("/post/"), requests + 2);
+}
+
+void WindowTest::aDroppedAddressReplacesTheAddress_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address"); // in the box afterwards; empty: as it was
+    const QString post = QStringLiteral("http://blog.example/2006/06/wordpress-203/");
+    QTest::newRow("a link from a browser, with its text")
+        << QList<QUrl>{QUrl(post)} << post << post;
+    QTest::newRow("links: the first")
+        << QList<QUrl>{QUrl(post), QUrl("http://other.example/")} << QString() << post;
+    QTest::newRow("a text: its first line, trimmed")
+        << QList<QUrl>{} << QStringLiteral("  %1 \nsecond line").arg(post) << post;
+    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")} << QString()
+                            << QStringLiteral("file:///home/ann/saved post.html");
+    QTest::newRow("an empty text: nothing changes")
+        << QList<QUrl>{} << QStringLiteral(" \n") << QString();
+}
+
+// A real drop on the address box (the events a drag sends) replaces the whole address; the
+// old one comes back with undo.
+void WindowTest::aDroppedAddressReplacesTheAddress() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QLineEdit* box = window_->editAddress;
+    const QString before = box->text();
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isNull())
+        data.setText(text);
+    const QPoint at(box->width() / 2, box->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QCOMPARE(enter.isAccepted(), !address.isEmpty());
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(drop.isAccepted(), !address.isEmpty());
+    QCOMPARE(box->text(), address.isEmpty() ? before : address);
+    if (!address.isEmpty()) {
+        box->undo();
+        QCOMPARE(box->text(), before);
+    }
+}
+
 void WindowTest::accessibleNamesAndDescriptions_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
@@ -585,6 +691,83 @@ void WindowTest::assistiveToolsSeeNeitherTheBrowserNorTheEngineWindows() {
         if (!window->child(i)->state().invisible)
             shown << window->child(i)->object()->objectName();
     QCOMPARE(shown, QStringList({"Memo1", "btnGather", "editAddress"}));
+}
+
+namespace {
+
+// Every object below `root` in the accessible tree, as "role name".
+void walk(QAccessibleInterface* root, QStringList& seen, int depth = 0) {
+    if (!root || depth > 30)
+        return;
+    seen << QStringLiteral("%1 %2").arg(int(root->role())).arg(root->text(QAccessible::Name));
+    for (int i = 0; i < root->childCount(); ++i)
+        walk(root->child(i), seen, depth + 1);
+}
+
+} // namespace
+
+void WindowTest::assistiveToolsHearTheStartAndTheEndOfAGather_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("after"); // Memo1's description at the end
+    QTest::addColumn<int>("boxes");
+    const QString before = QStringLiteral(
+        "After a gather, the trackback addresses of the page, in lines ready to copy");
+    QTest::newRow("a result") << "/post/"
+                              << "The last gather found 5 trackback addresses" << 0;
+    QTest::newRow("a failure: as before") << "/missing/" << before << 1;
+    QTest::newRow("no document: as before") << "/file.zip" << before << 0;
+}
+
+// The window turns busy and the text area says a gather is under way before the page is
+// asked for; at the end the text area tells the result (or is as before) and the window
+// is busy no more. (Qt sends the change events only to an active assistive technology,
+// which the offscreen platform never has: the states and texts are read here.)
+void WindowTest::assistiveToolsHearTheStartAndTheEndOfAGather() {
+    QFETCH(QString, path);
+    QFETCH(QString, after);
+    QFETCH(int, boxes);
+    server_.serveBytes("/missing/", "<html><body>gone</body></html>", "text/html", 404);
+    server_.serveDownload("/file.zip", "PK\x03\x04", "application/zip", "file.zip");
+    const QString gathering = QStringLiteral(
+        "Gathering: loading the page at the address and reading its trackback addresses");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(window_->Memo1);
+    QVERIFY(!window->state().busy);
+    BoxRecorder recorder;
+    QString describedWhenAsked;
+    bool busyWhenAsked = false;
+    whenTrue([&] { return server_.requestCount(path) > 0; },
+             [&] {
+                 describedWhenAsked = memo->text(QAccessible::Description);
+                 busyWhenAsked = window->state().busy;
+             });
+    gather(server_.url(path));
+    QCOMPARE(recorder.boxes.size(), boxes);
+    QVERIFY(busyWhenAsked);
+    QCOMPARE(describedWhenAsked, gathering);
+    QCOMPARE(memo->text(QAccessible::Description), after);
+    QVERIFY(!window->state().busy);
+}
+
+// The engine exposes a loaded page ("document web") below its view: neither it nor
+// anything of the page is in the tree, which ends at the hidden browser.
+void WindowTest::thePageStaysOutOfTheAccessibleTree() {
+    server_.serveBytes("/named/",
+                       "<html><head><title>Unseen title</title></head><body>"
+                       "<h1>Unseen heading</h1><a href='/x'>Unseen link</a></body></html>");
+    gather(server_.url("/named/"));
+    QTest::qWait(300); // the engine sends its tree of the page
+    QStringList seen;
+    walk(QAccessible::queryAccessibleInterface(qApp), seen);
+    QVERIFY(seen.size() > 4);
+    for (const QString& object : seen) {
+        QVERIFY2(!object.startsWith(QString::number(int(QAccessible::WebDocument)) + ' '),
+                 qPrintable(object));
+        QVERIFY2(!object.contains(QStringLiteral("Unseen")), qPrintable(object));
+    }
+    QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(window_->WebBrowser1);
+    QCOMPARE(browser->childCount(), 0);
+    QVERIFY(browser->state().invisible);
 }
 
 void WindowTest::errorBoxShowsTheMessage_data() {

@@ -23,6 +23,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -355,9 +356,13 @@ private slots:
         QTest::newRow("unsafe port")
             << QStringLiteral("http://127.0.0.1:6000/x")
             << QStringList{"could not be loaded", "127.0.0.1:6000", "unsafe"};
+        // With a network the name lookup fails; in a network namespace with loopback alone
+        // (a package build, some CI) the engine tries nothing and says there is no network.
         QTest::newRow("unknown host")
             << QStringLiteral("http://no-such-host.invalid/")
-            << QStringList{"could not be loaded", "no-such-host", "resolve"};
+            << QStringList{"could not be loaded", "no-such-host",
+                           "resolve|this computer is not connected to any network "
+                           "(net::ERR_INTERNET_DISCONNECTED)."};
         QTest::newRow("text/plain") << server_.url("/notes.txt").toString()
                                     << QStringList{"not an HTML document", "text/plain"};
         QTest::newRow("image") << server_.url("/image.png").toString()
@@ -369,8 +374,15 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QStringList, fragments);
         const QString message = loadError(address);
-        for (const QString& fragment : fragments)
-            QVERIFY2(message.contains(fragment, Qt::CaseInsensitive), qPrintable(message));
+        // A fragment "a|b" is found when either of its alternatives is.
+        for (const QString& fragment : fragments) {
+            const QStringList alternatives = fragment.split(u'|');
+            QVERIFY2(std::any_of(alternatives.begin(), alternatives.end(),
+                                 [&](const QString& alternative) {
+                                     return message.contains(alternative, Qt::CaseInsensitive);
+                                 }),
+                     qPrintable(message));
+        }
     }
 
     // A typed address is read like a browser's address bar reads it.

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QVariant>
+#include <QWebEngineView>
+#include <QWidget>
+#include <QWindow>
+
+namespace lintwick {
+namespace {
+
+// Where a window keeps its busy state.
+constexpr char kBusyProperty[] = "lintwickAccessibleBusy";
+
+// The application: its windows, without the engine's offscreen ones.
+class AccessibleApplication final : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QObjectList list = windows();
+        return index >= 0 && index < list.size()
+                   ? QAccessible::queryAccessibleInterface(list[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(windows().indexOf(child->object())) : -1;
+    }
+
+private:
+    // What QAccessibleApplication lists (every top-level window but popups and the
+    // desktop, by its accessible root), less the engine's windows.
+    static QObjectList windows() {
+        QObjectList list;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
+                continue;
+            if (qobject_cast<QQuickWindow*>(window) && !window->isVisible())
+                continue;
+            if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
+                list.append(root->object());
+        }
+        return list;
+    }
+};
+
+// The hidden browser: invisible, and nothing of its page below it.
+class HiddenBrowser final : public QAccessibleWidget {
+public:
+    explicit HiddenBrowser(QWidget* view) : QAccessibleWidget(view, QAccessible::Client) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+// The main window, with its busy state.
+class BusyWindow final : public QAccessibleWidget {
+public:
+    explicit BusyWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Client) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = isAccessibleBusy(widget());
+        return state;
+    }
+};
+
+QAccessibleInterface* programInterfaces(const QString&, QObject* object) {
+    if (!object)
+        return nullptr;
+    if (object == QCoreApplication::instance())
+        return new AccessibleApplication;
+    if (auto* view = qobject_cast<QWebEngineView*>(object))
+        return new HiddenBrowser(view);
+    if (object->isWidgetType() && object->inherits("TfrmTrackback"))
+        return new BusyWindow(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(programInterfaces);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setAccessibleBusy(QWidget* window, bool busy) {
+    if (isAccessibleBusy(window) == busy)
+        return;
+    window->setProperty(kBusyProperty, busy);
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(window, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool isAccessibleBusy(const QWidget* window) {
+    return window->property(kBusyProperty).toBool();
+}
+
+} // namespace lintwick

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+#include "texts/ProgramNames.h"
+
+#include <array>
+
+namespace lintwick {
+namespace {
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// One option: its names, whether it takes a value, and what it does to the command.
+struct WindowOption {
+    std::string_view name;
+    std::string_view shortName; // empty: none
+    bool takesValue;
+    void (*apply)(WindowCommand& command, std::string_view value);
+};
+
+constexpr std::array kWindowOptions{
+    WindowOption{"--help", "-h", false,
+                 [](WindowCommand& command, std::string_view) {
+                     command.action = WindowCommand::Action::Help;
+                 }},
+    WindowOption{"--version", "", false,
+                 [](WindowCommand& command, std::string_view) {
+                     command.action = WindowCommand::Action::Version;
+                 }},
+};
+
+const WindowOption* findOption(std::string_view name) {
+    for (const WindowOption& option : kWindowOptions)
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName))
+            return &option;
+    return nullptr;
+}
+
+bool answersAtOnce(const WindowCommand& command) {
+    return command.action != WindowCommand::Action::Open;
+}
+
+} // namespace
+
+WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& arguments) {
+    WindowCommand command;
+    bool optionsEnded = false;
+    auto takeAddress = [&command](std::string_view value) {
+        if (command.address)
+            throw WindowUsageError("one address only: " + quoted(*command.address) + " and " +
+                                   quoted(value) + " were given");
+        command.address = std::string(value);
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
+            takeAddress(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const WindowOption* option = findOption(name);
+        if (!option)
+            throw WindowUsageError("unknown option " + quoted(name));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue)
+                throw WindowUsageError(std::string(name) + " takes no value");
+            value = argument.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 == arguments.size())
+                throw WindowUsageError(std::string(name) + " needs a value");
+            value = arguments[++i];
+        }
+        option->apply(command, value);
+        if (answersAtOnce(command))
+            return command;
+    }
+    return command;
+}
+
+std::string windowHelpText() {
+    return R"(Usage: lintwick [URL]
+       lintwick --help | --version
+Opens the window that gathers the trackback addresses of a WordPress blog post
+page, with URL in its address box when given.
+
+  URL                   the address of the page to put into the address box
+  -h, --help            show this help and exit
+  --version             show the version and exit
+
+Exit status: 0 when the window was closed, 1 when the program could not start,
+2 for a wrong command line.
+)";
+}
+
+std::string windowVersionText() {
+    return std::string(kWindowProgramName) + " " + kVersion + "\n";
+}
+
+std::string windowUsageErrorLine(std::string_view problem) {
+    const std::string name = kWindowProgramName;
+    return name + ": " + std::string(problem) + " (try '" + name + " --help')\n";
+}
+
+} // namespace lintwick

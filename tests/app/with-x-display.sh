@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command on a virtual X display of its own (Xvfb, 1280 x 1024) with a real window
+# manager (openbox) and the server's key auto-repeat on, then stops both:
+#   tests/app/with-x-display.sh build/default/tests/app/app_x11_tests
+# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and an XDG_RUNTIME_DIR of its own. Exit status: the command's, or 77 (a
+# skipped test for CTest) when Xvfb or openbox is not installed.
+set -euo pipefail
+for tool in Xvfb openbox; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "with-x-display: $tool is not installed (scripts/packages.sh lists it)" >&2
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb=
+wm=
+cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 250 -arinterval 30 \
+    3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+    echo "with-x-display: Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+# As a desktop session has it: a private runtime folder.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# openbox takes over the screen: a window is framed and mapped only once it runs.
+HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        break
+    fi
+    sleep 0.05
+done
+
+status=0
+"$@" || status=$?
+exit "$status"
