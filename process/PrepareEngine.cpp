@@ -4,14 +4,18 @@
 #include <QLibraryInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <ftw.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -35,6 +39,29 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     return 0;
 }
 
+// The private folders of programs that ended without removing theirs (killed, or ended
+// by a signal they did not catch): lintwick-engine-<pid>-..., of this user, whose program
+// no longer runs.
+void removeFoldersOfEndedPrograms(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        static constexpr std::string_view kPrefix = "lintwick-engine-";
+        if (name.compare(0, kPrefix.size(), kPrefix) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + kPrefix.size(), &end, 10);
+        struct stat info {};
+        if (pid <= 0 || *end != '-' || ::lstat(entry.path().c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // (its program runs, or it is not ours to judge)
+        ::nftw(entry.path().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+}
+
 void makeEngineHome() {
     // The user's configuration stays where it is, whatever HOME names from now on.
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -44,7 +71,9 @@ void makeEngineHome() {
             ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     }
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lintwick-engine-XXXXXX";
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    removeFoldersOfEndedPrograms(folder);
+    std::string pattern = folder + "/lintwick-engine-" + std::to_string(::getpid()) + "-XXXXXX";
     if (pattern.size() >= sizeof engineHome || !::mkdtemp(pattern.data()))
         return; // (the engine then writes where it always does)
     std::memcpy(engineHome, pattern.c_str(), pattern.size() + 1);

@@ -12,7 +12,8 @@
 // XDG_DATA_HOME and XDG_CACHE_HOME (and XDG_RUNTIME_DIR, when the session has none) point there, while XDG_CONFIG_HOME keeps naming the
 // user's own configuration (the window's settings stay where they were). As root, the
 // engine's helper processes run from a copy of their program there, so that the folder
-// they make beside it is not made in a system folder.
+// they make beside it is not made in a system folder. The private folder of a program that was
+// killed, and so could not remove it, is removed by the next program that starts.
 #pragma once
 
 namespace process {

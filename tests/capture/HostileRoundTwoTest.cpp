@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -314,6 +315,28 @@ private slots:
         QCOMPARE(entriesBelow(root), QStringList());
         QCOMPARE(entriesBelow(tmp.path()), QStringList());
         QCOMPARE(QFileInfo::exists(systemLocales), localesBefore);
+    }
+
+    // The private folder a killed program could not remove goes with the next start; the
+    // folder of a program that still runs stays.
+    void folderOfAKilledProgramGoes() {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 endedPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString left = QStringLiteral("lintwick-engine-%1-left").arg(endedPid);
+        const QString running =
+            QStringLiteral("lintwick-engine-%1-running").arg(QCoreApplication::applicationPid());
+        writeFile(tmp.filePath(left + "/cache/x"), "x");
+        writeFile(tmp.filePath(running + "/cache/x"), "x");
+        const ProgramRun run = runProgram({"--timeout", "20", server_.url("/to-file/").toString()},
+                                          {}, {{"TMPDIR", tmp.path()}}, 60'000);
+        QVERIFY(run.finished);
+        QCOMPARE(entriesBelow(tmp.path()),
+                 QStringList({running, running + "/cache", running + "/cache/x"}));
     }
 
     void entriesInShadowRoots_data() {

@@ -86,10 +86,10 @@ private slots:
         QCOMPARE(again.addresses(), 1);
         // A page made active again asks the server once: for the new load alone.
         const int plain = server_.requestCount(QStringLiteral("/plain/"));
-        QCOMPARE(gather::gatherPost(capture_, {server_.url(QStringLiteral("/plain/")).toString()},
-                                    again)
-                     .gathered,
-                 gather::Gathered::Lines);
+        QCOMPARE(
+            gather::gatherPost(capture_, {server_.url(QStringLiteral("/plain/")).toString()}, again)
+                .gathered,
+            gather::Gathered::Lines);
         QCOMPARE(server_.requestCount(QStringLiteral("/plain/")), plain + 1);
     }
 };
