@@ -214,6 +214,12 @@ private slots:
         QTest::newRow("link to qrc:")
             << page({}, "<a id=l href=\"qrc:/capture/serialize.js\">x</a><script>"
                         "document.getElementById('l').click();</script>");
+        QTest::newRow("XHR of qrc:")
+            << script("try { var x = new XMLHttpRequest(); x.open('GET', 'qrc:/capture/probe.js', "
+                      "false); x.send(); document.body.insertAdjacentHTML('beforeend', "
+                      "'<ol><li>Trackback from <a href=\"http://leak.example/' + "
+                      "x.responseText.length + '\">x</a></li></ol>'); } catch (e) {}");
+        QTest::newRow("a script of qrc:") << page({}, "<script src=\"qrc:/capture/entries.js\"></script>");
         QTest::newRow("a frame of qrc:")
             << page({}, "<iframe src=\"qrc:/capture/probe.js\"></iframe>");
         QTest::newRow("form to file:") << form("file:///etc/passwd");
