@@ -12,6 +12,7 @@
 #include "capture/NoRendering.h"
 #include "capture/RequestFilter.h"
 #include "capture/UnattendedPage.h"
+#include "texts/UserMessages.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -187,7 +188,7 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
     case WaitEnd::Complete:
         return;
     case WaitEnd::Cancelled:
-        throw error(text::loadCancelled(shown(url)));
+        throw error(lintwick::cancelledLoadMessage(shown(url)));
     case WaitEnd::EngineStopped:
         throw error(text::engineStoppedLoading(shown(url)));
     case WaitEnd::TimedOut:

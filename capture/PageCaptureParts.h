@@ -2,7 +2,7 @@
 // What the parts of PageCapture (PageCapture.cpp, PageNavigation.cpp, PageSerialize.cpp)
 // share: their logging category, how their messages name an address, and a wait of load().
 //
-//   throw capture::error(text::loadCancelled(capture::shown(url)));
+//   throw capture::error(text::loadTimeout(bound));
 #pragma once
 
 #include "capture/CaptureError.h"

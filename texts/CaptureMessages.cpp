@@ -53,10 +53,6 @@ std::string readTimeout(std::chrono::milliseconds bound) {
     return "The page could not be read within " + timeSpan(bound) + ".";
 }
 
-std::string loadCancelled(std::string_view address) {
-    return "The load of " + shownAddress(address) + " was cancelled.";
-}
-
 std::string engineStoppedLoading(std::string_view address) {
     return "The browser engine stopped while loading " + shownAddress(address) + ".";
 }

@@ -27,7 +27,6 @@ std::string notARegularFile(std::string_view address);
 // The load half.
 std::string loadTimeout(std::chrono::milliseconds bound);
 std::string readTimeout(std::chrono::milliseconds bound);
-std::string loadCancelled(std::string_view address);
 std::string engineStoppedLoading(std::string_view address);
 std::string loginAsked(std::string_view address, int status);
 std::string proxyLoginAsked(std::string_view proxy, std::string_view address);
