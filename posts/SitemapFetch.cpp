@@ -3,6 +3,7 @@
 
 #include "posts/SitemapDocument.h"
 #include "texts/ShownText.h"
+#include "texts/Version.h"
 
 namespace posts {
 
@@ -12,7 +13,7 @@ fetch::FetchOptions sitemapFetchOptions(const SitemapOptions& options) {
             .maxRedirects = options.maxRedirects,
             .maxBytes = options.maxSitemapBytes,
             .oversize = fetch::FetchOptions::Oversize::Fail,
-            .userAgent = "Mozilla/5.0 (compatible; Lintwick/0.1; sitemap)",
+            .userAgent = lintwick::kSitemapUserAgent,
             .accept = "application/xml,text/xml;q=0.9,*/*;q=0.1",
             // Any type: servers call sitemaps many things, and a gzip file is told by its bytes.
             .mediaTypes = {}};
