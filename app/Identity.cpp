@@ -14,7 +14,7 @@ QIcon applicationIcon() {
 }
 
 void setIdentity(QApplication& app) {
-    app.setApplicationName(QString::fromLatin1(kProgramName));
+    app.setApplicationName(QString::fromLatin1(kWindowProgramName));
     app.setApplicationVersion(QString::fromLatin1(kVersion));
     app.setDesktopFileName(QString::fromLatin1(kDesktopId));
     app.setWindowIcon(applicationIcon());

@@ -15,8 +15,6 @@ class QApplication;
 
 namespace lintwick {
 
-// The program's name: its executable and its icon are called so.
-inline constexpr const char* kProgramName = kWindowProgramName;
 // The desktop entry's name (without ".desktop"), also the AppStream component id.
 inline constexpr char kDesktopId[] = "org.marrowfen.lintwick";
 

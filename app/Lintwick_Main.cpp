@@ -244,11 +244,7 @@ void TfrmTrackback::ParseTrackbacks() {
     int addresses = 0;
     {
         lintwick::MemoLines lines(*Memo1);
-        // The two passes of trackbacks::ParseTrackbacks, with the count of addresses
-        // taken between them (an address may hold spaces, so the chunks cannot tell it).
-        trackbacks::KeepTrackbackLines(lines);
-        addresses = lines.count();
-        trackbacks::PackIntoChunks(lines);
+        addresses = trackbacks::ParseTrackbacks(lines);
     }
     addresses_ = addresses;
     Memo1->setAccessibleDescription(resultDescription(addresses));

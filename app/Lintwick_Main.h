@@ -1,42 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window frmTrackback: an address box, the gather button, the text area that
-// holds first the page markup and then the trackback chunks, and the 1 x 1 browser that
-// loads the page. Its layout comes from Lintwick_Main.ui.
+// The main window frmTrackback: the address box, the gather button, the text area that
+// holds the page's markup and then its trackback chunks, and the hidden browser.
 //
 //   lintwick::Application app(argc, argv);
 //   TfrmTrackback frmTrackback;
 //   frmTrackback.show();
 //   app.exec();
-//
-// The gather command (btnGatherClick, run by the button and by Enter in the address box,
-// once per key press however long the key is held):
-// load the typed address (a failure here reaches the error box with its own message;
-// the text area stays as it was), end silently without a document, then under one guard
-// read the post's entries with the window's entry reading (gather/GatherPost.h; the
-// default reading unless setEntryReading() chose another) and put the chunks into the
-// text area; any failure there becomes kGatherFailedMessage. Where the classic rule reads
-// the page, the text area receives the page's markup and ParseTrackbacks edits it in
-// place, as always; entries read from the page's comments come in as their addresses,
-// packed by the same pass 2.
-// While a page loads the window keeps handling input (a second press runs a nested
-// command) and shows the busy cursor. Closing the window cancels every pending load: those
-// commands end without touching the text area or showing a box, and the program can end.
-//
-// As a desktop window: it opens at the layout's place, moved just enough to lie wholly on
-// the screen's available area; it scrolls vertically (and only then) when it is lower than
-// the address box and the button together; Enter or Return on the focused button presses
-// it; an error box belongs to it; an address dropped on the address box replaces the old
-// one. The browser stays hidden at its place: it draws nothing and assistive tools do not
-// present it, nor its page. Assistive tools hear of a gather's start (the window turns
-// busy, the text area's description says a gather is under way) and of its end (busy no
-// more, the description counts the addresses or is as it was when nothing was gathered).
-// After a gather the text area shows its first line from the start, the caret at the
-// start.
-//
-// Start-up stays quick: the browser engine (page capture and its profile) starts once the
-// window has been painted, or when pageCapture() or a gather first needs it. The engine
-// draws without OpenGL (EngineGraphics.h), so the window keeps the one native window it is
-// shown with for the program's life.
 #pragma once
 
 #include "app/OnDemand.h"

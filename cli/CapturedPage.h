@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page engine module hands back to lintwick-gather: the result of the gather
-// command on the page (or the page's classic markup, for --dump-markup), or why there is
-// none. The module (PageEngineModule.cpp) holds everything that needs Qt WebEngine and is
-// loaded only for the commands that load a page, so that --markup, --help and --version
-// start without the engine's libraries.
+// What the page engine module (EngineModule.h) hands back to lintwick-gather: the result
+// of the gather command on the page (or the page's classic markup, for --dump-markup), or
+// why there is none.
+//
+//   if (page.kind == cli::CapturedPage::Kind::Lines) write(page.text);
 #pragma once
 
 #include "gather/Reading.h"
@@ -12,24 +12,6 @@
 #include <vector>
 
 namespace cli {
-
-struct PageRequest {
-    std::string address;
-    int timeoutSeconds = 60;
-    // argv[0], handed to the application object.
-    std::string programPath;
-    // The markup itself is wanted, not the trackback lines.
-    bool dumpMarkup = false;
-    // Which entries of the page are its trackbacks; with the pingbacks or not.
-    gather::EntryReading reading = gather::EntryReading::Auto;
-    bool pingbacks = false;
-    // Only entries whose source page links back to the post are kept.
-    bool verify = false;
-    int jobs = 8;
-    int sourceTimeoutSeconds = 15;
-    // Where the progress of verifying goes (a terminal), or -1 for none.
-    int progressFd = -1;
-};
 
 struct CapturedPage {
     enum class Kind {
@@ -54,9 +36,5 @@ struct CapturedPage {
     };
     std::vector<Dropped> dropped;
 };
-
-// The module's one entry point, looked up by kCapturePageSymbol. Never throws.
-using CapturePageFunction = void (*)(const PageRequest& request, CapturedPage& page);
-inline constexpr const char* kCapturePageSymbol = "lintwick_gather_capture_page";
 
 } // namespace cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include "texts/ShownText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -8,8 +10,13 @@
 namespace cli {
 namespace {
 
+// What the user typed, as every message shows outside text.
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + lintwick::shownText(s) + "'";
+}
+// An address the user typed, without its user information.
+std::string quotedAddress(std::string_view s) {
+    return "'" + lintwick::shownAddress(s) + "'";
 }
 
 // A whole number from `least` to `most`; `unit` ("seconds", or empty) names what it counts.
@@ -58,8 +65,8 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     };
     auto setAddress = [&](std::string_view value) {
         if (address)
-            throw UsageError("one address only: " + quoted(*address) + " and " + quoted(value) +
-                             " were given");
+            throw UsageError("one address only: " + quotedAddress(*address) + " and " +
+                             quotedAddress(value) + " were given");
         address = std::string(value);
     };
 
@@ -137,6 +144,9 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (name == "--source-timeout") {
             once("--source-timeout");
             command.sourceTimeoutSeconds = parseSeconds(name, value());
+        } else if (name == "--verify-timeout") {
+            once("--verify-timeout");
+            command.verifyTimeoutSeconds = parseSeconds(name, value());
         } else if (name == "--dump-markup") {
             setMode(Action::DumpMarkup, name);
             setAddress(value());
@@ -167,15 +177,15 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     if (command.pingbacks && command.entries == Entries::Classic)
         throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
                          "comment items say which entries are pingbacks");
-    for (std::string_view option : {"--jobs", "--source-timeout"})
+    for (std::string_view option : {"--jobs", "--source-timeout", "--verify-timeout"})
         if (wasGiven(option) && !command.verify)
             throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
                                                    "the sources");
 
     if (mode == Action::Markup) {
         if (address)
-            throw UsageError("--markup reads a file, not an address: " + quoted(*address) +
-                             " is one too many");
+            throw UsageError("--markup reads a file, not an address: " +
+                             quotedAddress(*address) + " is one too many");
         command.action = Action::Markup;
         command.markupFile = *markupFile;
         return command;

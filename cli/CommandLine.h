@@ -5,15 +5,10 @@
 //   cli::Command command = cli::parseCommandLine({"--timeout", "30", "http://host/post/"});
 //   // command.action == cli::Action::Gather, command.timeoutSeconds == 30
 //
-// Forms: URL | --dump-markup URL | --markup FILE|- | --help | --version, with
-// --timeout SECONDS beside a URL (accepted and unused with --markup), and -v/--verbose
-// anywhere (only a URL's gather has a step to report). Beside a URL to gather (not with
-// --dump-markup or --markup, which read no comments and check nothing): --entries
-// auto|classic|wordpress, --pingbacks (not with --entries classic), --verify, and with
-// --verify only --jobs N and --source-timeout SECONDS. "--entries auto" is the default;
-// "--entries classic" is accepted everywhere. An option's value may also follow an equals
-// sign (--timeout=30); "--" ends the options, so the argument after it is the URL even
-// when it starts with a dash. --help and --version answer at once, whatever follows them.
+// The forms and options are those of --help (Usage.cpp). Beyond them: --timeout is accepted
+// and unused with --markup, "--entries classic" is accepted everywhere, an option's value
+// may follow an equals sign (--timeout=30), "--" ends the options, and --help and --version
+// answer at once, whatever follows them.
 #pragma once
 
 #include "gather/Reading.h"
@@ -37,14 +32,15 @@ struct Command {
 
     Action action = Action::Help;
     // The page to load (Gather, DumpMarkup): handed to page capture unchanged.
-    std::string address;
+    std::string address = {};
     // The markup file (Markup); "-" is standard input.
-    std::string markupFile;
+    std::string markupFile = {};
     int timeoutSeconds = kDefaultTimeoutSeconds;
 
     static constexpr int kDefaultJobs = 8;
     static constexpr int kMaxJobs = 64;
     static constexpr int kDefaultSourceTimeoutSeconds = 15;
+    static constexpr int kDefaultVerifyTimeoutSeconds = 60;
 
     Entries entries = Entries::Auto;
     // Not with Entries::Classic: the items marked as pingbacks count too.
@@ -55,8 +51,12 @@ struct Command {
     int jobs = kDefaultJobs;
     // With verify: the bound on each source.
     int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
+    // With verify: the bound on the whole verification.
+    int verifyTimeoutSeconds = kDefaultVerifyTimeoutSeconds;
     // One line on standard error: which step read the entries, and how many.
     bool verbose = false;
+
+    bool operator==(const Command&) const = default;
 };
 
 class UsageError : public std::runtime_error {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/MarkupInput.h"
 
+#include "texts/ShownText.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -30,7 +32,7 @@ private:
 };
 
 std::string failure(std::string_view what, const std::string& name, int error) {
-    return std::string(what) + " " + name + ": " + std::strerror(error);
+    return std::string(what) + " " + lintwick::shownText(name) + ": " + std::strerror(error);
 }
 
 // Reads the rest of fd into out, in pieces; stops after a piece that holds a NUL.

@@ -7,21 +7,21 @@
 
 namespace cli {
 
-int deliver(const Outcome& outcome) {
-    int exitCode = outcome.exitCode;
-    std::string errorText = outcome.errorLine;
-    if (!outcome.output.empty()) {
+int deliver(const RunReport& report) {
+    int exitCode = report.exitCode;
+    std::string errorText = report.errorLine;
+    if (!report.output.empty()) {
         errno = 0;
         const std::size_t written =
-            std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout);
-        if (std::fflush(stdout) != 0 || written != outcome.output.size()) {
+            std::fwrite(report.output.data(), 1, report.output.size(), stdout);
+        if (std::fflush(stdout) != 0 || written != report.output.size()) {
             exitCode = kExitFailed;
             errorText = errorLine(std::string("cannot write to standard output: ") +
                                   std::strerror(errno != 0 ? errno : EIO));
         }
     }
     // The notes first: the line that says why a run failed stays the last one.
-    const std::string errorOutput = outcome.notes + errorText;
+    const std::string errorOutput = report.notes + errorText;
     if (!errorOutput.empty()) {
         std::fwrite(errorOutput.data(), 1, errorOutput.size(), stderr);
         std::fflush(stderr);

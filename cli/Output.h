@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing a run's outcome: the output to standard output, whole, then the notes and the
+// Writing a run's report: the output to standard output, whole, then the notes and the
 // error line to standard error. A failed write of the output turns the run into a failure.
 #pragma once
 
-#include "cli/Gather.h"
+#include "cli/RunReport.h"
 
 namespace cli {
 
 // Returns the exit code.
-int deliver(const Outcome& outcome);
+int deliver(const RunReport& report);
 
 } // namespace cli

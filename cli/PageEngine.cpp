@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PageEngine.h"
 
+#include "texts/ShownText.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -47,14 +49,14 @@ CapturedPage capturePage(const PageRequest& request) {
         module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module)
             break;
-        loaderMessage = std::string("cannot load the page engine: ") + dlerror();
+        loaderMessage = "cannot load the page engine: " + lintwick::shownText(dlerror());
     }
     if (!module)
         return failed(loaderMessage);
 
     auto capture = reinterpret_cast<CapturePageFunction>(dlsym(module, kCapturePageSymbol));
     if (!capture)
-        return failed(std::string("cannot load the page engine: ") + dlerror());
+        return failed("cannot load the page engine: " + lintwick::shownText(dlerror()));
     CapturedPage page;
     capture(request, page);
     return page;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the page engine module and captures one page with it.
 //
-//   cli::CapturedPage page = cli::capturePage({address, 60, argv[0]});
+//   cli::CapturedPage page = cli::capturePage({command, argv[0]});
 //
 // The module lintwick-gather-engine.so is looked for beside the program (the build
 // tree), then in the installed program's library folder.
 #pragma once
 
-#include "cli/CapturedPage.h"
+#include "cli/EngineModule.h"
 
 namespace cli {
 

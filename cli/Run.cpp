@@ -2,6 +2,7 @@
 #include "cli/Run.h"
 
 #include "cli/CommandLine.h"
+#include "cli/EngineModule.h"
 #include "cli/MarkupInput.h"
 #include "cli/PageEngine.h"
 #include "cli/Usage.h"
@@ -36,7 +37,7 @@ private:
 
 } // namespace
 
-Outcome run(std::string_view programPath, const std::vector<std::string_view>& arguments) {
+RunReport run(std::string_view programPath, const std::vector<std::string_view>& arguments) {
     Command command;
     try {
         command = parseCommandLine(arguments);
@@ -62,18 +63,8 @@ Outcome run(std::string_view programPath, const std::vector<std::string_view>& a
         break;
     }
 
-    PageRequest request;
-    request.address = command.address;
-    request.timeoutSeconds = command.timeoutSeconds;
-    request.programPath = std::string(programPath);
-    request.dumpMarkup = command.action == Action::DumpMarkup;
-    request.reading = command.entries;
-    request.pingbacks = command.pingbacks;
-    request.verify = command.verify;
-    request.jobs = command.jobs;
-    request.sourceTimeoutSeconds = command.sourceTimeoutSeconds;
     const ProgressDescriptor progress(command.verify);
-    request.progressFd = progress.get();
+    const PageRequest request{command, std::string(programPath), progress.get()};
     const CapturedPage page = capturePage(request);
     return fromCapturedPage(page, command.address, command.verbose);
 }

@@ -3,7 +3,7 @@
 // to write and which exit code to give, without writing it.
 #pragma once
 
-#include "cli/Gather.h"
+#include "cli/RunReport.h"
 
 #include <string_view>
 #include <vector>
@@ -11,6 +11,6 @@
 namespace cli {
 
 // arguments: argv[1] onwards; programPath: argv[0].
-Outcome run(std::string_view programPath, const std::vector<std::string_view>& arguments);
+RunReport run(std::string_view programPath, const std::vector<std::string_view>& arguments);
 
 } // namespace cli

@@ -10,8 +10,8 @@ std::string helpText() {
                        [--pingbacks] URL
        lintwick-gather [-v] [--timeout SECONDS] --entries classic URL
        lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
-                       [--source-timeout SECONDS] [--pingbacks]
-                       [--entries auto|classic|wordpress] URL
+                       [--source-timeout SECONDS] [--verify-timeout SECONDS]
+                       [--pingbacks] [--entries auto|classic|wordpress] URL
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -52,6 +52,9 @@ the newest line first.
   --source-timeout SECONDS
                         with --verify: drop a source that has not answered
                         whole after SECONDS (default 15)
+  --verify-timeout SECONDS
+                        with --verify: drop the sources not decided SECONDS
+                        after the verification began (default 60)
   -v, --verbose         with a URL to gather: write one line on standard error,
                         which step read the entries and how many there were
   -h, --help            show this help and exit

@@ -7,8 +7,8 @@ namespace gather {
 
 void receiveTargets(trackbacks::LineList& lines, const std::vector<std::string>& targets) {
     for (const std::string& target : targets)
-        lines.insert(lines.count(), trackbacks::TrackbackAddress(target));
-    trackbacks::PackIntoChunks(lines);
+        lines.insert(lines.count(), trackbacks::trackbackAddress(target));
+    trackbacks::packIntoChunks(lines);
 }
 
 } // namespace gather

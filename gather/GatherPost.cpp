@@ -23,9 +23,9 @@ void PlainResultLines::receive(const QByteArray& markup) {
 }
 
 void PlainResultLines::parseTrackbacks() {
-    trackbacks::KeepTrackbackLines(lines_);
+    trackbacks::keepTrackbackLines(lines_);
     addresses_ = lines_.count();
-    trackbacks::PackIntoChunks(lines_);
+    trackbacks::packIntoChunks(lines_);
 }
 
 void PlainResultLines::receiveTargets(const std::vector<std::string>& targets) {
@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> readClassic(capture::PageCapture& captur
     }
     PlainResultLines classic;
     classic.receive(capture.serialize(body));
-    return trackbacks::TrackbackTargets(classic.lines());
+    return trackbacks::trackbackTargets(classic.lines());
 }
 
 // Steps 1 to 4 (or 1 and 2): the link targets the step that applies read, or, at step 4,

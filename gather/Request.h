@@ -37,6 +37,8 @@ struct VerifyOptions {
     int jobs = 8;
     // The bound on each source.
     std::chrono::milliseconds sourceTimeout{15'000};
+    // The bound on the whole verification.
+    std::chrono::milliseconds overallTimeout{60'000};
     VerifyProgress* progress = nullptr;
 };
 

@@ -32,6 +32,7 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
     // "At most N at once" holds for one host as well as for all.
     verifying.jobsPerHost = options.jobs;
     verifying.sourceTimeout = options.sourceTimeout;
+    verifying.overallTimeout = options.overallTimeout;
 
     VerifyProgress* progress = options.progress;
     if (progress)

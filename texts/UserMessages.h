@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that Lintwick shows its users, shared by the window and the command-line tool.
-// Header-only and free of Qt, so any front end can include it.
+// Free of Qt, so any front end can include it.
 //
 // Example:
 //   std::string text = lintwick::errorBoxText("Page not found"); // "Page not found."
 //   std::string same = lintwick::errorBoxText(lintwick::kGatherFailedMessage); // unchanged
 #pragma once
+
+#include "texts/ShownText.h"
 
 #include <string>
 #include <string_view>
@@ -29,6 +31,18 @@ inline std::string errorBoxText(std::string_view message) {
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
         text += '.';
     return text;
+}
+
+// The messages of a load that gave no page to gather, naming the address as every message
+// shows one (shownAddress: without user information, escaped).
+//
+//   lintwick::cancelledLoadMessage("http://me:pw@host/p\x1b")
+//   // "The load of http://host/p\\x1b was cancelled."
+inline std::string noDocumentMessage(std::string_view address) {
+    return "No document was loaded from " + shownAddress(address) + ".";
+}
+inline std::string cancelledLoadMessage(std::string_view address) {
+    return "The load of " + shownAddress(address) + " was cancelled.";
 }
 
 } // namespace lintwick

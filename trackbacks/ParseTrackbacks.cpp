@@ -22,10 +22,10 @@ std::string_view readLine(const TextLines& lines, int i) {
 template <class Lines> void keepTrackbackLinesIn(Lines& lines) {
     for (int i = lines.count() - 1; i >= 0; --i) {
         const auto line = readLine(lines, i);
-        if (!IsTrackbackLine(line))
+        if (!isTrackbackLine(line))
             lines.remove(i);
         else
-            lines.replace(i, TrackbackAddress(LinkTarget(line)));
+            lines.replace(i, trackbackAddress(linkTarget(line)));
     }
 }
 
@@ -33,7 +33,7 @@ template <class Lines> void keepTrackbackLinesIn(Lines& lines) {
 
 // A line without a closing double quote has no target, so every target that fits the read
 // line is taken whole.
-std::string_view LinkTarget(std::string_view line) {
+std::string_view linkTarget(std::string_view line) {
     const std::size_t firstQuote = line.find('"');
     const std::size_t start = firstQuote == std::string_view::npos ? line.size() : firstQuote + 1;
     const std::string_view target = line.substr(start);
@@ -46,7 +46,7 @@ std::string_view LinkTarget(std::string_view line) {
 // page's bytes, the chunks the address's. Encoded, an address can outgrow a line read
 // (up to nine bytes a character); pass 2 could not read it back whole, so it is made of the
 // empty target, as a target too long for the read line is.
-std::string TrackbackAddress(std::string_view target) {
+std::string trackbackAddress(std::string_view target) {
     constexpr std::string_view kTail = "trackback/";
     std::string address;
     address.reserve(target.size() + 1 + kTail.size());
@@ -59,26 +59,26 @@ std::string TrackbackAddress(std::string_view target) {
     return address;
 }
 
-std::vector<std::string> TrackbackTargets(const TextLines& lines) {
+std::vector<std::string> trackbackTargets(const TextLines& lines) {
     std::vector<std::string> targets;
     for (int i = 0; i < lines.count(); ++i) {
         const std::string_view line = readLine(lines, i);
-        if (IsTrackbackLine(line))
-            targets.emplace_back(LinkTarget(line));
+        if (isTrackbackLine(line))
+            targets.emplace_back(linkTarget(line));
     }
     return targets;
 }
 
-void KeepTrackbackLines(LineList& lines) {
+void keepTrackbackLines(LineList& lines) {
     keepTrackbackLinesIn(lines);
 }
-void KeepTrackbackLines(TextLines& lines) {
+void keepTrackbackLines(TextLines& lines) {
     keepTrackbackLinesIn(lines);
 }
 
 // Pass 2: line 0 is the chunk being filled, lines 1 to i - 1 the finished chunks (the
 // newest first) and lines i onwards the addresses not used yet, in page order.
-void PackIntoChunks(LineList& lines) {
+void packIntoChunks(LineList& lines) {
     lines.insert(0, "");
     int i = 1;
     while (i != lines.count()) {
@@ -96,14 +96,18 @@ void PackIntoChunks(LineList& lines) {
     }
 }
 
-void ParseTrackbacks(LineList& lines) {
-    KeepTrackbackLines(lines);
-    PackIntoChunks(lines);
+int ParseTrackbacks(LineList& lines) {
+    keepTrackbackLines(lines);
+    const int addresses = lines.count();
+    packIntoChunks(lines);
+    return addresses;
 }
 
-void ParseTrackbacks(TextLines& lines) {
-    KeepTrackbackLines(lines);
-    PackIntoChunks(lines);
+int ParseTrackbacks(TextLines& lines) {
+    keepTrackbackLines(lines);
+    const int addresses = lines.count();
+    packIntoChunks(lines);
+    return addresses;
 }
 
 } // namespace trackbacks

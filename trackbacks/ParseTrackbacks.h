@@ -3,7 +3,7 @@
 // into the page's trackback addresses packed into chunks, in place.
 //
 //   trackbacks::TextLines lines(markup);   // or the window's list over its text area
-//   trackbacks::ParseTrackbacks(lines);
+//   int addresses = trackbacks::ParseTrackbacks(lines);
 //   std::string result = lines.text();     // chunk lines, newest chunk first, CR LF ends
 //
 // Pass 1 keeps the lines holding kMarker and turns each into a trackback address: the
@@ -34,38 +34,40 @@ inline constexpr std::size_t kChunkLimit = 255;
 // The rule of pass 1, line by line (a line as read: its first LineList::kReadLimit bytes).
 // lintwick-gather applies the same address rule to the entries it finds otherwise.
 //
-//   LinkTarget("<LI>Trackback from <A href=\"http://x/a\">")   // "http://x/a"
-//   TrackbackAddress("http://x/a")                              // "http://x/a/trackback/"
-//   TrackbackAddress("http://x/a b\x1B[2J")     // "http://x/a%20b%1B[2J/trackback/"
+//   linkTarget("<LI>Trackback from <A href=\"http://x/a\">")   // "http://x/a"
+//   trackbackAddress("http://x/a")                              // "http://x/a/trackback/"
+//   trackbackAddress("http://x/a b\x1B[2J")     // "http://x/a%20b%1B[2J/trackback/"
 //
 // Whether the line is a trackback line: it holds kMarker.
-inline bool IsTrackbackLine(std::string_view line) {
+inline bool isTrackbackLine(std::string_view line) {
     return line.find(kMarker) != std::string_view::npos;
 }
 // The link target of a trackback line: the text between its first two double quotes, or
 // the empty text when it has no closing one.
-std::string_view LinkTarget(std::string_view line);
+std::string_view linkTarget(std::string_view line);
 // The trackback address of a link target: the target with every character that is not safe
 // to print or to paste percent-encoded and every ill-formed byte read as U+FFFD
 // (appendPrintable), a "/" unless it ends with one, then "trackback/". It holds no space,
 // so the chunks' spaces tell the addresses apart. An address longer than a line read
 // (LineList::kReadLimit bytes, which only encoding makes possible) is "/trackback/".
-std::string TrackbackAddress(std::string_view target);
+std::string trackbackAddress(std::string_view target);
 // The link targets that pass 1 finds in the lines, in page order, leaving the lines as
 // they are.
-std::vector<std::string> TrackbackTargets(const TextLines& lines);
+std::vector<std::string> trackbackTargets(const TextLines& lines);
 
-// Both passes, through the five operations of the line list only. Raises nothing of its
-// own; a failure of a line operation goes to the caller with the lines edited so far.
-void ParseTrackbacks(LineList& lines);
+// (ParseTrackbacks keeps the long-standing name of the window's method that runs it.)
+// Both passes, through the five operations of the line list only; returns the number of
+// trackback addresses (the lines pass 1 kept). Raises nothing of its own; a failure of a
+// line operation goes to the caller with the lines edited so far.
+int ParseTrackbacks(LineList& lines);
 // The same over plain text, without copying the lines it reads.
-void ParseTrackbacks(TextLines& lines);
+int ParseTrackbacks(TextLines& lines);
 
 // Pass 1 alone: removes every line without the marker and rewrites the others into their
 // trackback addresses.
-void KeepTrackbackLines(LineList& lines);
-void KeepTrackbackLines(TextLines& lines);
+void keepTrackbackLines(LineList& lines);
+void keepTrackbackLines(TextLines& lines);
 // Pass 2 alone: packs a list of addresses into chunks.
-void PackIntoChunks(LineList& lines);
+void packIntoChunks(LineList& lines);
 
 } // namespace trackbacks

@@ -4,6 +4,8 @@
 #include "verify/ReasonText.h"
 #include "verify/SameAddress.h"
 
+#include "texts/Version.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -39,8 +41,7 @@ QNetworkRequest sourceRequest(const QUrl& url) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QByteArrayLiteral("Mozilla/5.0 (compatible; Lintwick/0.1; trackback check)"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(lintwick::kUserAgent));
     request.setRawHeader("Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.1");
     return request;
 }
@@ -53,7 +54,7 @@ SourceFetch::SourceFetch(QNetworkAccessManager* manager, const QUrl& url,
       url_(url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment)) {
     bound_.setSingleShot(true);
     connect(&bound_, &QTimer::timeout, this,
-            [this] { fail(Outcome::TimedOut, timeoutReason(options_.sourceTimeout)); });
+            [this] { fail(Finding::TimedOut, timeoutReason(options_.sourceTimeout)); });
 }
 
 SourceFetch::~SourceFetch() {
@@ -65,7 +66,7 @@ void SourceFetch::start() {
     if (!isWebAddress(url_)) {
         // Decided at once, but reported from the event loop like every other outcome.
         QTimer::singleShot(0, this, [this] {
-            fail(Outcome::Unreachable,
+            fail(Finding::Unreachable,
                  QStringLiteral("could not be reached: not an http or https address"));
         });
         return;
@@ -97,16 +98,16 @@ void SourceFetch::onHeaders() {
     if (isRedirect(status)) {
         const QUrl target = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         if (target.isEmpty())
-            return fail(Outcome::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
+            return fail(Finding::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
         const QUrl next =
             received_.url.resolved(target).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
         if (!isWebAddress(next))
-            return fail(Outcome::BadRedirect,
+            return fail(Finding::BadRedirect,
                         QStringLiteral("redirected to an address that is not http or https"));
         if (visited_.contains(fetchKey(next)))
-            return fail(Outcome::BadRedirect, QStringLiteral("redirects in a loop"));
+            return fail(Finding::BadRedirect, QStringLiteral("redirects in a loop"));
         if (++redirects_ > options_.maxRedirects)
-            return fail(Outcome::BadRedirect,
+            return fail(Finding::BadRedirect,
                         QStringLiteral("more than %1 redirects").arg(options_.maxRedirects));
         dropReply();
         request(next);
@@ -119,14 +120,14 @@ void SourceFetch::onHeaders() {
         reply_ = nullptr;
         disconnect(reply, nullptr, this, nullptr);
         reply->deleteLater();
-        return fail(Outcome::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
+        return fail(Finding::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
     }
 
     received_.contentType = reply_->rawHeader("Content-Type");
     const QByteArray type = mediaType(received_.contentType);
     // A page without a type is read as HTML, as a browser would sniff most of them.
     if (!type.isEmpty() && type != "text/html" && type != "application/xhtml+xml")
-        return fail(Outcome::NotHtml,
+        return fail(Finding::NotHtml,
                     QStringLiteral("not an HTML page (its type is %1)")
                         .arg(QString::fromLatin1(received_.contentType.trimmed())));
 }
@@ -154,20 +155,20 @@ void SourceFetch::onReplyFinished() {
     if (decided_ || !reply_)
         return;
     if (reply_->error() != QNetworkReply::NoError)
-        return fail(Outcome::Unreachable,
+        return fail(Finding::Unreachable,
                     QStringLiteral("could not be reached: %1").arg(reply_->errorString()));
     readBody();
     if (!decided_)
         succeed();
 }
 
-void SourceFetch::fail(Outcome outcome, const QString& reason) {
+void SourceFetch::fail(Finding finding, const QString& reason) {
     if (decided_)
         return;
     decided_ = true;
     bound_.stop();
     dropReply();
-    failure_ = SourceVerdict{outcome, oneLine(reason)};
+    failure_ = SourceVerdict{finding, oneLine(reason)};
     emit finished();
 }
 

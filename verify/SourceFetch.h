@@ -57,7 +57,7 @@ private:
     void onReadyRead();
     void onReplyFinished();
     void readBody();
-    void fail(Outcome outcome, const QString& reason);
+    void fail(Finding finding, const QString& reason);
     void succeed();
     void dropReply();
 

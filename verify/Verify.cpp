@@ -35,18 +35,18 @@ public:
 SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 sizeLimit) {
     const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
     if (!links)
-        return {Outcome::Unreadable,
+        return {Finding::Unreadable,
                 QStringLiteral("could not be read: its elements nest too deeply")};
     for (const QUrl& link : *links)
         for (const QUrl& address : post)
             if (linksToPost(link, address))
-                return {Outcome::LinksBack, {}};
+                return {Finding::LinksBack, {}};
     if (page.truncated)
-        return {Outcome::NoLink, QStringLiteral("no link to the post in its first %1")
+        return {Finding::NoLink, QStringLiteral("no link to the post in its first %1")
                                      .arg(sizeLimit % (1024 * 1024) == 0
                                               ? QStringLiteral("%1 MB").arg(sizeLimit >> 20)
                                               : QStringLiteral("%1 bytes").arg(sizeLimit))};
-    return {Outcome::NoLink, QStringLiteral("no link to the post")};
+    return {Finding::NoLink, QStringLiteral("no link to the post")};
 }
 
 // One run of verifySources: the distinct sources, the queue and the jobs under way.
@@ -103,7 +103,7 @@ private:
                 return it.value();
         Source source{url, url.host().toLower(), std::nullopt};
         if (const QString why = unfetchable(url); !why.isEmpty()) {
-            source.verdict = SourceVerdict{Outcome::Unreachable, why};
+            source.verdict = SourceVerdict{Finding::Unreachable, why};
             ++done_;
         }
         distinct_.push_back(std::move(source));
@@ -189,7 +189,7 @@ private:
         }
         fetching_.clear();
         queue_.clear();
-        const SourceVerdict dropped{Outcome::NotChecked, notCheckedReason(options_.overallTimeout)};
+        const SourceVerdict dropped{Finding::NotChecked, notCheckedReason(options_.overallTimeout)};
         for (Source& source : distinct_)
             if (!source.verdict)
                 source.verdict = dropped;

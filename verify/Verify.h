@@ -52,7 +52,8 @@ struct VerifyOptions {
     int maxRedirects = 10;
 };
 
-enum class Outcome {
+// What the check of a source found.
+enum class Finding {
     LinksBack,   // kept
     NoLink,      // "no link to the post"
     HttpStatus,  // "HTTP status 404"
@@ -65,11 +66,11 @@ enum class Outcome {
 };
 
 struct SourceVerdict {
-    Outcome outcome = Outcome::Unreachable;
+    Finding finding = Finding::Unreachable;
     // Why the source is dropped, one line without control characters (safe to print);
     // empty when it is kept.
     QString reason;
-    bool kept() const { return outcome == Outcome::LinksBack; }
+    bool kept() const { return finding == Finding::LinksBack; }
 };
 
 // Called after each distinct source is judged, with the number decided and the number of

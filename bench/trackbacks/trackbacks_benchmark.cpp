@@ -28,7 +28,7 @@ void PassOneOnSyntheticPage(benchmark::State& state) {
         state.PauseTiming();
         trackbacks::TextLines lines(page);
         state.ResumeTiming();
-        trackbacks::KeepTrackbackLines(lines);
+        trackbacks::keepTrackbackLines(lines);
         if (lines.count() != entries)
             state.SkipWithError("pass 1 lost entries");
     }
@@ -43,7 +43,7 @@ void PassTwoPacksAddresses(benchmark::State& state) {
         state.PauseTiming();
         trackbacks::TextLines lines(text);
         state.ResumeTiming();
-        trackbacks::PackIntoChunks(lines);
+        trackbacks::packIntoChunks(lines);
         if (lines.count() < addresses / 6 || lines.count() > addresses / 3)
             state.SkipWithError("unexpected number of chunks");
     }
@@ -66,7 +66,7 @@ void AddressRule(benchmark::State& state, const std::string& extra) {
     for (auto _ : state) {
         bytes = 0;
         for (const std::string& target : targets)
-            bytes += trackbacks::TrackbackAddress(target).size();
+            bytes += trackbacks::trackbackAddress(target).size();
         benchmark::DoNotOptimize(bytes);
     }
     if (bytes < targets.size() * 60)

@@ -3,7 +3,7 @@
 // builder's table, the link targets found without editing the lines, turned into addresses
 // and packed as lintwick-gather does for the entries it keeps, give exactly the lines of
 // the builder itself (so an --verify that keeps every entry changes nothing).
-#include "cli/Gather.h"
+#include "cli/RunReport.h"
 #include "tests/trackbacks/ParseTrackbacksCases.h"
 #include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
@@ -23,7 +23,7 @@ TEST(ClassicTargets, KeptWholeTheyGiveTheBuildersLines) {
         SCOPED_TRACE(c.rule);
         const trackbacks::TextLines lines =
             trackbacks::TextLines::viewing(trackbacks::receivedText(c.markup));
-        EXPECT_EQ(cli::linesOfTargets(trackbacks::TrackbackTargets(lines)),
+        EXPECT_EQ(cli::linesOfTargets(trackbacks::trackbackTargets(lines)),
                   cli::gatherFromMarkup(c.markup).output);
     }
 }
@@ -36,7 +36,7 @@ TEST(ClassicTargets, ComeFromTheLineAsRead) {
         "<P>\"first\" Trackback from <A href=\"http://x/\">x</A>\r\n<P>no entry \"here\"\r\n"
         "<P>Trackback from <A href=\"" +
         longTarget + "\">x</A>\r\n" + cut + "\r\n<P>Trackback from <A href=x>\r\n");
-    EXPECT_EQ(trackbacks::TrackbackTargets(lines),
+    EXPECT_EQ(trackbacks::trackbackTargets(lines),
               (std::vector<std::string>{"first", longTarget, "", ""}));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of lintwick-gather: every accepted form, and the wrong ones with what
-// their one-line message names.
+// The command line of lintwick-gather: every accepted form with the whole command it reads
+// into, and the wrong ones with what their one-line message names.
 #include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,15 @@ namespace {
 
 using cli::Action;
 using cli::Command;
+using cli::Entries;
 using Args = std::vector<std::string_view>;
 
+// The whole command each accepted form reads into: the fields a row names, the defaults for
+// the others (a designated initializer leaves the rest as Command states them).
 struct Accepted {
     const char* name;
     Args arguments;
-    Action action;
-    std::string address;
-    std::string markupFile;
-    int timeoutSeconds;
+    Command command;
 };
 
 // Test names and failure messages show a case by its name.
@@ -29,51 +29,154 @@ void PrintTo(const Accepted& c, std::ostream* os) {
     *os << c.name;
 }
 
+} // namespace
+
+namespace cli {
+
+// A command in a failure message: every field.
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << "{action " << int(c.action) << ", address '" << c.address << "', markupFile '"
+        << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
+        << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
+        << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
+        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << "}";
+}
+
+} // namespace cli
+
+namespace {
+
 class AcceptedCommandLine : public ::testing::TestWithParam<Accepted> {};
 
-// Each accepted form reads into the action, its operand and the timeout.
-TEST_P(AcceptedCommandLine, ReadsIntoTheCommand) {
+TEST_P(AcceptedCommandLine, ReadsIntoTheWholeCommand) {
     const Accepted& c = GetParam();
-    const Command command = cli::parseCommandLine(c.arguments);
-    EXPECT_EQ(command.action, c.action);
-    EXPECT_EQ(command.address, c.address);
-    EXPECT_EQ(command.markupFile, c.markupFile);
-    EXPECT_EQ(command.timeoutSeconds, c.timeoutSeconds);
+    EXPECT_EQ(cli::parseCommandLine(c.arguments), c.command);
 }
+
+constexpr Action kGather = Action::Gather;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, AcceptedCommandLine,
     ::testing::Values(
-        Accepted{"Url", {"http://h/p/"}, Action::Gather, "http://h/p/", "", 60},
-        Accepted{
-            "UrlAfterTimeout", {"--timeout", "5", "http://h/"}, Action::Gather, "http://h/", "", 5},
-        Accepted{
-            "TimeoutAfterUrl", {"http://h/", "--timeout=7"}, Action::Gather, "http://h/", "", 7},
-        Accepted{
-            "LargestTimeout", {"--timeout", "2147483", "x"}, Action::Gather, "x", "", 2'147'483},
+        Accepted{"Url", {"http://h/p/"}, {.action = kGather, .address = "http://h/p/"}},
+        Accepted{"UrlAfterTimeout",
+                 {"--timeout", "5", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .timeoutSeconds = 5}},
+        Accepted{"TimeoutAfterUrl",
+                 {"http://h/", "--timeout=7"},
+                 {.action = kGather, .address = "http://h/", .timeoutSeconds = 7}},
+        Accepted{"LargestTimeout",
+                 {"--timeout", "2147483", "x"},
+                 {.action = kGather, .address = "x", .timeoutSeconds = 2'147'483}},
         // The address goes to page capture as typed.
-        Accepted{"AddressAsTyped", {"not a url"}, Action::Gather, "not a url", "", 60},
-        Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, Action::Gather, "--odd", "", 60},
-        Accepted{
-            "DumpMarkup", {"--dump-markup", "http://h/"}, Action::DumpMarkup, "http://h/", "", 60},
+        Accepted{"AddressAsTyped", {"not a url"}, {.action = kGather, .address = "not a url"}},
+        Accepted{"DashedAddressAfterEnd", {"--", "--odd"}, {.action = kGather, .address = "--odd"}},
+        Accepted{"DumpMarkup",
+                 {"--dump-markup", "http://h/"},
+                 {.action = Action::DumpMarkup, .address = "http://h/"}},
         Accepted{"DumpMarkupEquals",
                  {"--timeout", "3", "--dump-markup=http://h/"},
-                 Action::DumpMarkup,
-                 "http://h/",
-                 "",
-                 3},
-        Accepted{"MarkupFile", {"--markup", "page.html"}, Action::Markup, "", "page.html", 60},
-        Accepted{"MarkupStdin", {"--markup", "-"}, Action::Markup, "", "-", 60},
-        Accepted{"MarkupEqualsStdin", {"--markup=-"}, Action::Markup, "", "-", 60},
-        // A timeout beside --markup is accepted and has nothing to limit.
+                 {.action = Action::DumpMarkup, .address = "http://h/", .timeoutSeconds = 3}},
+        Accepted{"MarkupFile",
+                 {"--markup", "page.html"},
+                 {.action = Action::Markup, .markupFile = "page.html"}},
+        Accepted{"MarkupStdin", {"--markup", "-"}, {.action = Action::Markup, .markupFile = "-"}},
         Accepted{
-            "MarkupWithTimeout", {"--markup", "f", "--timeout", "9"}, Action::Markup, "", "f", 9},
-        Accepted{"Help", {"--help"}, Action::Help, "", "", 60},
-        Accepted{"ShortHelp", {"-h"}, Action::Help, "", "", 60},
-        Accepted{"Version", {"--version"}, Action::Version, "", "", 60},
+            "MarkupEqualsStdin", {"--markup=-"}, {.action = Action::Markup, .markupFile = "-"}},
+        // A timeout beside --markup is accepted and has nothing to limit.
+        Accepted{"MarkupWithTimeout",
+                 {"--markup", "f", "--timeout", "9"},
+                 {.action = Action::Markup, .markupFile = "f", .timeoutSeconds = 9}},
+        Accepted{"Help", {"--help"}, {.action = Action::Help}},
+        Accepted{"ShortHelp", {"-h"}, {.action = Action::Help}},
+        Accepted{"Version", {"--version"}, {.action = Action::Version}},
         // --help answers at once, whatever follows it.
-        Accepted{"HelpBeforeGarbage", {"--help", "--bogus", "a", "b"}, Action::Help, "", "", 60}),
+        Accepted{"HelpBeforeGarbage", {"--help", "--bogus", "a", "b"}, {.action = Action::Help}},
+        Accepted{"HelpBeforeWrongEntries",
+                 {"--help", "--entries", "nonsense"},
+                 {.action = Action::Help}},
+        // The entries wanted and how they are checked.
+        Accepted{
+            "Auto", {"--entries=auto", "http://h/"}, {.action = kGather, .address = "http://h/"}},
+        // The default reading's step 1 knows the pingbacks.
+        Accepted{"PingbacksWithTheDefault",
+                 {"--pingbacks", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .pingbacks = true}},
+        Accepted{"Classic",
+                 {"--entries", "classic", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .entries = Entries::Classic}},
+        Accepted{"WordPress",
+                 {"--entries", "wordpress", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .entries = Entries::WordPress}},
+        Accepted{"WordPressEquals",
+                 {"http://h/", "--entries=wordpress"},
+                 {.action = kGather, .address = "http://h/", .entries = Entries::WordPress}},
+        // --pingbacks may come before --entries wordpress.
+        Accepted{"PingbacksFirst",
+                 {"--pingbacks", "--entries", "wordpress", "http://h/"},
+                 {.action = kGather,
+                  .address = "http://h/",
+                  .entries = Entries::WordPress,
+                  .pingbacks = true}},
+        Accepted{"Verify",
+                 {"--verify", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .verify = true}},
+        Accepted{"VerifyWithLimits",
+                 {"--verify", "--jobs", "3", "--source-timeout=2", "--verify-timeout", "20",
+                  "http://h/"},
+                 {.action = kGather,
+                  .address = "http://h/",
+                  .verify = true,
+                  .jobs = 3,
+                  .sourceTimeoutSeconds = 2,
+                  .verifyTimeoutSeconds = 20}},
+        Accepted{"Together",
+                 {"--timeout", "30", "--entries", "wordpress", "--pingbacks", "--verify",
+                  "--jobs=64", "--source-timeout", "2147483", "--verify-timeout=2147483", "-v",
+                  "http://h/"},
+                 {.action = kGather,
+                  .address = "http://h/",
+                  .timeoutSeconds = 30,
+                  .entries = Entries::WordPress,
+                  .pingbacks = true,
+                  .verify = true,
+                  .jobs = 64,
+                  .sourceTimeoutSeconds = 2'147'483,
+                  .verifyTimeoutSeconds = 2'147'483,
+                  .verbose = true}},
+        Accepted{"OneJob",
+                 {"--verify", "--jobs", "1", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .verify = true, .jobs = 1}},
+        // The classic entries are what --dump-markup and --markup serve already.
+        Accepted{
+            "DumpMarkupClassic",
+            {"--entries", "classic", "--dump-markup", "http://h/"},
+            {.action = Action::DumpMarkup, .address = "http://h/", .entries = Entries::Classic}},
+        Accepted{"MarkupClassic",
+                 {"--markup", "-", "--entries=classic"},
+                 {.action = Action::Markup, .markupFile = "-", .entries = Entries::Classic}},
+        // -v and --verbose ask for the one line that names the step.
+        Accepted{"Verbose",
+                 {"-v", "http://h/"},
+                 {.action = kGather, .address = "http://h/", .verbose = true}},
+        Accepted{"VerboseAfterUrl",
+                 {"http://h/", "--verbose"},
+                 {.action = kGather, .address = "http://h/", .verbose = true}},
+        Accepted{"VerboseWithMarkup",
+                 {"--verbose", "--markup", "-"},
+                 {.action = Action::Markup, .markupFile = "-", .verbose = true}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The defaults that a row leaves out, as --help states them.
+TEST(CommandDefaults, AreThoseOfTheHelp) {
+    const Command command = cli::parseCommandLine({"http://h/"});
+    EXPECT_EQ(command.timeoutSeconds, 60);
+    EXPECT_EQ(command.entries, Entries::Auto);
+    EXPECT_FALSE(command.pingbacks || command.verify || command.verbose);
+    EXPECT_EQ(command.jobs, 8);
+    EXPECT_EQ(command.sourceTimeoutSeconds, 15);
+    EXPECT_EQ(command.verifyTimeoutSeconds, 60);
+}
 
 struct Rejected {
     const char* name;
@@ -162,6 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"SourceTimeoutWithoutVerify",
                  {"--source-timeout", "4", "http://h/"},
                  "--source-timeout needs --verify"},
+        Rejected{"VerifyTimeoutWithoutVerify",
+                 {"--verify-timeout", "4", "http://h/"},
+                 "--verify-timeout needs --verify"},
+        Rejected{"VerifyTimeoutZero",
+                 {"--verify", "--verify-timeout", "0", "http://h/"},
+                 "--verify-timeout must lie between 1 and 2147483 seconds, not '0'"},
+        Rejected{"VerifyTimeoutTwice",
+                 {"--verify", "--verify-timeout", "1", "--verify-timeout=2", "http://h/"},
+                 "--verify-timeout was given twice"},
+        Rejected{"VerifyTimeoutWithoutValue",
+                 {"http://h/", "--verify", "--verify-timeout"},
+                 "--verify-timeout needs a value"},
         Rejected{"JobsZero",
                  {"--verify", "--jobs", "0", "http://h/"},
                  "--jobs must lie between 1 and 64, not '0'"},

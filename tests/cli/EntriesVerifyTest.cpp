@@ -91,8 +91,7 @@ private slots:
     void progressOnATerminal();
     void failedGather_data();
     void failedGather();
-    void wrongCommandLine_data();
-    void wrongCommandLine();
+    void wholeVerificationBound();
 
 private:
     QUrl src(const QString& name) const { return server_.url("/src/" + name + "/"); }
@@ -410,6 +409,34 @@ void EntriesVerifyTest::reasons() {
                              dropped(src("loop"), "redirects in a loop")}));
 }
 
+// --verify-timeout bounds the verification as a whole: sources that never answer, each
+// under a bound of its own far longer, are dropped when it comes with the reason that
+// names it, and the entries judged before it keep their verdicts.
+void EntriesVerifyTest::wholeVerificationBound() {
+    const QUrl post = server_.url("/dead-sources/");
+    server_.serveBytes("/src/links-dead/",
+                       sourcePage("<a href=\"" + post.toEncoded() + "\">the post</a>"));
+    QByteArray items = typedItem(1, "trackback", "Pingback:", src("links-dead"));
+    QList<QUrl> dead;
+    for (int i = 0; i < 12; ++i) {
+        const QString path = QStringLiteral("/src/dead-%1/").arg(i);
+        server_.serveNeverEnding(path);
+        dead.append(server_.url(path));
+        items += typedItem(2 + i, "trackback", "Pingback:", dead.last());
+    }
+    server_.serveBytes("/dead-sources/", commentPage(items));
+
+    const ProgramRun run = runProgram({"--verify", "--jobs", "4", "--source-timeout", "600",
+                                       "--verify-timeout", "3", post.toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, chunk(trackbackAddresses({src("links-dead")})));
+    QByteArrayList expected;
+    for (const QUrl& source : dead)
+        expected.append(dropped(source, "not checked within 3 seconds"));
+    QCOMPARE(programLines(run.err), expected);
+}
+
 // A classic entry's target is whatever stands between the line's first two double quotes:
 // the line that drops it writes its control characters as escapes, and an empty target as
 // its two quotes.
@@ -501,47 +528,6 @@ void EntriesVerifyTest::failedGather() {
         QCOMPARE(programLines(run.err), programLines(classic.err));
         QCOMPARE(programLines(run.err).size(), 1);
     }
-}
-
-void EntriesVerifyTest::wrongCommandLine_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("message");
-
-    QTest::newRow("unknown entries")
-        << QStringList{"--entries", "joomla", "http://a/"}
-        << QByteArray("--entries is auto, classic or wordpress, not 'joomla'");
-    QTest::newRow("pingbacks, classic")
-        << QStringList{"--pingbacks", "--entries", "classic", "http://a/"}
-        << QByteArray("--pingbacks needs --entries auto or wordpress: only WordPress's comment "
-                      "items say which entries are pingbacks");
-    QTest::newRow("jobs without verify")
-        << QStringList{"--jobs", "2", "http://a/"}
-        << QByteArray("--jobs needs --verify: it bounds the checking of the sources");
-    QTest::newRow("markup, wordpress")
-        << QStringList{"--markup", "-", "--entries", "wordpress"}
-        << QByteArray("--entries wordpress needs the page itself, which --markup does not load "
-                      "(its comment items are read from the page)");
-    QTest::newRow("markup, verify")
-        << QStringList{"--markup", "-", "--verify"}
-        << QByteArray("--verify needs the page itself, which --markup does not load (the sources "
-                      "are checked against its address)");
-    QTest::newRow("dump-markup, verify")
-        << QStringList{"--verify", "--dump-markup", "http://a/"}
-        << QByteArray("--verify cannot be used with --dump-markup, which gathers no entries");
-    QTest::newRow("bad source timeout")
-        << QStringList{"--verify", "--source-timeout", "soon", "http://a/"}
-        << QByteArray("--source-timeout needs a whole number of seconds, not 'soon'");
-}
-
-// A wrong use of the options: exit 2 before any page is loaded, one line on standard error.
-void EntriesVerifyTest::wrongCommandLine() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, message);
-    const ProgramRun run = runProgram(arguments, QByteArray("<P>markup</P>"));
-    QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(run.err, "lintwick-gather: " + message + " (try 'lintwick-gather --help')\n");
 }
 
 QTEST_GUILESS_MAIN(EntriesVerifyTest)

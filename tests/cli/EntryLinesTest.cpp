@@ -2,7 +2,7 @@
 // The lines lintwick-gather writes for entries found otherwise than by pass 1 (WordPress's
 // items, the entries --verify kept): the builder's own address rule and pass 2, so that
 // they are the lines the classic markup of the same links gives.
-#include "cli/Gather.h"
+#include "cli/RunReport.h"
 
 #include <gtest/gtest.h>
 

@@ -38,6 +38,9 @@ private slots:
     void failures_data();
     void failures();
     void engineThatCannotStart();
+    void noDocumentLineLeavesOutTheUser();
+    void closedStandardDescriptors_data();
+    void closedStandardDescriptors();
 
 private:
     // What the window's capture makes of url: the message its error box would show, or
@@ -204,6 +207,46 @@ void PageTest::engineThatCannotStart() {
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(lastLine(run.err).startsWith("lintwick-gather: "), run.err.constData());
     QCOMPARE(run.err.count("lintwick-gather: "), 1);
+}
+
+// A typed address's user information is never repeated: the line that says the download
+// left no document names the address without it.
+void PageTest::noDocumentLineLeavesOutTheUser() {
+    QUrl typed = server_.url("/post.zip");
+    typed.setUserInfo(QStringLiteral("user:s3cret"));
+    const ProgramRun run = runProgram({typed.toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(lastLine(run.err), "lintwick-gather: No document was loaded from " +
+                                    server_.url("/post.zip").toEncoded() + ".\n");
+    QVERIFY2(!run.err.contains("s3cret"), run.err.constData());
+}
+
+void PageTest::closedStandardDescriptors_data() {
+    QTest::addColumn<QString>("redirections"); // for the shell that starts the program
+    QTest::addColumn<bool>("outputSeen");
+    QTest::newRow("standard error closed") << "2>&-" << true;
+    QTest::newRow("standard input closed") << "<&-" << true;
+    QTest::newRow("standard input and output closed") << "<&- >&-" << false;
+    QTest::newRow("all three closed") << "<&- >&- 2>&-" << false;
+}
+
+// Started with standard input, output or error closed, the program gathers as usual: the
+// descriptors the engine's pipes take cannot be mistaken for them.
+void PageTest::closedStandardDescriptors() {
+    QFETCH(QString, redirections);
+    QFETCH(bool, outputSeen);
+    const ProgramRun run = runProgramAt(
+        QStringLiteral("/bin/sh"),
+        {"-c", "exec \"$0\" \"$@\" " + redirections, QStringLiteral(LINTWICK_GATHER_PROGRAM),
+         "--entries", "classic", server_.url("/post/").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    if (outputSeen)
+        QCOMPARE(run.out.count("/trackback/"), testsupport::kWordPressPostTrackbacks.size());
+    else
+        QCOMPARE(run.out, QByteArray());
 }
 
 } // namespace

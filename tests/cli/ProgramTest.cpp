@@ -3,6 +3,9 @@
 // writes to standard output and standard error, and its exit code. No page is loaded.
 #include "RunProgram.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +49,8 @@ private slots:
     void wrongCommandLine();
     void helpAndVersion();
     void resultThatCannotBeWritten();
+    void engineModuleThatCannotBeLoaded_data();
+    void engineModuleThatCannotBeLoaded();
 };
 
 void ProgramTest::markup_data() {
@@ -148,6 +153,13 @@ void ProgramTest::markupFileThatCannotBeRead() {
     QCOMPARE(folderAsFile.out, QByteArray());
     QCOMPARE(folderAsFile.err,
              "lintwick-gather: cannot read " + folder.path().toLocal8Bit() + ": Is a directory.\n");
+
+    // A name that could drive a terminal is shown escaped, as all outside text is.
+    const ProgramRun escaped = runProgram({"--markup", folder.filePath("\x1b]0;owned\x07.html")});
+    QVERIFY(escaped.finished);
+    QCOMPARE(escaped.exitCode, 1);
+    QCOMPARE(escaped.err, "lintwick-gather: cannot open " + folder.path().toLocal8Bit() +
+                              "/\\x1b]0;owned\\x07.html: No such file or directory.\n");
 }
 
 // Input after a NUL is not part of the text: the result is complete without it, even
@@ -184,6 +196,16 @@ void ProgramTest::wrongCommandLine_data() {
     QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"}
                                    << QByteArray("one address only: 'http://a/' and "
                                                  "'http://b/' were given");
+    // What the user typed is shown as all outside text is: escaped.
+    QTest::newRow("unknown option that drives a terminal")
+        << QStringList{"--\x1b[2J\x1b]0;owned\x07", "http://x/"}
+        << QByteArray("unknown option '--\\x1b[2J\\x1b]0;owned\\x07'");
+    QTest::newRow("two addresses, one with a line break")
+        << QStringList{"http://a/\r\nb", "http://b/"}
+        << QByteArray("one address only: 'http://a/\\x0d\\x0ab' and 'http://b/' were given");
+    QTest::newRow("two addresses, one with a password")
+        << QStringList{"http://a/", "http://me:s3cret@b/"}
+        << QByteArray("one address only: 'http://a/' and 'http://b/' were given");
     QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "http://a/"}
                                  << QByteArray("--timeout needs a whole number of seconds, not "
                                                "'soon'");
@@ -192,14 +214,43 @@ void ProgramTest::wrongCommandLine_data() {
     QTest::newRow("markup and dump-markup")
         << QStringList{"--markup", "-", "--dump-markup", "http://a/"}
         << QByteArray("--dump-markup and --markup cannot be used together");
+    // The options that choose and check entries.
+    QTest::newRow("unknown entries")
+        << QStringList{"--entries", "joomla", "http://a/"}
+        << QByteArray("--entries is auto, classic or wordpress, not 'joomla'");
+    QTest::newRow("pingbacks, classic")
+        << QStringList{"--pingbacks", "--entries", "classic", "http://a/"}
+        << QByteArray("--pingbacks needs --entries auto or wordpress: only WordPress's comment "
+                      "items say which entries are pingbacks");
+    QTest::newRow("jobs without verify")
+        << QStringList{"--jobs", "2", "http://a/"}
+        << QByteArray("--jobs needs --verify: it bounds the checking of the sources");
+    QTest::newRow("markup, wordpress")
+        << QStringList{"--markup", "-", "--entries", "wordpress"}
+        << QByteArray("--entries wordpress needs the page itself, which --markup does not load "
+                      "(its comment items are read from the page)");
+    QTest::newRow("markup, verify")
+        << QStringList{"--markup", "-", "--verify"}
+        << QByteArray("--verify needs the page itself, which --markup does not load (the sources "
+                      "are checked against its address)");
+    QTest::newRow("dump-markup, verify")
+        << QStringList{"--verify", "--dump-markup", "http://a/"}
+        << QByteArray("--verify cannot be used with --dump-markup, which gathers no entries");
+    QTest::newRow("bad source timeout")
+        << QStringList{"--verify", "--source-timeout", "soon", "http://a/"}
+        << QByteArray("--source-timeout needs a whole number of seconds, not 'soon'");
+    QTest::newRow("verify timeout without verify")
+        << QStringList{"--verify-timeout", "5", "http://a/"}
+        << QByteArray("--verify-timeout needs --verify: it bounds the checking of the sources");
 }
 
-// A wrong command line: exit 2, nothing on standard output, and one line on standard
-// error saying what is wrong and pointing to --help.
+// A wrong command line: exit 2 before any page is loaded or any input read, nothing on
+// standard output, and one line on standard error saying what is wrong and pointing to
+// --help.
 void ProgramTest::wrongCommandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
-    const ProgramRun run = runProgram(arguments);
+    const ProgramRun run = runProgram(arguments, QByteArray("<P>markup</P>"));
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
@@ -219,9 +270,10 @@ void ProgramTest::helpAndVersion() {
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
                                 "[--entries auto|wordpress]\n"));
-    for (const char* option :
-         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
-          "--entries classic", "--entries wordpress", "--verbose", "--help", "--version"})
+    for (const char* option : {"--dump-markup URL", "--markup FILE", "--timeout SECONDS",
+                               "--entries auto", "--entries classic", "--entries wordpress",
+                               "--verify", "--jobs N", "--source-timeout SECONDS",
+                               "--verify-timeout SECONDS", "--verbose", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }
@@ -242,6 +294,59 @@ void ProgramTest::resultThatCannotBeWritten() {
     QCOMPARE(process.readAllStandardError(),
              QByteArray("lintwick-gather: cannot write to standard output: No space left on "
                         "device.\n"));
+}
+
+void ProgramTest::engineModuleThatCannotBeLoaded_data() {
+    QTest::addColumn<QString>("module"); // what lies beside the program as the module
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("missing")
+        << QString()
+        << QByteArray(
+               "lintwick-gather: cannot find the page engine module lintwick-gather-engine.so.\n");
+    QTest::newRow("not a shared object")
+        << QStringLiteral("garbage")
+        << QByteArray("lintwick-gather: cannot load the page engine: ");
+    // A shared object, but not the module: it has no entry point.
+    const QString qtCore =
+        QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    if (QFile::exists(qtCore))
+        QTest::newRow("another library")
+            << qtCore << QByteArray("lintwick-gather: cannot load the page engine: ");
+}
+
+// The installed layout's failure: the program copied where no module is found, or beside a
+// file of the module's name that is not the module. Gathering a page then fails at once
+// with one line saying so, exit 1; --markup needs no module and still works.
+void ProgramTest::engineModuleThatCannotBeLoaded() {
+    QFETCH(QString, module);
+    QFETCH(QByteArray, message);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // bin/ of its own, so that the installed layout's relative path finds nothing either.
+    QVERIFY(QDir(folder.path()).mkdir("bin"));
+    const QString program = folder.filePath("bin/lintwick-gather");
+    QVERIFY(QFile::copy(QStringLiteral(LINTWICK_GATHER_PROGRAM), program));
+    const QString moduleFile = folder.filePath("bin/lintwick-gather-engine.so");
+    if (module == u"garbage") {
+        QFile file(moduleFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an ELF file\n");
+    } else if (!module.isEmpty()) {
+        QVERIFY(QFile::copy(module, moduleFile));
+    }
+
+    const ProgramRun run = runProgramAt(program, {"http://127.0.0.1:9/post/"});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith(message), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.endsWith(".\n"));
+
+    const ProgramRun markup = runProgramAt(program, {"--markup", "-"}, kEntryA);
+    QCOMPARE(markup.exitCode, 0);
+    QCOMPARE(markup.out, " " + kAddressA + "\n");
 }
 
 } // namespace

@@ -24,18 +24,20 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// input, when not null, is written to the program's standard input, which is then
-// closed; otherwise standard input is closed at once. The program gets the test's
-// environment, with the changes in environment.
-inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& input = {},
-                             const QHash<QString, QString>& environment = {},
-                             int waitMilliseconds = 90'000) {
+// Runs `program` (a copy of lintwick-gather, or a shell that runs it). input, when not
+// null, is written to the program's standard input, which is then closed; otherwise
+// standard input is closed at once. The program gets the test's environment, with the
+// changes in environment.
+inline ProgramRun runProgramAt(const QString& program, const QStringList& arguments,
+                               const QByteArray& input = {},
+                               const QHash<QString, QString>& environment = {},
+                               int waitMilliseconds = 90'000) {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (auto variable = environment.cbegin(); variable != environment.cend(); ++variable)
         variables.insert(variable.key(), variable.value());
     process.setProcessEnvironment(variables);
-    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setProgram(program);
     process.setArguments(arguments);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start();
@@ -55,4 +57,12 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// The built lintwick-gather.
+inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& input = {},
+                             const QHash<QString, QString>& environment = {},
+                             int waitMilliseconds = 90'000) {
+    return runProgramAt(QStringLiteral(LINTWICK_GATHER_PROGRAM), arguments, input, environment,
+                        waitMilliseconds);
 }

@@ -188,13 +188,19 @@ inline const std::vector<ParseCase>& parseCases() {
 template <class Harness> class ParseTrackbacksCases : public ::testing::Test {};
 TYPED_TEST_SUITE_P(ParseTrackbacksCases);
 
-// Each case: the markup in the list, ParseTrackbacks, then exactly this text.
+// Each case: the markup in the list, ParseTrackbacks, then exactly this text, and as many
+// addresses counted as the chunks hold (an address holds no space).
 TYPED_TEST_P(ParseTrackbacksCases, MarkupGivesExactlyTheResult) {
     for (const ParseCase& c : parseCases()) {
         SCOPED_TRACE(c.rule);
         TypeParam harness(c.markup);
-        ParseTrackbacks(harness.lines());
+        const int addresses = ParseTrackbacks(harness.lines());
         EXPECT_EQ(harness.text(), c.result);
+        int written = 0;
+        for (std::size_t i = 0; i < c.result.size(); ++i)
+            written += c.result[i] != ' ' && c.result[i] != '\r' && c.result[i] != '\n' &&
+                       (i == 0 || c.result[i - 1] == ' ' || c.result[i - 1] == '\n');
+        EXPECT_EQ(addresses, written);
     }
 }
 
@@ -217,7 +223,7 @@ TYPED_TEST_P(ParseTrackbacksCases, ManyEntriesPackInPageOrder) {
         return out;
     };
     TypeParam harness(markup + "\r\n</BODY></HTML>");
-    ParseTrackbacks(harness.lines());
+    EXPECT_EQ(ParseTrackbacks(harness.lines()), 12); // the count of addresses, not of chunks
     EXPECT_EQ(harness.text(), chunk(8) + "\r\n" + chunk(4) + "\r\n " + chunk(0) + "\r\n");
 }
 

@@ -133,7 +133,7 @@ void PrintTo(const AddressCase& c, std::ostream* os) {
 class Address : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(Address, IsSafeToPrint) {
-    EXPECT_EQ(TrackbackAddress(GetParam().target), GetParam().address);
+    EXPECT_EQ(trackbackAddress(GetParam().target), GetParam().address);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -58,7 +58,7 @@ std::vector<std::string> expectedAddresses(const trackbacks::TextLines& markup) 
         const std::string target = close == std::string::npos ? "" : rest.substr(0, close);
         // What the address rule makes of the target is the tables' to check; here, that
         // it ends as the rule says and holds nothing unsafe.
-        addresses.push_back(trackbacks::TrackbackAddress(target));
+        addresses.push_back(trackbacks::trackbackAddress(target));
         const std::string& address = addresses.back();
         require(address.size() >= 11 &&
                     address.compare(address.size() - 11, 11, "/trackback/") == 0,

@@ -4,13 +4,18 @@
 // limits on fetches at once, the bound on the whole verification, nothing sent that a
 // browser session would hold).
 #include "verify/Verify.h"
-#include "tests/support/TestHttpServer.h"
 #include "SourceServer.h"
+#include "tests/support/TestHttpServer.h"
+#include "texts/Version.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
+
+#ifndef LINTWICK_PROJECT_VERSION
+#error "the build gives LINTWICK_PROJECT_VERSION, project()'s version"
+#endif
 
 namespace {
 
@@ -51,6 +56,7 @@ private slots:
     void wholeBound();
     void noCookiesNoCredentials();
     void compressedPage();
+    void userAgent();
 
 private:
     QList<QUrl> post() const { return {kGivenPost, kLoadedPost, server_->url("/local/a-post/")}; }
@@ -122,15 +128,15 @@ void VerifyTest::initTestCase() {
 void VerifyTest::verdicts_data() {
     QTest::addColumn<QString>("source"); // SERVER/ stands for the test server's root
     QTest::addColumn<int>("timeoutMs");
-    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("finding");
     QTest::addColumn<QString>("reason");
-    const int kept = int(verify::Outcome::LinksBack);
-    const int noLink = int(verify::Outcome::NoLink);
-    const int status = int(verify::Outcome::HttpStatus);
-    const int unreachable = int(verify::Outcome::Unreachable);
-    const int timedOut = int(verify::Outcome::TimedOut);
-    const int notHtml = int(verify::Outcome::NotHtml);
-    const int badRedirect = int(verify::Outcome::BadRedirect);
+    const int kept = int(verify::Finding::LinksBack);
+    const int noLink = int(verify::Finding::NoLink);
+    const int status = int(verify::Finding::HttpStatus);
+    const int unreachable = int(verify::Finding::Unreachable);
+    const int timedOut = int(verify::Finding::TimedOut);
+    const int notHtml = int(verify::Finding::NotHtml);
+    const int badRedirect = int(verify::Finding::BadRedirect);
     const int bound = 10'000;
 
     QTest::newRow("an absolute link") << "SERVER/absolute" << bound << kept << "";
@@ -201,7 +207,7 @@ void VerifyTest::verdicts_data() {
 void VerifyTest::verdicts() {
     QFETCH(QString, source);
     QFETCH(int, timeoutMs);
-    QFETCH(int, outcome);
+    QFETCH(int, finding);
     QFETCH(QString, reason);
     source.replace(QStringLiteral("SERVER/"), server_->url("/").toString());
     source.replace(QStringLiteral("REFUSED/"), testsupport::refusedUrl().toString());
@@ -211,8 +217,8 @@ void VerifyTest::verdicts() {
     const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), {source}, options);
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts.at(0).reason, reason);
-    QCOMPARE(int(verdicts.at(0).outcome), outcome);
-    QCOMPARE(verdicts.at(0).kept(), outcome == int(verify::Outcome::LinksBack));
+    QCOMPARE(int(verdicts.at(0).finding), finding);
+    QCOMPARE(verdicts.at(0).kept(), finding == int(verify::Finding::LinksBack));
 }
 
 // The same address, however written, is asked once and every entry gets its verdict.
@@ -369,7 +375,7 @@ void VerifyTest::wholeBound() {
     QCOMPARE(verdicts.at(2).reason, QStringLiteral("HTTP status 404"));
     for (qsizetype i = 3; i < verdicts.size(); ++i) {
         QCOMPARE(verdicts.at(i).reason, reason);
-        QCOMPARE(verdicts.at(i).outcome, verify::Outcome::NotChecked);
+        QCOMPARE(verdicts.at(i).finding, verify::Finding::NotChecked);
     }
     // Every connection is closed, and none was opened for a dead source after the first
     // eight jobs were taken.
@@ -419,6 +425,24 @@ void VerifyTest::compressedPage() {
         verify::verifySources(post(), {server.url("/deflated").toString()});
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
     QVERIFY(server.requests().at(0).headers.value("accept-encoding").contains("deflate"));
+}
+
+// Every request says what fetched it: the program, its version as the build gives it, and
+// why, the same through a redirect.
+void VerifyTest::userAgent() {
+    SourceServer server;
+    server.route("/moved", SourceServer::response(301, "", "Location: /here\r\n"));
+    server.route("/here",
+                 SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post(), {server.url("/moved").toString()});
+    QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
+    QCOMPARE(server.requests().size(), 2);
+    const QByteArray expected =
+        "Mozilla/5.0 (compatible; Lintwick/" LINTWICK_PROJECT_VERSION "; trackback check)";
+    QCOMPARE(QByteArray(lintwick::kUserAgent), expected);
+    for (const SourceServer::Request& request : server.requests())
+        QCOMPARE(request.headers.value("user-agent"), expected);
 }
 
 QTEST_GUILESS_MAIN(VerifyTest)

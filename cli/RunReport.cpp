@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/Gather.h"
+#include "cli/RunReport.h"
 
 #include "gather/EntryLines.h"
 #include "texts/ProgramNames.h"
@@ -13,7 +13,7 @@
 namespace cli {
 namespace {
 
-Outcome failure(std::string_view message) {
+RunReport failure(std::string_view message) {
     return {kExitFailed, {}, errorLine(message)};
 }
 
@@ -47,7 +47,7 @@ std::string errorLine(std::string_view message) {
     return std::string(lintwick::kGatherProgramName) + ": " + text + "\n";
 }
 
-Outcome gatherFromMarkup(std::string_view markup) {
+RunReport gatherFromMarkup(std::string_view markup) {
     try {
         trackbacks::TextLines lines =
             trackbacks::TextLines::viewing(trackbacks::receivedText(markup));
@@ -64,22 +64,22 @@ std::string readingLine(gather::ReadingStep step, int entries) {
            (entries == 1 ? " entry\n" : " entries\n");
 }
 
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
-        Outcome outcome{kExitSuccess, page.text, {}};
+        RunReport report{kExitSuccess, page.text, {}};
         if (verbose)
-            outcome.notes += readingLine(page.step, page.entries);
+            report.notes += readingLine(page.step, page.entries);
         for (const CapturedPage::Dropped& dropped : page.dropped)
-            outcome.notes += droppedLine(dropped.source, dropped.reason);
-        return outcome;
+            report.notes += droppedLine(dropped.source, dropped.reason);
+        return report;
     }
     case CapturedPage::Kind::Markup:
         return {kExitSuccess, page.text, {}};
     case CapturedPage::Kind::NoDocument:
-        return failure("No document was loaded from " + std::string(address) + ".");
+        return failure(lintwick::noDocumentMessage(address));
     case CapturedPage::Kind::Cancelled:
-        return failure("The load of " + std::string(address) + " was cancelled.");
+        return failure(lintwick::cancelledLoadMessage(address));
     case CapturedPage::Kind::LoadFailed:
         return failure(page.message);
     case CapturedPage::Kind::GatherFailed:

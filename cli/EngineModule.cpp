@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page engine module: the gather of a post (gather/GatherPost.h), run in an application
-// object of its own on Qt's offscreen platform, on a plain text list in place of the text
-// area; or, for --dump-markup, the page's classic markup. This file is glue: the program's
-// request into a gather::Request, the gather::Result into what the program writes, and the
-// progress of verifying on a terminal. Nothing here is shown.
-#include "cli/CapturedPage.h"
-#include "cli/Gather.h"
+// The page engine module (EngineModule.h): the gather of a post (gather/GatherPost.h) in an
+// application object of its own on Qt's offscreen platform, or for --dump-markup the page's
+// classic markup. Glue only: the command into a gather::Request, the gather::Result into a
+// CapturedPage, and the progress of verifying on a terminal.
+#include "cli/EngineModule.h"
+#include "cli/RunReport.h"
 
 #include "capture/PageCapture.h"
 #include "gather/GatherPage.h"
@@ -14,6 +13,7 @@
 #include "process/FatalMessageGuard.h"
 #include "process/StopSignals.h"
 #include "texts/ProgramNames.h"
+#include "verify/Verify.h"
 
 #include <QApplication>
 #include <QWebEngineView>
@@ -25,6 +25,16 @@
 #include <chrono>
 #include <exception>
 #include <string>
+
+// The command line states its defaults for --help and the parser, which need no Qt; they
+// are the bounds the page capture and the verification have of their own.
+static_assert(std::chrono::seconds(cli::Command::kDefaultTimeoutSeconds) ==
+              capture::PageCapture::kDefaultTimeout);
+static_assert(cli::Command::kDefaultJobs == verify::VerifyOptions{}.jobs);
+static_assert(std::chrono::seconds(cli::Command::kDefaultSourceTimeoutSeconds) ==
+              verify::VerifyOptions{}.sourceTimeout);
+static_assert(std::chrono::seconds(cli::Command::kDefaultVerifyTimeoutSeconds) ==
+              verify::VerifyOptions{}.overallTimeout);
 
 namespace {
 
@@ -104,7 +114,8 @@ cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
 // What the request asks for, into page. Throws what the gather throws.
 void gatherInto(capture::PageCapture& pageCapture, const QString& address,
                 const cli::PageRequest& request, cli::CapturedPage& page) {
-    if (request.dumpMarkup) {
+    const cli::Command& command = request.command;
+    if (command.action == cli::Action::DumpMarkup) {
         KeptMarkup markup;
         page.kind = kindOf(gather::gatherPage(pageCapture, address, markup), true);
         if (page.kind == cli::CapturedPage::Kind::Markup)
@@ -112,10 +123,11 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
         return;
     }
     ProgressLine progress(request.progressFd);
-    gather::Request post{address, request.reading, request.pingbacks};
-    post.verify.enabled = request.verify;
-    post.verify.jobs = request.jobs;
-    post.verify.sourceTimeout = std::chrono::seconds(request.sourceTimeoutSeconds);
+    gather::Request post{address, command.entries, command.pingbacks};
+    post.verify.enabled = command.verify;
+    post.verify.jobs = command.jobs;
+    post.verify.sourceTimeout = std::chrono::seconds(command.sourceTimeoutSeconds);
+    post.verify.overallTimeout = std::chrono::seconds(command.verifyTimeoutSeconds);
     post.verify.progress = &progress;
     gather::PlainResultLines lines;
     const gather::Result result = gather::gatherPost(pageCapture, post, lines);
@@ -152,8 +164,8 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
 
     QWebEngineView view;
     capture::PageCapture pageCapture(&view);
-    pageCapture.setTimeout(std::chrono::seconds(request.timeoutSeconds));
-    const QString address = QString::fromLocal8Bit(request.address);
+    pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
+    const QString address = QString::fromLocal8Bit(request.command.address);
     stopSignals.stopCapture(&pageCapture);
 
     try {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What lintwick-gather makes of its input: the result lines of the trackback list builder,
-// written as the text area holds them, or the one line for standard error.
+// What a run of lintwick-gather writes and how it exits (RunReport), and the lines it is
+// made of: the result lines as the text area holds them, the stderr lines, the exit codes.
 //
 //   const cli::MarkupInput input("post.html");
-//   cli::Outcome outcome = cli::gatherFromMarkup(input.bytes());
-//   // outcome.output: the result lines, each ended by LF; outcome.errorLine: empty
+//   cli::RunReport report = cli::gatherFromMarkup(input.bytes());
+//   // report.output: the result lines, each ended by LF; report.errorLine: empty
 #pragma once
 
 #include "cli/CapturedPage.h"
@@ -23,7 +23,7 @@ enum ExitCode : int { kExitSuccess = 0, kExitFailed = 1, kExitUsage = 2 };
 
 // What a run writes: output goes to standard output and only when the run succeeded;
 // errorLine, when not empty, is one line (ended by LF) for standard error.
-struct Outcome {
+struct RunReport {
     int exitCode = kExitSuccess;
     std::string output;
     std::string errorLine;
@@ -53,7 +53,7 @@ std::string errorLine(std::string_view message);
 
 // --markup: the markup as the text area receives it (up to a NUL, read by the text area's
 // rules) and the builder on it; a failure gives the gather command's fixed message.
-Outcome gatherFromMarkup(std::string_view markup);
+RunReport gatherFromMarkup(std::string_view markup);
 
 // The stderr line of --verbose: which step read the entries, and how many.
 //
@@ -63,6 +63,7 @@ std::string readingLine(gather::ReadingStep step, int entries);
 
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
 // readingLine() of a gather to the notes, before the entries dropped.
-Outcome fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose = false);
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
+                           bool verbose = false);
 
 } // namespace cli

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Standard input, output and error made valid at start: a program started with one of them
+// closed (`lintwick-gather URL 2>&-`) would otherwise hand that number to the first file it
+// opens, a pipe say, and its messages would go there. Each of 0, 1 and 2 that is closed is
+// opened on /dev/null. Both programs call it first thing in main(); no Qt.
+//
+//   int main(int argc, char** argv) {
+//       cli::openStandardDescriptors();
+//       ...
+#pragma once
+
+namespace cli {
+
+// Returns false only when /dev/null cannot be opened for a closed one (the program then
+// goes on as it can).
+bool openStandardDescriptors();
+
+} // namespace cli

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one stderr line of a load that gave no page (no document, or cancelled): the address
+// as every message shows one, without its user information and with nothing raw that could
+// drive a terminal.
+#include "cli/RunReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Kind = cli::CapturedPage::Kind;
+
+struct Case {
+    const char* name;
+    Kind kind;
+    std::string address;
+    std::string errorLine;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineOfALoadWithoutPage : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LineOfALoadWithoutPage, ShowsTheAddressSafely) {
+    const Case& c = GetParam();
+    cli::CapturedPage page;
+    page.kind = c.kind;
+    const cli::RunReport report = cli::fromCapturedPage(page, c.address);
+    EXPECT_EQ(report.exitCode, cli::kExitFailed);
+    EXPECT_EQ(report.output, "");
+    EXPECT_EQ(report.errorLine, c.errorLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LineOfALoadWithoutPage,
+    ::testing::Values(
+        Case{"NoDocument", Kind::NoDocument, "http://h/p.zip",
+             "lintwick-gather: No document was loaded from http://h/p.zip.\n"},
+        Case{"Cancelled", Kind::Cancelled, "http://h/p/",
+             "lintwick-gather: The load of http://h/p/ was cancelled.\n"},
+        Case{"NoDocumentPassword", Kind::NoDocument, "http://user:s3cret@h/p.zip",
+             "lintwick-gather: No document was loaded from http://h/p.zip.\n"},
+        Case{"CancelledPassword", Kind::Cancelled, "https://me:pw@h:8080/p/?q#f",
+             "lintwick-gather: The load of https://h:8080/p/?q#f was cancelled.\n"},
+        Case{"NoDocumentTerminalEscapes", Kind::NoDocument, "http://h/\x1b]0;owned\x07\x1b[2J",
+             "lintwick-gather: No document was loaded from "
+             "http://h/\\x1b]0;owned\\x07\\x1b[2J.\n"},
+        Case{"CancelledLineBreakAndBidi", Kind::Cancelled, "http://h/a\r\nb\u202e",
+             "lintwick-gather: The load of http://h/a\\x0d\\x0ab\\u202e was cancelled.\n"},
+        Case{"CancelledBackslash", Kind::Cancelled, "http://h/\\x1b",
+             "lintwick-gather: The load of http://h/\\\\x1b was cancelled.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
