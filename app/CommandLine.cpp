@@ -4,6 +4,7 @@
 #include "texts/ProgramNames.h"
 
 #include <array>
+#include <set>
 
 namespace lintwick {
 namespace {
@@ -29,6 +30,18 @@ constexpr std::array kWindowOptions{
                  [](WindowCommand& command, std::string_view) {
                      command.action = WindowCommand::Action::Version;
                  }},
+    WindowOption{"--entries", "", true,
+                 [](WindowCommand& command, std::string_view value) {
+                     const std::optional<gather::EntryReading> reading =
+                         gather::entryReadingNamed(value);
+                     if (!reading)
+                         throw WindowUsageError("--entries is " +
+                                                std::string(gather::kEntryReadingNames) + ", not " +
+                                                quoted(value));
+                     command.reading = *reading;
+                 }},
+    WindowOption{"--pingbacks", "", false,
+                 [](WindowCommand& command, std::string_view) { command.pingbacks = true; }},
 };
 
 const WindowOption* findOption(std::string_view name) {
@@ -47,6 +60,7 @@ bool answersAtOnce(const WindowCommand& command) {
 WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& arguments) {
     WindowCommand command;
     bool optionsEnded = false;
+    std::set<std::string_view> given;
     auto takeAddress = [&command](std::string_view value) {
         if (command.address)
             throw WindowUsageError("one address only: " + quoted(*command.address) + " and " +
@@ -68,6 +82,8 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
         const WindowOption* option = findOption(name);
         if (!option)
             throw WindowUsageError("unknown option " + quoted(name));
+        if (!given.insert(option->name).second)
+            throw WindowUsageError(std::string(option->name) + " was given twice");
         std::string_view value;
         if (equals != std::string_view::npos) {
             if (!option->takesValue)
@@ -82,21 +98,37 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
         if (answersAtOnce(command))
             return command;
     }
+    if (command.pingbacks && command.reading == gather::EntryReading::Classic)
+        throw WindowUsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
+                               "comment items say which entries are pingbacks");
     return command;
 }
 
 std::string windowHelpText() {
-    return R"(Usage: lintwick [URL]
+    return R"(Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks] [URL]
        lintwick --help | --version
 Opens the window that gathers the trackback addresses of a WordPress blog post
 page, with URL in its address box when given.
 
   URL                   the address of the page to put into the address box
+  --entries auto        the default: the entries are read from the page's
+                        comments, by the first step that applies, as
+                        lintwick-gather --entries auto reads them
+  --entries classic     the classic rule alone: an entry is a line of the
+                        page's classic markup holding "Trackback from <A href"
+  --entries wordpress   WordPress's comment-type marks alone
+  --pingbacks           the comment items marked as pingbacks count too (not
+                        with --entries classic)
   -h, --help            show this help and exit
   --version             show the version and exit
 
 Exit status: 0 when the window was closed, 1 when the program could not start,
 2 for a wrong command line.
+
+The text area's context menu holds "Keep only trackbacks whose source links
+back": then each entry's source page is fetched, and the entry kept only if
+that page links to the post, as lintwick-gather --verify does; a box names the
+entries dropped. Esc stops a gather under way.
 )";
 }
 

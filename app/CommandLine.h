@@ -4,13 +4,18 @@
 //   lintwick::WindowCommand command = lintwick::parseWindowCommandLine({"http://host/post/"});
 //   // command.action == Action::Open, command.address == "http://host/post/"
 //
-// Forms: [URL] | --help | --version. URL goes into the address box as it is (it is not
-// checked: the gather reports what is wrong with it). "--" ends the options, so the
+// Forms: [--entries auto|classic|wordpress] [--pingbacks] [URL] | --help | --version.
+// URL goes into the address box as it is (it is not checked: the gather reports what is
+// wrong with it); --entries and --pingbacks choose the window's entry reading as they do
+// for lintwick-gather (--pingbacks not with --entries classic). "--" ends the options, so the
 // argument after it is the URL even when it starts with a dash. --help and --version
 // answer at once, whatever follows them. An option's value may follow it or an equals
-// sign; each option is one row of kWindowOptions in CommandLine.cpp.
+// sign; an option is given once at most; each option is one row of kWindowOptions in
+// CommandLine.cpp.
 // A wrong command line throws WindowUsageError, whose message names what is wrong.
 #pragma once
+
+#include "gather/Reading.h"
 
 #include <optional>
 #include <stdexcept>
@@ -25,6 +30,9 @@ struct WindowCommand {
     Action action = Action::Open;
     // The address to open with; none: the layout's own.
     std::optional<std::string> address;
+    // Which entries of the post a gather takes, and whether pingbacks count too.
+    gather::EntryReading reading = gather::EntryReading::Auto;
+    bool pingbacks = false;
 };
 
 class WindowUsageError : public std::runtime_error {

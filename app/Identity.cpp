@@ -14,6 +14,8 @@ QIcon applicationIcon() {
 }
 
 void setIdentity(QApplication& app) {
+    // The user's settings are kept under these names (~/.config/Marrowfen/lintwick.conf).
+    app.setOrganizationName(QString::fromLatin1(kOrganizationName));
     app.setApplicationName(QString::fromLatin1(kWindowProgramName));
     app.setApplicationVersion(QString::fromLatin1(kVersion));
     app.setDesktopFileName(QString::fromLatin1(kDesktopId));

@@ -15,13 +15,15 @@ class QApplication;
 
 namespace lintwick {
 
+// The maker's name, under which the user's settings are kept.
+inline constexpr char kOrganizationName[] = "Marrowfen";
 // The desktop entry's name (without ".desktop"), also the AppStream component id.
 inline constexpr char kDesktopId[] = "org.marrowfen.lintwick";
 
 // The application icon with its 16, 32 and 64 pixel images.
 QIcon applicationIcon();
 
-// Sets the application's name, version, desktop entry and icon.
+// Sets the application's maker, name, version, desktop entry and icon.
 void setIdentity(QApplication& app);
 
 } // namespace lintwick

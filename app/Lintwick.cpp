@@ -3,6 +3,7 @@
 //
 //   lintwick                      the window, with the layout's address
 //   lintwick http://host/post/    the window, with that address in the address box
+//   lintwick --entries classic    the window, whose gathers take the classic rule's entries
 //   lintwick --help | --version   answered on stdout, without a display
 //
 // The command line is read before the application exists (app/CommandLine.h); a wrong one
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         TfrmTrackback frmTrackback;
         if (command.address)
             frmTrackback.editAddress->setText(QString::fromLocal8Bit(*command.address));
+        frmTrackback.setEntryReading(command.reading);
+        frmTrackback.setPingbacks(command.pingbacks);
         // Start-up ends once the engine has started too: its failure is start-up's.
         QObject::connect(&frmTrackback, &TfrmTrackback::pageCaptureMade,
                          [&guard] { guard.finish(); });

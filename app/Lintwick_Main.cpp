@@ -4,6 +4,7 @@
 
 #include "app/Accessibility.h"
 #include "app/DroppedAddress.h"
+#include "app/DroppedEntriesBox.h"
 #include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
 #include "app/HeldKeys.h"
@@ -11,19 +12,23 @@
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
 #include "gather/GatherPost.h"
+#include "gather/VerifyEntries.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -49,6 +54,10 @@ const char kMemoDescription[] =
     "After a gather, the trackback addresses of the page, in lines ready to copy";
 const char kGatheringDescription[] =
     "Gathering: loading the page at the address and reading its trackback addresses";
+const char kCheckingDescription[] =
+    "Gathering: checking that the source of each trackback links back to the post";
+// The text area's context menu item of the source check.
+const char kSourceCheckItem[] = "Keep only trackbacks whose source links back";
 
 // Memo1's description once a gather has put its result there.
 QString resultDescription(int addresses) {
@@ -104,6 +113,30 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Esc, pressed anywhere in the window while a gather command runs, cancels it. (A menu or a
+// box of the window takes its own Esc.)
+class EscCancels : public QObject {
+public:
+    explicit EscCancels(TfrmTrackback* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && window_->isGathering() &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                window_->cancelGathers();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TfrmTrackback* window_;
 };
 
 } // namespace
@@ -162,8 +195,29 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     connect(editAddress, &QLineEdit::returnPressed, this,
             lintwick::guarded(this, [this] { runGatherCommand(); }));
 
+    // The source check, in the text area's context menu; the user's settings remember it.
+    sourceCheck_ = new QAction(QString::fromUtf8(kSourceCheckItem), this);
+    sourceCheck_->setObjectName(QStringLiteral("sourceCheckAction"));
+    sourceCheck_->setCheckable(true);
+    sourceCheck_->setChecked(QSettings().value(QLatin1String(kSourceCheckSetting), false).toBool());
+    connect(sourceCheck_, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(QLatin1String(kSourceCheckSetting), on); });
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showSourceCheckMenu(at); });
+    qApp->installEventFilter(new EscCancels(this));
+
     // The text area comes first in the tab order and has the focus when the window opens.
     Memo1->setFocus();
+}
+
+void TfrmTrackback::showSourceCheckMenu(const QPoint& at) {
+    // The text area's own menu (undo, cut, copy, paste, select all), then the source check.
+    const std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("memoContextMenu"));
+    menu->addSeparator();
+    menu->addAction(sourceCheck_);
+    menu->exec(Memo1->viewport()->mapToGlobal(at));
 }
 
 TfrmTrackback::~TfrmTrackback() {
@@ -176,66 +230,165 @@ capture::PageCapture& TfrmTrackback::pageCapture() {
 
 std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
     auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
-    connect(capture.get(), &capture::PageCapture::loadingChanged, this,
-            [this](bool loading) { setBusy(loading); });
     // Announced once the capture is in place (the receivers may use it).
     QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
     return capture;
 }
 
 void TfrmTrackback::runGatherCommand() {
-    if (gathers_++ == 0)
-        gatherStarts();
-    // However the command ends (a result, nothing, a failure on its way to the error box).
-    struct Ended {
-        TfrmTrackback* window;
-        ~Ended() {
-            if (--window->gathers_ == 0)
-                window->gatherEnded();
-        }
-    } ended{this};
-    btnGatherClick();
+    // The sources a check fetches are taken from the page already read: a command nested
+    // in the check (or in the last look at the input before a result) would see its own
+    // result replaced by an older one.
+    if (refusingPresses_ > 0) {
+        QApplication::beep();
+        return;
+    }
+    std::vector<gather::DroppedEntry> dropped;
+    int entries = 0;
+    {
+        if (gathers_++ == 0)
+            gatherStarts();
+        // However the command ends (a result, nothing, a failure on its way to the error box).
+        struct Ended {
+            TfrmTrackback* window;
+            ~Ended() {
+                if (--window->gathers_ == 0)
+                    window->gatherEnded();
+            }
+        } ended{this};
+        dropped_.clear();
+        btnGatherClick();
+        dropped.swap(dropped_);
+        entries = droppedOf_;
+    }
+    // Once the window is idle again.
+    if (!dropped.empty())
+        lintwick::showDroppedEntries(this, dropped, entries);
+}
+
+void TfrmTrackback::cancelGathers() {
+    for (bool* cancelled : cancelled_)
+        *cancelled = true;
+    // Every waiting load returns at once, and every source check ends.
+    if (capture::PageCapture* capture = capture_.made())
+        capture->cancel();
+    gather::cancelVerifications();
 }
 
 void TfrmTrackback::gatherStarts() {
     descriptionBefore_ = Memo1->accessibleDescription();
     Memo1->setAccessibleDescription(QString::fromUtf8(kGatheringDescription));
     lintwick::setAccessibleBusy(this, true);
+    setBusy(true);
 }
 
 void TfrmTrackback::gatherEnded() {
     // Without a result the description is what it was before.
-    if (Memo1->accessibleDescription() == QString::fromUtf8(kGatheringDescription))
+    const QString description = Memo1->accessibleDescription();
+    if (description == QString::fromUtf8(kGatheringDescription) ||
+        description == QString::fromUtf8(kCheckingDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
+    refusingPresses_ = 0; // (also after a check that failed on its way)
+    setBusy(false);
     lintwick::setAccessibleBusy(this, false);
+}
+
+void TfrmTrackback::takeWaitingInput() {
+    ++refusingPresses_;
+    QCoreApplication::processEvents();
+    --refusingPresses_;
 }
 
 namespace {
 
+// A gather cancelled while its page was read: it goes no further.
+struct GatherCancelled : std::exception {};
+
+} // namespace
+
 // Memo1 receives the markup, then the builder edits its lines in place; or it receives
-// the addresses of the entries and pass 2 packs them.
-class Memo1Lines final : public gather::ResultLines {
+// the addresses of the entries and pass 2 packs them. The page is read without taking
+// the user's input (a second gather must not navigate it meanwhile): before the result
+// replaces what Memo1 holds, the input that came meanwhile is taken, and nothing reaches
+// Memo1 once the command was cancelled (by an Esc that came then, for instance).
+class TfrmTrackback::Memo1Lines final : public gather::ResultLines {
 public:
-    explicit Memo1Lines(TfrmTrackback& window) : window_(window) {}
-    void receive(const QByteArray& markup) override { window_.showMarkup(markup); }
+    Memo1Lines(TfrmTrackback& window, const bool& cancelled)
+        : window_(window), cancelled_(cancelled) {}
+    void receive(const QByteArray& markup) override {
+        goOn();
+        window_.showMarkup(markup);
+    }
     void parseTrackbacks() override { window_.ParseTrackbacks(); }
     void receiveTargets(const std::vector<std::string>& targets) override {
+        goOn();
         window_.showTargets(targets);
     }
     int addresses() const override { return window_.addressCount(); }
 
 private:
+    void goOn() const {
+        window_.takeWaitingInput();
+        if (cancelled_)
+            throw GatherCancelled();
+    }
     TfrmTrackback& window_;
+    const bool& cancelled_;
 };
 
-} // namespace
+// Counts the source checks under way (a command pressed meanwhile does nothing), and ends
+// a cancelled command before and after its check.
+class TfrmTrackback::SourceCheckProgress final : public gather::VerifyProgress {
+public:
+    SourceCheckProgress(TfrmTrackback& window, const bool& cancelled)
+        : window_(window), cancelled_(cancelled) {}
+    void begin() override {
+        if (cancelled_)
+            throw GatherCancelled();
+        ++window_.refusingPresses_;
+        window_.Memo1->setAccessibleDescription(QString::fromUtf8(kCheckingDescription));
+    }
+    void advance(int, int) override {}
+    void end() override {
+        --window_.refusingPresses_;
+        if (cancelled_)
+            throw GatherCancelled();
+    }
+
+private:
+    TfrmTrackback& window_;
+    const bool& cancelled_;
+};
 
 void TfrmTrackback::btnGatherClick() {
-    // Without a document, or when the window closed while the page loaded, nothing changes.
-    Memo1Lines lines(*this);
-    gather::Request request{editAddress->text(), entryReading_};
-    if (gather::gatherPost(*capture_, request, lines).gathered == gather::Gathered::Lines)
-        showResultStart();
+    // Cancelled (Esc, or the window closed), or without a document, nothing changes.
+    bool cancelled = false;
+    cancelled_.push_back(&cancelled);
+    struct Unlisted {
+        std::vector<bool*>& list;
+        bool* flag;
+        ~Unlisted() { std::erase(list, flag); }
+    } unlisted{cancelled_, &cancelled};
+
+    Memo1Lines lines(*this, cancelled);
+    SourceCheckProgress progress(*this, cancelled);
+    gather::Request request{editAddress->text(), entryReading_, pingbacks_};
+    request.verify.enabled = sourceCheck_->isChecked();
+    request.verify.progress = &progress;
+    request.verify.userInput = true; // Esc ends the check
+    gather::Result result;
+    try {
+        result = gather::gatherPost(*capture_, request, lines);
+    } catch (...) {
+        if (cancelled)
+            return; // whatever a cancelled command stopped with, the user asked it to stop
+        throw;
+    }
+    if (cancelled || result.gathered != gather::Gathered::Lines)
+        return;
+    showResultStart();
+    dropped_ = std::move(result.dropped);
+    droppedOf_ = result.entries;
 }
 
 void TfrmTrackback::ParseTrackbacks() {
@@ -391,9 +544,8 @@ void TfrmTrackback::keepTheFrameOnScreen() {
 }
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {
-    // Every waiting load returns at once; its command ends without touching anything.
-    if (capture::PageCapture* capture = capture_.made())
-        capture->cancel();
+    // Every command ends at once without touching anything.
+    cancelGathers();
     setBusy(false);
     QWidget::closeEvent(event);
 }

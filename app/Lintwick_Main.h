@@ -6,10 +6,13 @@
 //   TfrmTrackback frmTrackback;
 //   frmTrackback.show();
 //   app.exec();
+//
+// Esc, or closing the window, cancels every gather under way; the text area's context menu
+// turns the source check on and off (sourceCheckAction()).
 #pragma once
 
 #include "app/OnDemand.h"
-#include "gather/Reading.h"
+#include "gather/Request.h"
 
 #include <QWidget>
 
@@ -17,9 +20,11 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QByteArray;
 class QLineEdit;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QScrollBar;
 class QWebEngineView;
@@ -43,9 +48,17 @@ public:
     // True from the start of a gather command until it ends (nested ones included).
     bool isGathering() const { return gathers_ > 0; }
 
-    // Which entries of a post the gather command takes (the command line's --entries).
+    // Which entries of a post the gather command takes (the command line's --entries),
+    // and whether the pings marked as pingbacks count too (--pingbacks).
     void setEntryReading(gather::EntryReading reading) { entryReading_ = reading; }
     gather::EntryReading entryReading() const { return entryReading_; }
+    void setPingbacks(bool pingbacks) { pingbacks_ = pingbacks; }
+    bool pingbacks() const { return pingbacks_; }
+
+    // The context menu's item "Keep only trackbacks whose source links back".
+    QAction* sourceCheckAction() const { return sourceCheck_; }
+    // The settings key that remembers it.
+    static constexpr char kSourceCheckSetting[] = "gather/keepOnlyTrackbacksLinkingBack";
 
 signals:
     // Page capture, and with it the browser engine, has just been made.
@@ -54,6 +67,9 @@ signals:
 public slots:
     // The gather command. Raises what fails; the connections run it through the error box.
     void btnGatherClick();
+    // Ends every gather command under way at once (Esc): the text area keeps what it
+    // held, and no box shows.
+    void cancelGathers();
 
 public:
     // The trackback list builder over Memo1's lines, in place.
@@ -81,9 +97,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class Memo1Lines;
+    class SourceCheckProgress;
+
     // The gather command as the button and the address box run it: announced to
-    // assistive tools at its start and its end.
+    // assistive tools at its start and its end, followed by the box of the entries the
+    // source check dropped.
     void runGatherCommand();
+    void showSourceCheckMenu(const QPoint& at);
+    // Dispatches the input that came while the page was read (an Esc, for instance); a
+    // press of the button meanwhile does nothing.
+    void takeWaitingInput();
     void gatherStarts();
     void gatherEnded();
     std::unique_ptr<capture::PageCapture> makePageCapture();
@@ -115,6 +139,13 @@ private:
     QSize designSize_;
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
     gather::EntryReading entryReading_ = gather::EntryReading::Auto;
+    bool pingbacks_ = false;
+    QAction* sourceCheck_ = nullptr;
+    std::vector<bool*> cancelled_; // of each gather command under way, innermost last
+    int refusingPresses_ = 0;      // source checks and looks at the input under way
+    // What the last gather's source check dropped, of how many entries.
+    std::vector<gather::DroppedEntry> dropped_;
+    int droppedOf_ = 0;
     int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;

@@ -22,6 +22,8 @@
 namespace gather {
 
 // What a verification reports while it runs (the command line's progress on a terminal).
+// begin() and end() may throw: the gather then fails with GatherFailed, the list untouched
+// (a window ends so a gather its user cancelled).
 class VerifyProgress {
 public:
     virtual ~VerifyProgress() = default;
@@ -40,6 +42,9 @@ struct VerifyOptions {
     // The bound on the whole verification.
     std::chrono::milliseconds overallTimeout{60'000};
     VerifyProgress* progress = nullptr;
+    // The wait dispatches user input too (a window, whose user may cancel the gather:
+    // cancelVerifications() in VerifyEntries.h).
+    bool userInput = false;
 };
 
 struct Request {

@@ -33,6 +33,7 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
     verifying.jobsPerHost = options.jobs;
     verifying.sourceTimeout = options.sourceTimeout;
     verifying.overallTimeout = options.overallTimeout;
+    verifying.userInput = options.userInput;
 
     VerifyProgress* progress = options.progress;
     if (progress)
@@ -55,6 +56,10 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
                                verdict.reason.toStdString()}); // the reason is safe already
     }
     return kept;
+}
+
+void cancelVerifications() {
+    verify::cancelVerifications();
 }
 
 } // namespace gather

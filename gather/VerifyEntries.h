@@ -7,7 +7,8 @@
 //   const std::vector<std::string> kept = gather::keepLinkingBack(
 //       targets, {givenAddress, page->url()}, request.verify, dropped);
 //
-// Needs the application object: it waits in a nested event loop.
+// Needs the application object: it waits in a nested event loop (dispatching user input
+// only when the options say so).
 #pragma once
 
 #include "gather/Request.h"
@@ -23,5 +24,9 @@ namespace gather {
 std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets,
                                          const QList<QUrl>& post, const VerifyOptions& options,
                                          std::vector<DroppedEntry>& dropped);
+
+// Ends every keepLinkingBack() under way at once: the sources not judged yet are dropped
+// ("not checked: the check was cancelled").
+void cancelVerifications();
 
 } // namespace gather

@@ -49,6 +49,10 @@ SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 siz
     return {Finding::NoLink, QStringLiteral("no link to the post")};
 }
 
+class Verifier;
+// The runs under way on this thread, innermost last (cancelVerifications() ends them).
+thread_local std::vector<Verifier*> running;
+
 // One run of verifySources: the distinct sources, the queue and the jobs under way.
 class Verifier {
 public:
@@ -62,8 +66,14 @@ public:
         manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         // No handler gives credentials: a request that asks for them fails.
         wholeBound_.setSingleShot(true);
-        QObject::connect(&wholeBound_, &QTimer::timeout, &manager_, [this] { endAtWholeBound(); });
+        QObject::connect(&wholeBound_, &QTimer::timeout, &manager_, [this] {
+            end({Finding::NotChecked, notCheckedReason(options_.overallTimeout)});
+        });
+        running.push_back(this);
     }
+    ~Verifier() { std::erase(running, this); }
+    Verifier(const Verifier&) = delete;
+    Verifier& operator=(const Verifier&) = delete;
 
     QList<SourceVerdict> run(const QStringList& sources) {
         QList<int> distinctOf;
@@ -76,7 +86,9 @@ public:
         if (done_ < int(distinct_.size())) {
             wholeBound_.start(options_.overallTimeout);
             schedule();
-            loop_.exec(QEventLoop::ExcludeUserInputEvents);
+            if (!ended_)
+                loop_.exec(options_.userInput ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
         }
 
         QList<SourceVerdict> verdicts;
@@ -84,6 +96,10 @@ public:
         for (int index : distinctOf)
             verdicts.append(distinct_[index].verdict.value_or(SourceVerdict{}));
         return verdicts;
+    }
+
+    void cancel() {
+        end({Finding::NotChecked, QStringLiteral("not checked: the check was cancelled")});
     }
 
 private:
@@ -178,10 +194,14 @@ private:
         }
     }
 
-    // The whole bound came: every source not judged yet is dropped, the fetches under way
-    // are aborted (their replies with them), and pages not yet being read are never read.
-    void endAtWholeBound() {
+    // The whole bound came, or a cancel: every source not judged yet is dropped with
+    // `dropped`, the fetches under way are aborted (their replies with them), and pages not
+    // yet being read are never read.
+    void end(const SourceVerdict& dropped) {
+        if (ended_)
+            return;
         ended_ = true;
+        wholeBound_.stop();
         pool_.clear();
         for (SourceFetch* fetch : std::as_const(fetching_)) {
             QObject::disconnect(fetch, nullptr, nullptr, nullptr);
@@ -189,7 +209,6 @@ private:
         }
         fetching_.clear();
         queue_.clear();
-        const SourceVerdict dropped{Finding::NotChecked, notCheckedReason(options_.overallTimeout)};
         for (Source& source : distinct_)
             if (!source.verdict)
                 source.verdict = dropped;
@@ -220,6 +239,13 @@ QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& s
                                    const VerifyOptions& options, const ProgressCallback& progress) {
     Verifier verifier(post, options, progress);
     return verifier.run(sources);
+}
+
+void cancelVerifications() {
+    // A copy: ending a run lets no other run begin or end before this returns.
+    const std::vector<Verifier*> runs = running;
+    for (Verifier* run : runs)
+        run->cancel();
 }
 
 } // namespace verify

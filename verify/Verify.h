@@ -50,6 +50,9 @@ struct VerifyOptions {
     qint64 sizeLimit = 10 * 1024 * 1024;
     // Redirects followed for one source.
     int maxRedirects = 10;
+    // The wait dispatches user input too: a window stays usable meanwhile, and its user
+    // can end the verification (cancelVerifications()).
+    bool userInput = false;
 };
 
 // What the check of a source found.
@@ -62,7 +65,8 @@ enum class Finding {
     NotHtml,     // "not an HTML page (its type is text/plain)"
     BadRedirect, // "redirects in a loop", "more than 10 redirects", ...
     Unreadable,  // "could not be read: its elements nest too deeply"
-    NotChecked,  // "not checked within 60 seconds": not judged within the whole bound
+    NotChecked,  // "not checked within 60 seconds": not judged within the whole bound,
+                 // or "not checked: the check was cancelled" (cancelVerifications())
 };
 
 struct SourceVerdict {
@@ -86,5 +90,9 @@ using ProgressCallback = std::function<void(int done, int total)>;
 QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
                                    const VerifyOptions& options = {},
                                    const ProgressCallback& progress = {});
+
+// Ends every verifySources() call under way on this thread at once, as the whole bound
+// does: the sources not judged yet are dropped ("not checked: the check was cancelled").
+void cancelVerifications();
 
 } // namespace verify

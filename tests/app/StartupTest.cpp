@@ -21,7 +21,8 @@ void StartupTest::commandLineWithoutADisplay_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out"); // its first line
     QTest::addColumn<QString>("err"); // all of it
-    const QString help = QStringLiteral("Usage: lintwick [URL]");
+    const QString help =
+        QStringLiteral("Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks] [URL]");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
     QTest::newRow("--help answers whatever follows")
@@ -43,6 +44,16 @@ void StartupTest::commandLineWithoutADisplay_data() {
     QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"} << 2 << ""
                                    << "lintwick: one address only: 'http://a/' and 'http://b/' "
                                       "were given (try 'lintwick --help')\n";
+    QTest::newRow("a reading that is not one")
+        << QStringList{"--entries", "all", "http://host/"} << 2 << ""
+        << "lintwick: --entries is auto, classic or wordpress, not 'all' (try 'lintwick "
+           "--help')\n";
+    QTest::newRow("pingbacks with the classic rule")
+        << QStringList{"--entries=classic", "--pingbacks"} << 2 << ""
+        << "lintwick: --pingbacks needs --entries auto or wordpress: only WordPress's comment "
+           "items say which entries are pingbacks (try 'lintwick --help')\n";
+    QTest::newRow("--help answers after a reading too")
+        << QStringList{"--entries", "wordpress", "--help"} << 0 << help << "";
     QTest::newRow("an address after -- may begin with a dash, but is one address")
         << QStringList{"--", "-a", "-b"} << 2 << ""
         << "lintwick: one address only: '-a' and '-b' were given (try 'lintwick --help')\n";

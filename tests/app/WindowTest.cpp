@@ -3,6 +3,9 @@
 // layout, scrolling, focus, keys, captions and identity, what assistive tools see, the
 // error box, and the gather command against pages served by a real HTTP server on
 // 127.0.0.1. (Its placement on small screens is in WindowPlacementTest.cpp.)
+#include "app/Accessibility.h"
+#include "app/CommandLine.h"
+#include "app/DroppedEntriesBox.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -12,17 +15,24 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -110,6 +120,95 @@ void whenTrue(std::function<bool()> condition, std::function<void()> action) {
     timer->start(5);
 }
 
+// Every modal window that shows while it lives (a box, a dialog), recorded and closed
+// with Esc: its class, caption and, for the dropped entries' box, its texts.
+struct SeenDialog {
+    QString className;
+    QString caption;
+    QString summary;
+    bool summaryPlain = false;
+    QString list;
+    bool listReadOnly = false;
+    bool listScrolls = false; // vertically
+    QWidget* owner = nullptr;
+};
+class DialogRecorder {
+public:
+    DialogRecorder() {
+        timer_.callOnTimeout([this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            SeenDialog seen;
+            seen.className = QString::fromLatin1(modal->metaObject()->className());
+            seen.caption = modal->windowTitle();
+            if (auto* summary =
+                    modal->findChild<QLabel*>(QStringLiteral("droppedEntriesSummary"))) {
+                seen.summary = summary->text();
+                seen.summaryPlain = summary->textFormat() == Qt::PlainText;
+            }
+            if (auto* list =
+                    modal->findChild<QPlainTextEdit*>(QStringLiteral("droppedEntriesList"))) {
+                seen.list = list->toPlainText();
+                seen.listReadOnly = list->isReadOnly();
+                seen.listScrolls = list->verticalScrollBar()->maximum() > 0;
+            }
+            seen.owner = modal->parentWidget();
+            dialogs.append(seen);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
+                            Qt::Key_Escape);
+            if (modal->isVisible() && qobject_cast<QDialog*>(modal))
+                static_cast<QDialog*>(modal)->reject();
+        });
+        timer_.start(10);
+    }
+    QList<SeenDialog> dialogs;
+
+private:
+    QTimer timer_;
+};
+
+// Opens the text area's context menu with a right click, as the user does, and gives the
+// menu's item texts; `choose`, when not empty, is then clicked (else the menu is closed
+// with Esc).
+QStringList useMemoContextMenu(QPlainTextEdit* memo, const QString& choose = {}) {
+    QStringList items;
+    whenTrue([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+             [&] {
+                 auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+                 QAction* chosen = nullptr;
+                 for (QAction* action : menu->actions()) {
+                     if (action->isSeparator())
+                         continue;
+                     QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+                     text.remove(QLatin1Char('&'));
+                     items << text;
+                     if (text == choose)
+                         chosen = action;
+                 }
+                 if (chosen)
+                     QTest::mouseClick(menu, Qt::LeftButton, {},
+                                       menu->actionGeometry(chosen).center());
+                 else
+                     QTest::keyClick(menu, Qt::Key_Escape);
+             });
+    // What the platform window makes of a right click (QTest's clicks on a widget skip the
+    // platform window); it returns once the menu closed: the menu runs its own loop.
+    const QPoint at(20, 20);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(memo->viewport(), &click);
+    return items;
+}
+
+// A post whose classic trackback lines name these sources (paths of the test server).
+QByteArray postWithSources(const testsupport::TestHttpServer& server, const QStringList& paths) {
+    QByteArray page = "<html><body><h1>A post</h1><ol>";
+    for (const QString& path : paths)
+        page += "<li>Trackback from <a href=\"" + server.url(path).toEncoded() + "\">" +
+                path.toUtf8() + "</a></li>";
+    return page + "</ol></body></html>";
+}
+
 // Memo1's text after a gather of wordpress-post.html: its five entries make two chunks,
 // the newest first; the first chunk begins with a space. The second entry's line begins
 // with its list item, whose class attribute holds the line's first double quotes, so its
@@ -179,6 +278,17 @@ private slots:
     void secondPressWhileLoadingRunsANestedGather();
     void closingDuringALoadEndsEveryCommandAndTheProgram();
 
+    void commandLineChoosesTheReading_data();
+    void commandLineChoosesTheReading();
+    void pingbacksCountWhenAsked();
+    void escCancelsTheGatherAtOnce_data();
+    void escCancelsTheGatherAtOnce();
+    void escWithoutAGatherDoesNothing();
+    void aPressWhileTheSourcesAreCheckedDoesNothing();
+    void sourceCheckItemInTheContextMenuIsRemembered();
+    void sourceCheckKeepsTheSourcesThatLinkBack();
+    void sourceCheckBoxShowsPageTextAsPlainText();
+
     void defaultReadingGathersAMarkedPage_data();
     void defaultReadingGathersAMarkedPage();
     void defaultReadingEditsAClassicPageInPlace();
@@ -191,6 +301,8 @@ private:
 };
 
 void WindowTest::init() {
+    // Each test starts with the source check off, as a first run does.
+    QSettings().remove(QLatin1String(TfrmTrackback::kSourceCheckSetting));
     server_.serveFixture("/post/", "wordpress-post.html");
     server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
     window_ = std::make_unique<TfrmTrackback>();
@@ -577,8 +689,8 @@ void WindowTest::aDroppedAddressReplacesTheAddress_data() {
         << QList<QUrl>{QUrl(post), QUrl("http://other.example/")} << QString() << post;
     QTest::newRow("a text: its first line, trimmed")
         << QList<QUrl>{} << QStringLiteral("  %1 \nsecond line").arg(post) << post;
-    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")} << QString()
-                            << QStringLiteral("file:///home/ann/saved post.html");
+    QTest::newRow("a file") << QList<QUrl>{QUrl::fromLocalFile("/home/ann/saved post.html")}
+                            << QString() << QStringLiteral("file:///home/ann/saved post.html");
     QTest::newRow("an empty text: nothing changes")
         << QList<QUrl>{} << QStringLiteral(" \n") << QString();
 }
@@ -1142,8 +1254,324 @@ void WindowTest::closingDuringALoadEndsEveryCommandAndTheProgram() {
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+// The window's command line: the reading and pingbacks as lintwick-gather takes them, and
+// what it refuses (the message the program writes, without its "lintwick: " frame).
+void WindowTest::commandLineChoosesTheReading_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("reading"); // gather::EntryReading
+    QTest::addColumn<bool>("pingbacks");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    const int automatic = int(gather::EntryReading::Auto);
+    const int classic = int(gather::EntryReading::Classic);
+    const int wordpress = int(gather::EntryReading::WordPress);
+    QTest::newRow("nothing: the default reading") << QStringList{} << automatic << false << ""
+                                                  << "";
+    QTest::newRow("--entries classic, then the address")
+        << QStringList{"--entries", "classic", "http://host/p/"} << classic << false
+        << "http://host/p/"
+        << "";
+    QTest::newRow("the address, then --entries=wordpress --pingbacks")
+        << QStringList{"http://host/p/", "--entries=wordpress", "--pingbacks"} << wordpress << true
+        << "http://host/p/"
+        << "";
+    QTest::newRow("--entries auto --pingbacks")
+        << QStringList{"--entries", "auto", "--pingbacks"} << automatic << true << ""
+        << "";
+    QTest::newRow("a reading that is not one")
+        << QStringList{"--entries", "Auto"} << automatic << false << ""
+        << "--entries is auto, classic or wordpress, not 'Auto'";
+    QTest::newRow("--entries without its value")
+        << QStringList{"--entries"} << automatic << false << ""
+        << "--entries needs a value";
+    QTest::newRow("--entries twice")
+        << QStringList{"--entries=auto", "--entries=classic"} << automatic << false << ""
+        << "--entries was given twice";
+    QTest::newRow("--pingbacks with the classic rule")
+        << QStringList{"--pingbacks", "--entries", "classic"} << automatic << false << ""
+        << "--pingbacks needs --entries auto or wordpress: only WordPress's comment items say "
+           "which entries are pingbacks";
+    QTest::newRow("--pingbacks takes no value")
+        << QStringList{"--pingbacks=yes"} << automatic << false << ""
+        << "--pingbacks takes no value";
+}
+
+void WindowTest::commandLineChoosesTheReading() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, reading);
+    QFETCH(bool, pingbacks);
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+    std::vector<std::string> kept;
+    for (const QString& argument : arguments)
+        kept.push_back(argument.toStdString());
+    const std::vector<std::string_view> views(kept.begin(), kept.end());
+    try {
+        const lintwick::WindowCommand command = lintwick::parseWindowCommandLine(views);
+        QVERIFY2(error.isEmpty(), "accepted what is wrong");
+        QCOMPARE(int(command.reading), reading);
+        QCOMPARE(command.pingbacks, pingbacks);
+        QCOMPARE(QString::fromStdString(command.address.value_or("")), address);
+    } catch (const lintwick::WindowUsageError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), error);
+    }
+    const QString help = QString::fromStdString(lintwick::windowHelpText());
+    for (const char* option : {"--entries auto", "--entries classic", "--entries wordpress",
+                               "--pingbacks", "Keep only trackbacks whose source links"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+// With pingbacks on, the default reading takes the items marked as pingbacks too.
+void WindowTest::pingbacksCountWhenAsked() {
+    window_->setEntryReading(gather::EntryReading::WordPress);
+    server_.serveFixture("/marked/", "wordpress-post.html");
+    const QString without = gather(server_.url("/marked/"));
+    window_->setPingbacks(true);
+    const QString with = gather(server_.url("/marked/"));
+    QVERIFY2(with.size() > without.size(), qPrintable(with));
+    QVERIFY(with.contains(QStringLiteral("http://gardens.example/hedges/trackback/")));
+}
+
+void WindowTest::escCancelsTheGatherAtOnce_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<bool>("sourceCheck");
+    QTest::newRow("while the page loads") << "loading" << false;
+    QTest::newRow("while the page loads, sources to check") << "loading" << true;
+    QTest::newRow("while the page is read") << "reading" << false;
+    QTest::newRow("while the page is read, sources to check") << "reading" << true;
+    QTest::newRow("while the sources are checked") << "checking" << true;
+}
+
+// Esc, a real key event on the focused control, in each phase of a gather: the command
+// ends at once (long before the slow answer would come), the text area keeps what it
+// held, no box shows, the busy cursor and the busy state end; the next gather works.
+void WindowTest::escCancelsTheGatherAtOnce() {
+    QFETCH(QString, phase);
+    QFETCH(bool, sourceCheck);
+    constexpr std::chrono::seconds kSlow{20};
+    // Loading: the page comes late. Reading: the page's own script keeps the page busy for
+    // two seconds once it has loaded, so our scripts wait. Checking: a source comes late.
+    server_.serveSlow("/slow/", kSlow, postWithSources(server_, {"/src/links/"}));
+    server_.serveBytes(
+        "/busy/", "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
+                  "2000; while (Date.now() < end) {} }, 0)\"><ol><li>Trackback from <a "
+                  "href=\"" +
+                      server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
+    server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/slow/"}));
+    server_.serveBytes("/src/links/", "<html><body><a href=\"" +
+                                          server_.url("/checked/").toEncoded() +
+                                          "\">the post</a></body></html>");
+    server_.serveSlow("/src/slow/", kSlow, "<html><body>late</body></html>");
+    const QString path = phase == u"loading"   ? "/slow/"
+                         : phase == u"reading" ? "/busy/"
+                                               : "/checked/";
+    window_->sourceCheckAction()->setChecked(sourceCheck);
+    window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
+    window_->editAddress->setText(server_.url(path).toString());
+
+    BoxRecorder boxes;
+    DialogRecorder dialogs;
+    bool pressedInPhase = false;
+    bool busyWhenPressed = false;
+    QString descriptionWhenPressed;
+    whenTrue(
+        [&] {
+            if (phase == u"loading")
+                return server_.requestCount(path) > 0;
+            if (phase == u"reading")
+                return server_.requestCount(path) > 0 && !window_->pageCapture().isLoading();
+            return server_.requestCount("/src/slow/") > 0;
+        },
+        [&] {
+            pressedInPhase = window_->isGathering() &&
+                             window_->pageCapture().isLoading() == (phase == u"loading");
+            busyWhenPressed =
+                QApplication::overrideCursor() && lintwick::isAccessibleBusy(window_.get());
+            descriptionWhenPressed = QAccessible::queryAccessibleInterface(window_->Memo1)
+                                         ->text(QAccessible::Description);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window_->btnGather->setFocus();
+    QTest::keyClick(window_->btnGather, Qt::Key_Space);
+    QVERIFY(pressedInPhase);
+    QVERIFY(busyWhenPressed);
+    // Assistive tools hear what the gather is doing.
+    QCOMPARE(descriptionWhenPressed,
+             phase == u"checking"
+                 ? QStringLiteral("Gathering: checking that the source of each trackback links "
+                                  "back to the post")
+                 : QStringLiteral("Gathering: loading the page at the address and reading its "
+                                  "trackback addresses"));
+    QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
+             qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(!window_->isGathering());
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!lintwick::isAccessibleBusy(window_.get()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             QStringLiteral("After a gather, the trackback addresses of the page, in lines "
+                            "ready to copy"));
+
+    // The next gather works as ever.
+    window_->sourceCheckAction()->setChecked(false);
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+// Esc with no gather under way is the controls' own key: nothing is cancelled or changed.
+void WindowTest::escWithoutAGatherDoesNothing() {
+    window_->Memo1->setPlainText(QStringLiteral("text"));
+    BoxRecorder boxes;
+    for (QWidget* control :
+         {static_cast<QWidget*>(window_->Memo1), static_cast<QWidget*>(window_->editAddress),
+          static_cast<QWidget*>(window_->btnGather)})
+        QTest::keyClick(control, Qt::Key_Escape);
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("text"));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+}
+
+// The sources are taken from the page already read: a press of the button (or Enter in the
+// address box) while they are checked starts no gather, whose result the check would
+// replace; the window stays usable, and the check goes on to its result.
+void WindowTest::aPressWhileTheSourcesAreCheckedDoesNothing() {
+    const QByteArray post = server_.url("/checked/").toEncoded();
+    server_.serveBytes("/checked/", postWithSources(server_, {"/src/slow-but-linking/"}));
+    server_.serveSlow("/src/slow-but-linking/", std::chrono::milliseconds(1500),
+                      "<a href=\"" + post + "\">the post</a>");
+    window_->sourceCheckAction()->setChecked(true);
+    BoxRecorder boxes;
+    DialogRecorder dialogs;
+    bool typed = false;
+    whenTrue([&] { return server_.requestCount("/src/slow-but-linking/") > 0; },
+             [&] {
+                 window_->editAddress->setText(server_.url("/post/").toString());
+                 QTest::keyClick(window_->btnGather, Qt::Key_Space);
+                 QTest::keyClick(window_->editAddress, Qt::Key_Return);
+                 QTest::keyClicks(window_->editAddress, "x");
+                 typed = window_->editAddress->text().endsWith(u'x');
+             });
+    const int postRequests = server_.requestCount("/post/");
+    QCOMPARE(
+        gather(server_.url("/checked/")),
+        QStringLiteral(" %1trackback/\n").arg(server_.url("/src/slow-but-linking/").toString()));
+    QVERIFY(typed);
+    QCOMPARE(server_.requestCount("/post/"), postRequests);
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 0);
+    // Afterwards a press gathers again.
+    window_->sourceCheckAction()->setChecked(false);
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+}
+
+// The item sits in the text area's own context menu, after its editing items; checked
+// there, it is remembered in the user's settings and a new window has it checked.
+void WindowTest::sourceCheckItemInTheContextMenuIsRemembered() {
+    const QString item = QStringLiteral("Keep only trackbacks whose source links back");
+    QVERIFY(!window_->sourceCheckAction()->isChecked());
+    const QStringList items = useMemoContextMenu(window_->Memo1, item);
+    QVERIFY(!items.isEmpty());
+    QCOMPARE(items.last(), item);
+    QVERIFY2(items.contains(QStringLiteral("Copy")) && items.contains(QStringLiteral("Paste")) &&
+                 items.contains(QStringLiteral("Select All")),
+             qPrintable(items.join(u'|')));
+    QVERIFY(window_->sourceCheckAction()->isChecked());
+    QCOMPARE(QSettings().value(QLatin1String(TfrmTrackback::kSourceCheckSetting)).toBool(), true);
+
+    window_.reset();
+    window_ = std::make_unique<TfrmTrackback>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(window_->sourceCheckAction()->isChecked());
+    // Unchecked the same way, it stays off.
+    useMemoContextMenu(window_->Memo1, item);
+    QVERIFY(!window_->sourceCheckAction()->isChecked());
+    QCOMPARE(QSettings().value(QLatin1String(TfrmTrackback::kSourceCheckSetting)).toBool(), false);
+    QVERIFY(!TfrmTrackback().sourceCheckAction()->isChecked());
+}
+
+// With the check on, a gather keeps the entries whose source links back to the post (by
+// its address as typed, or after a redirect), in page order, and a box over the window
+// names the others with their reasons.
+void WindowTest::sourceCheckKeepsTheSourcesThatLinkBack() {
+    const QByteArray post = server_.url("/checked/").toEncoded();
+    server_.serveBytes("/checked/",
+                       postWithSources(server_, {"/src/links/", "/src/no-link/", "/src/missing/",
+                                                 "/src/also/", "/src/text/"}));
+    server_.serveBytes("/src/links/", "<html><body><p>I wrote about <a href=\"" + post +
+                                          "\">it</a>.</p></body></html>");
+    server_.serveBytes("/src/no-link/", "<html><body><a href=\"http://casino.example/\">win</a>"
+                                        "</body></html>");
+    server_.serveBytes("/src/missing/", "<html><body>gone</body></html>", "text/html", 404);
+    server_.serveBytes("/src/also/", "<html><body><a href=\"" + post +
+                                         "#comments\">x</a>"
+                                         "</body></html>");
+    server_.serveBytes("/src/text/", "see " + post, "text/plain");
+    window_->sourceCheckAction()->setChecked(true);
+    window_->Memo1->setPlainText(QStringLiteral("before"));
+
+    BoxRecorder boxes;
+    DialogRecorder dialogs;
+    const QString lines = gather(server_.url("/checked/"));
+    QCOMPARE(lines,
+             QStringLiteral(" %1trackback/ %2trackback/\n")
+                 .arg(server_.url("/src/links/").toString(), server_.url("/src/also/").toString()));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    const SeenDialog& box = dialogs.dialogs.first();
+    QCOMPARE(box.caption, QStringLiteral("Marrowfen's WordPress Lintwick"));
+    QCOMPARE(box.owner, window_.get());
+    QCOMPARE(box.summary,
+             QStringLiteral("The source check dropped 3 of 5 trackbacks, whose source does not "
+                            "link back to the post or could not be checked:"));
+    QCOMPARE(box.list, QStringLiteral("%1: no link to the post\n"
+                                      "%2: HTTP status 404\n"
+                                      "%3: not an HTML page (its type is text/plain)")
+                           .arg(server_.url("/src/no-link/").toString(),
+                                server_.url("/src/missing/").toString(),
+                                server_.url("/src/text/").toString()));
+    QVERIFY(box.listReadOnly);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             QStringLiteral("The last gather found 2 trackback addresses"));
+
+    // Where every source links back, no box shows.
+    server_.serveBytes("/all-good/", postWithSources(server_, {"/src/links-all/"}));
+    server_.serveBytes("/src/links-all/",
+                       "<a href=\"" + server_.url("/all-good/").toEncoded() + "\">post</a>");
+    QCOMPARE(gather(server_.url("/all-good/")),
+             QStringLiteral(" %1trackback/\n").arg(server_.url("/src/links-all/").toString()));
+    QCOMPARE(dialogs.dialogs.size(), 1);
+}
+
+// The box shows a page's text as the very characters, and a long list scrolls.
+void WindowTest::sourceCheckBoxShowsPageTextAsPlainText() {
+    std::vector<gather::DroppedEntry> dropped;
+    dropped.push_back({"http://a.example/<b>bold</b>&amp;", "no link to the post"});
+    for (int i = 0; i < 200; ++i)
+        dropped.push_back({"http://spam.example/" + std::to_string(i) + "/", "HTTP status 404"});
+    DialogRecorder dialogs;
+    lintwick::showDroppedEntries(window_.get(), dropped, 300);
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    QVERIFY(dialogs.dialogs.first().listScrolls);
+    QVERIFY(dialogs.dialogs.first().summaryPlain);
+    QCOMPARE(dialogs.dialogs.first().list.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("http://a.example/<b>bold</b>&amp;: no link to the post"));
+    QCOMPARE(dialogs.dialogs.first().summary,
+             QStringLiteral("The source check dropped 201 of 300 trackbacks, whose source does "
+                            "not link back to the post or could not be checked:"));
+}
+
 int main(int argc, char** argv) {
     capture::prepareEngine();
+    // The user's settings go to a folder of the test's own.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     WindowTest test;

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window frmTrackback on a real X server with a real window manager, for what Qt's
 // offscreen platform cannot show: the native window (its X id through a gather), held keys
-// as the X server repeats them, and where the window manager puts the frame and its title
-// bar. Run by tests/app/with-x-display.sh (Xvfb and openbox), pages from a real HTTP server
-// on 127.0.0.1; keys come through the X server (xdotool, the XTEST extension).
+// as the X server repeats them, Esc through the X server during a gather, and where the
+// window manager puts the frame and its title bar. Run by tests/app/with-x-display.sh (Xvfb and
+// openbox), pages from a real HTTP server on 127.0.0.1; keys come through the X server (xdotool,
+// the XTEST extension).
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QAction>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +23,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -117,6 +122,8 @@ private slots:
     void oneNativeWindowThroughAGather();
     void aHeldKeyGathersOnce_data();
     void aHeldKeyGathersOnce();
+    void escThroughTheXServerCancels_data();
+    void escThroughTheXServerCancels();
     void placedWholeOnTheScreen_data();
     void placedWholeOnTheScreen();
     void theProgramOpensWithTheAddressGiven();
@@ -203,6 +210,67 @@ void X11WindowTest::aHeldKeyGathersOnce() {
     QTest::qWait(500);
     QCOMPARE(server_.requestCount("/post/"), requests + 1);
     QVERIFY(window_->Memo1->toPlainText().contains(QStringLiteral("/trackback/")));
+}
+
+void X11WindowTest::escThroughTheXServerCancels_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("while the page loads") << "loading";
+    QTest::newRow("while the page is read") << "reading";
+    QTest::newRow("while the sources are checked") << "checking";
+}
+
+// Esc as the X server delivers it, while the page loads (the load waits taking user input),
+// while it is read (its script keeps it busy for 3 s: the read takes no input, the Esc is
+// taken once it is done) and while the sources are checked (the check takes user input):
+// the gather ends long before the slow answer, with the text area as it was and no box.
+void X11WindowTest::escThroughTheXServerCancels() {
+    QFETCH(QString, phase);
+    const bool sourceCheck = phase == u"checking";
+    constexpr std::chrono::seconds kSlow{20};
+    const QByteArray source = server_.url("/src/late/").toEncoded();
+    const QByteArray post = "<html><body><ol><li>Trackback from <a href=\"" + source +
+                            "\">late</a></li></ol></body></html>";
+    if (phase == u"loading")
+        server_.serveSlow("/post-late-source/", kSlow, post);
+    else if (phase == u"checking")
+        server_.serveBytes("/post-late-source/", post);
+    else
+        server_.serveBytes("/post-late-source/",
+                           "<html><body onload=\"setTimeout(function () { var end = Date.now() "
+                           "+ 3000; while (Date.now() < end) {} }, 0)\"><p>busy</p>" +
+                               post + "</body></html>");
+    server_.serveSlow("/src/late/", kSlow, "<html><body>late</body></html>");
+    const QString waitedFor = sourceCheck ? "/src/late/" : "/post-late-source/";
+    window_->setEntryReading(gather::EntryReading::Classic);
+    window_->sourceCheckAction()->setChecked(sourceCheck);
+    window_->Memo1->setPlainText(QStringLiteral("as it was"));
+    window_->editAddress->setText(server_.url("/post-late-source/").toString());
+    int boxes = 0;
+    lintwick::setErrorBoxWatcher([&boxes](QMessageBox& box) {
+        ++boxes;
+        box.close();
+    });
+    bool pressed = false;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (pressed || server_.requestCount(waitedFor) == 0 ||
+            (phase == u"reading" && window_->pageCapture().isLoading()))
+            return;
+        pressed = QProcess::startDetached(QStringLiteral("xdotool"), {"key", "Escape"});
+    });
+    poll.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    lintwick::setErrorBoxWatcher({});
+    QVERIFY(pressed);
+    QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
+             qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(!window_->isGathering());
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("as it was"));
+    QCOMPARE(boxes, 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    window_->sourceCheckAction()->setChecked(false);
 }
 
 void X11WindowTest::placedWholeOnTheScreen_data() {

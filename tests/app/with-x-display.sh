@@ -3,8 +3,9 @@
 # Runs a command on a virtual X display of its own (Xvfb, 1280 x 1024) with a real window
 # manager (openbox) and the server's key auto-repeat on, then stops both:
 #   tests/app/with-x-display.sh build/default/tests/app/app_x11_tests
-# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and an XDG_RUNTIME_DIR of its own. Exit status: the command's, or 77 (a
-# skipped test for CTest) when Xvfb or openbox is not installed.
+# The command sees DISPLAY, QT_QPA_PLATFORM=xcb, and an XDG_RUNTIME_DIR and settings folder
+# (XDG_CONFIG_HOME) of its own. Exit status: the command's, or 77 (a skipped test for
+# CTest) when Xvfb or openbox is not installed.
 set -euo pipefail
 for tool in Xvfb openbox; do
     if ! command -v "$tool" >/dev/null; then
@@ -43,6 +44,9 @@ unset WAYLAND_DISPLAY
 # As a desktop session has it: a private runtime folder.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The user's settings (the window's source check) stay out of the programs run here.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -m 700 "$XDG_CONFIG_HOME"
 
 # openbox takes over the screen: a window is framed and mapped only once it runs.
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &

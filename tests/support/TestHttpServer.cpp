@@ -235,8 +235,9 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
     const qsizetype headerEnd = request.indexOf("\r\n\r\n");
     if (headerEnd < 0)
         return; // the request's head is not complete yet
+    const QByteArray head = request.left(headerEnd);
     const QByteArray requestLine = request.left(request.indexOf("\r\n"));
-    pending_.remove(socket);
+    pending_.remove(socket); // `request` goes with it
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
 
     // "GET /path?query HTTP/1.1"
@@ -244,7 +245,7 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
     const QByteArray target = parts.size() >= 2 ? parts.at(1) : QByteArray("/");
     const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyEncoded);
     ++requestCounts_[path];
-    requestHeads_[path].append(request.left(headerEnd));
+    requestHeads_[path].append(head);
 
     Route route;
     if (auto it = routes_.constFind(path); it != routes_.constEnd()) {

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -57,6 +58,7 @@ private slots:
     void noCookiesNoCredentials();
     void compressedPage();
     void userAgent();
+    void cancelEndsTheCallAtOnce();
 
 private:
     QList<QUrl> post() const { return {kGivenPost, kLoadedPost, server_->url("/local/a-post/")}; }
@@ -443,6 +445,43 @@ void VerifyTest::userAgent() {
     QCOMPARE(QByteArray(lintwick::kUserAgent), expected);
     for (const SourceServer::Request& request : server.requests())
         QCOMPARE(request.headers.value("user-agent"), expected);
+}
+
+// cancelVerifications() while sources hang (read, never answered): the call ends at once,
+// the sources not judged yet are dropped as cancelled, the judged keep their verdicts, and
+// every connection is closed.
+void VerifyTest::cancelEndsTheCallAtOnce() {
+    SourceServer server;
+    server.route("/kept",
+                 SourceServer::response(200, page("<a href='http://blog.example/?p=12'>a</a>")));
+    QStringList sources{server.url("/kept").toString()};
+    for (int i = 0; i < 4; ++i) {
+        const QString path = QStringLiteral("/dead-%1").arg(i);
+        server.hang(path);
+        sources.append(server.url(path).toString());
+    }
+    verify::VerifyOptions options;
+    options.jobsPerHost = 8;
+    options.sourceTimeout = std::chrono::seconds(30);
+    QElapsedTimer clock;
+    clock.start();
+    // Cancelled once the first source is decided and the dead ones have been asked.
+    const QList<verify::SourceVerdict> verdicts =
+        verify::verifySources(post(), sources, options, [](int done, int) {
+            if (done == 1)
+                QTimer::singleShot(200, [] { verify::cancelVerifications(); });
+        });
+    QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(verdicts.size(), sources.size());
+    QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
+    for (qsizetype i = 1; i < verdicts.size(); ++i) {
+        QCOMPARE(verdicts.at(i).finding, verify::Finding::NotChecked);
+        QCOMPARE(verdicts.at(i).reason, QStringLiteral("not checked: the check was cancelled"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+    // With nothing under way, a cancel changes nothing, and the next call runs as ever.
+    verify::cancelVerifications();
+    QVERIFY(verify::verifySources(post(), {server.url("/kept").toString()}, options).at(0).kept());
 }
 
 QTEST_GUILESS_MAIN(VerifyTest)

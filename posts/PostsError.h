@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Why a run's list of posts could not be read: one line, ready to be shown after the
+// program's name. Outside text in it (an address, a server's words) has been through
+// lintwick::shownText or lintwick::shownAddress already. No Qt.
+//
+//   try { auto addresses = posts::readAddressList(text); }
+//   catch (const posts::PostsError& error) { std::cerr << error.what() << '\n'; }
+//   // "line 3 holds a NUL character"
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace posts {
+
+class PostsError : public std::runtime_error {
+public:
+    explicit PostsError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The bound on the addresses of one run, whatever lists them: sitemaps.org's own limit on
+// the addresses of one sitemap file.
+inline constexpr int kMaxAddresses = 50'000;
+
+} // namespace posts

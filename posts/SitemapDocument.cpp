@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "posts/SitemapDocument.h"
+
+#include "posts/PostsError.h"
+#include "texts/ShownText.h"
+
+#include <QXmlStreamReader>
+
+namespace posts {
+
+namespace {
+
+// Outside text quoted in an error: at most this many characters of it.
+constexpr qsizetype kShownCharacters = 200;
+
+std::string shown(const QString& text) {
+    const QString part =
+        text.size() > kShownCharacters ? text.left(kShownCharacters) + QStringLiteral("...") : text;
+    return lintwick::shownText(part.toStdString());
+}
+
+} // namespace
+
+std::string sitemapError(const QUrl& sitemap, const std::string& what) {
+    return "sitemap " + lintwick::shownAddress(sitemap.toString().toStdString()) + ": " + what;
+}
+
+bool isWebAddress(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
+    const auto fail = [&source](const std::string& what) {
+        throw PostsError(sitemapError(source, what));
+    };
+    if (body.startsWith("\x1f\x8b"))
+        fail("compressed with gzip, which is not read: give the uncompressed sitemap");
+
+    SitemapDocument document;
+    QXmlStreamReader xml(body);
+    QString entryName; // "url" or "sitemap"
+    QString rootNamespace;
+    int depth = 0;
+    bool inEntry = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            fail("holds a DOCTYPE at line " + std::to_string(xml.lineNumber()) +
+                 ", which a sitemap does not");
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                rootNamespace = xml.namespaceUri().toString();
+                if (xml.name() == u"urlset") {
+                    document.kind = SitemapKind::Pages;
+                    entryName = QStringLiteral("url");
+                } else if (xml.name() == u"sitemapindex") {
+                    document.kind = SitemapKind::Index;
+                    entryName = QStringLiteral("sitemap");
+                } else {
+                    fail("not a sitemap (its root element is <" + shown(xml.name().toString()) +
+                         ">)");
+                }
+            } else if (xml.namespaceUri() != rootNamespace) {
+                // An extension's element: passed over with all it holds.
+            } else if (depth == 2 && xml.name() == entryName) {
+                inEntry = true;
+            } else if (depth == 3 && inEntry && xml.name() == u"loc") {
+                const qint64 line = xml.lineNumber();
+                const QString text = xml.readElementText().trimmed();
+                --depth; // readElementText() read the end tag too
+                if (xml.hasError())
+                    break;
+                const QUrl location(text, QUrl::TolerantMode);
+                if (!isWebAddress(location))
+                    fail("<loc> at line " + std::to_string(line) +
+                         " is not an http or https address: " + shown(text));
+                document.locations.push_back(location);
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--depth == 1)
+                inEntry = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        fail("not well-formed XML at line " + std::to_string(xml.lineNumber()) + ": " +
+             shown(xml.errorString()));
+    return document;
+}
+
+} // namespace posts

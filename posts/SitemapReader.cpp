@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "posts/SitemapReader.h"
+
+#include "posts/PostsError.h"
+#include "posts/SitemapDocument.h"
+#include "posts/SitemapFetch.h"
+#include "posts/WordPressSitemaps.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace posts {
+
+namespace {
+
+QString key(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+SitemapReader::SitemapReader(const QUrl& sitemap, const SitemapOptions& options, QObject* parent)
+    : QObject(parent), options_(options) {
+    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    pending_.push_back(Pending{sitemap, 0});
+    knownSitemaps_.insert(key(sitemap));
+}
+
+SitemapReader::~SitemapReader() = default;
+
+void SitemapReader::start() {
+    QTimer::singleShot(0, this, &SitemapReader::fetchNext);
+}
+
+void SitemapReader::fetchNext() {
+    if (pending_.empty()) {
+        done_ = true;
+        emit finished();
+        return;
+    }
+    current_ = pending_.front();
+    pending_.pop_front();
+    fetch_ = std::make_unique<SitemapFetch>(&manager_, current_.url, options_);
+    connect(fetch_.get(), &SitemapFetch::finished, this, &SitemapReader::onFetched);
+    fetch_->start();
+}
+
+void SitemapReader::onFetched() {
+    // The fetch sent this signal: it is kept until the next one ends, or the reader does.
+    spent_ = std::move(fetch_);
+    if (!spent_->error().empty())
+        return fail(spent_->error());
+    try {
+        take(parseSitemap(spent_->body(), current_.url), current_);
+    } catch (const PostsError& error) {
+        return fail(error.what());
+    }
+    fetchNext();
+}
+
+void SitemapReader::take(const SitemapDocument& document, const Pending& from) {
+    if (document.kind == SitemapKind::Pages) {
+        for (const QUrl& page : document.locations) {
+            if (knownAddresses_.contains(key(page)))
+                continue;
+            if (static_cast<int>(addresses_.size()) >= options_.maxAddresses)
+                throw PostsError(sitemapError(from.url, "more than " +
+                                                            std::to_string(options_.maxAddresses) +
+                                                            " addresses in all"));
+            knownAddresses_.insert(key(page));
+            addresses_.push_back(page);
+        }
+        return;
+    }
+
+    if (from.depth >= options_.maxIndexDepth)
+        throw PostsError(sitemapError(from.url, "sitemap indexes nested more than " +
+                                                    std::to_string(options_.maxIndexDepth) +
+                                                    " deep"));
+    // Depth first: the sitemaps this index lists come next, in its order.
+    std::vector<Pending> listed;
+    for (const QUrl& sitemap : document.locations) {
+        if (isWordPressSitemapWithoutPosts(sitemap) || knownSitemaps_.contains(key(sitemap)))
+            continue;
+        if (knownSitemaps_.size() >= options_.maxSitemaps)
+            throw PostsError(sitemapError(from.url, "more than " +
+                                                        std::to_string(options_.maxSitemaps) +
+                                                        " sitemaps in all"));
+        knownSitemaps_.insert(key(sitemap));
+        listed.push_back(Pending{sitemap, from.depth + 1});
+    }
+    pending_.insert(pending_.begin(), listed.begin(), listed.end());
+}
+
+void SitemapReader::fail(const std::string& error) {
+    if (done_)
+        return;
+    done_ = true;
+    error_ = error;
+    addresses_.clear();
+    pending_.clear();
+    emit finished();
+}
+
+std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options) {
+    // Without one the loop below would return at once, and no pages read as success.
+    if (!QCoreApplication::instance())
+        throw std::logic_error("posts::readSitemap needs a QCoreApplication");
+    SitemapReader reader(sitemap, options);
+    QEventLoop loop;
+    QObject::connect(&reader, &SitemapReader::finished, &loop, &QEventLoop::quit);
+    reader.start();
+    loop.exec();
+    if (!reader.error().empty())
+        throw PostsError(reader.error());
+    return reader.addresses();
+}
+
+} // namespace posts

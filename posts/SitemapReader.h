@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page addresses a sitemap lists: the sitemap is fetched and read, a sitemap index is
+// followed to every sitemap it lists (depth first, so the pages come in document order),
+// and each address is kept once, where it first comes. In WordPress's own index
+// (wp-sitemap.xml) only the posts' and pages' sitemaps are followed. Sitemaps are fetched
+// one after another, each within SitemapOptions' bounds, and any failure ends the reading
+// with a one-line error: a run gathers all the pages or none. Needs a QCoreApplication.
+//
+//   // A batch run, before it loads any page: waits in a nested event loop.
+//   try {
+//       std::vector<QUrl> pages = posts::readSitemap(QUrl("https://b.example/wp-sitemap.xml"));
+//   } catch (const posts::PostsError& error) {
+//       // "sitemap https://b.example/wp-sitemap-posts-post-1.xml: HTTP status 404"
+//   }
+//
+//   // Or without blocking:
+//   auto* reader = new posts::SitemapReader(url, options, parent);
+//   QObject::connect(reader, &posts::SitemapReader::finished, ...);  // once, later
+//   reader->start();
+//   ... reader->error() (empty when all went well), reader->addresses()
+#pragma once
+
+#include "posts/SitemapOptions.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace posts {
+
+class SitemapFetch;
+struct SitemapDocument;
+
+class SitemapReader : public QObject {
+    Q_OBJECT
+public:
+    SitemapReader(const QUrl& sitemap, const SitemapOptions& options = {},
+                  QObject* parent = nullptr);
+    ~SitemapReader() override;
+
+    // Starts the first fetch; finished() follows once, from the event loop.
+    void start();
+
+    // After finished(): the error, empty when every sitemap was read; and the pages (none
+    // after an error).
+    const std::string& error() const { return error_; }
+    const std::vector<QUrl>& addresses() const { return addresses_; }
+
+signals:
+    void finished();
+
+private:
+    struct Pending {
+        QUrl url;
+        int depth = 0; // indexes above it
+    };
+
+    void fetchNext();
+    void onFetched();
+    void take(const SitemapDocument& document, const Pending& from);
+    void fail(const std::string& error);
+
+    SitemapOptions options_;
+    QNetworkAccessManager manager_;
+    std::deque<Pending> pending_;
+    Pending current_;
+    std::unique_ptr<SitemapFetch> fetch_; // under way
+    std::unique_ptr<SitemapFetch> spent_; // the last one that ended
+    QSet<QString> knownSitemaps_;
+    QSet<QString> knownAddresses_;
+    std::vector<QUrl> addresses_;
+    std::string error_;
+    bool done_ = false;
+};
+
+// Reads the sitemap at `sitemap` as SitemapReader does, waiting for it in a nested event
+// loop; throws PostsError with the one-line error (and std::logic_error when there is no
+// QCoreApplication to run that loop).
+std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options = {});
+
+} // namespace posts
