@@ -39,7 +39,8 @@
 
 namespace {
 
-// Where the window's frame stands when it opens, in pixels.
+// Where the window's frame stands when it opens, in pixels. The window keeps its
+// long-standing layout: this place, the sizes and the 8-point "MS Sans Serif" of its .ui.
 constexpr QPoint kWindowPosition{187, 221};
 // The layout's frame around the client area: 475 x 389 outside, 467 x 355 inside.
 constexpr QMargins kLayoutFrame{4, 30, 4, 4};
