@@ -23,9 +23,7 @@ void PlainResultLines::receive(const QByteArray& markup) {
 }
 
 void PlainResultLines::parseTrackbacks() {
-    trackbacks::keepTrackbackLines(lines_);
-    addresses_ = lines_.count();
-    trackbacks::packIntoChunks(lines_);
+    addresses_ = trackbacks::ParseTrackbacks(lines_);
 }
 
 void PlainResultLines::receiveTargets(const std::vector<std::string>& targets) {
