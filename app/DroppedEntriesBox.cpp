@@ -2,6 +2,7 @@
 #include "app/DroppedEntriesBox.h"
 
 #include "texts/UserMessages.h"
+#include "texts/WindowTexts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,11 +14,7 @@
 namespace lintwick {
 
 QString droppedEntriesSummary(int dropped, int entries) {
-    return QStringLiteral("The source check dropped %1 of %2 %3, whose source does not link "
-                          "back to the post or could not be checked:")
-        .arg(dropped)
-        .arg(entries)
-        .arg(entries == 1 ? QStringLiteral("trackback") : QStringLiteral("trackbacks"));
+    return QString::fromStdString(window_texts::droppedEntriesSummary(dropped, entries));
 }
 
 QString droppedEntriesList(const std::vector<gather::DroppedEntry>& dropped) {
@@ -46,7 +43,7 @@ void showDroppedEntries(QWidget* window, const std::vector<gather::DroppedEntry>
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setPlainText(droppedEntriesList(dropped));
-    list->setAccessibleName(QStringLiteral("Dropped trackbacks"));
+    list->setAccessibleName(QString::fromUtf8(window_texts::kDroppedListName));
     summary->setBuddy(list);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);

@@ -2,6 +2,7 @@
 #include "app/ErrorBox.h"
 
 #include "texts/UserMessages.h"
+#include "texts/WindowTexts.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -48,7 +49,7 @@ void showErrorBoxForCurrentException(QWidget* owner) noexcept {
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("An unknown failure occurred");
+        message = QString::fromUtf8(window_texts::kUnknownFailure);
     }
     try {
         showErrorBox(message, owner);

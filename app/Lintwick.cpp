@@ -16,7 +16,7 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "app/StartupGuard.h"
-#include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (command.action == lintwick::WindowCommand::Action::Version)
         return writeTo(stdout, lintwick::windowVersionText(), 0);
 
-    capture::prepareEngine();
+    process::prepareEngine();
     // The engine's report of its graphics set-up is for its developers, not our users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // The engine draws without OpenGL: no OpenGL driver is loaded at start.

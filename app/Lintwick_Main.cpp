@@ -14,6 +14,7 @@
 #include "gather/GatherPost.h"
 #include "gather/VerifyEntries.h"
 #include "trackbacks/ParseTrackbacks.h"
+#include "texts/WindowTexts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -39,33 +40,17 @@
 
 namespace {
 
-// Where the window's frame stands when it opens, in pixels.
+// Where the window's frame stands when it opens, in pixels. The window keeps its
+// long-standing layout: this place, the sizes and the 8-point "MS Sans Serif" of its .ui.
 constexpr QPoint kWindowPosition{187, 221};
 // The layout's frame around the client area: 475 x 389 outside, 467 x 355 inside.
 constexpr QMargins kLayoutFrame{4, 30, 4, 4};
 
-// What assistive tools say of the controls.
-const char kAddressName[] = "Address";
-const char kAddressDescription[] = "The address of the blog post page to gather trackbacks from";
-const char kButtonDescription[] =
-    "Loads the page at the address and puts its trackback addresses into the text area";
-const char kMemoName[] = "Trackback addresses";
-const char kMemoDescription[] =
-    "After a gather, the trackback addresses of the page, in lines ready to copy";
-const char kGatheringDescription[] =
-    "Gathering: loading the page at the address and reading its trackback addresses";
-const char kCheckingDescription[] =
-    "Gathering: checking that the source of each trackback links back to the post";
-// The text area's context menu item of the source check.
-const char kSourceCheckItem[] = "Keep only trackbacks whose source links back";
+namespace text = lintwick::window_texts;
 
 // Memo1's description once a gather has put its result there.
 QString resultDescription(int addresses) {
-    if (addresses == 0)
-        return QStringLiteral("The last gather found no trackback address");
-    if (addresses == 1)
-        return QStringLiteral("The last gather found 1 trackback address");
-    return QStringLiteral("The last gather found %1 trackback addresses").arg(addresses);
+    return QString::fromStdString(text::foundAddresses(addresses));
 }
 
 // A design rectangle with its right edge moved by dx and its bottom edge by dy.
@@ -176,12 +161,12 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
             scrollIntoView(now);
     });
 
-    editAddress->setAccessibleName(QString::fromUtf8(kAddressName));
-    editAddress->setAccessibleDescription(QString::fromUtf8(kAddressDescription));
+    editAddress->setAccessibleName(QString::fromUtf8(text::kAddressName));
+    editAddress->setAccessibleDescription(QString::fromUtf8(text::kAddressDescription));
     // The button's accessible name is its caption.
-    btnGather->setAccessibleDescription(QString::fromUtf8(kButtonDescription));
-    Memo1->setAccessibleName(QString::fromUtf8(kMemoName));
-    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    btnGather->setAccessibleDescription(QString::fromUtf8(text::kButtonDescription));
+    Memo1->setAccessibleName(QString::fromUtf8(text::kMemoName));
+    Memo1->setAccessibleDescription(QString::fromUtf8(text::kMemoDescription));
 
     btnGather->installEventFilter(new PressOnEnter(btnGather));
     // Installed last, so it sees the keys first: a held key presses once.
@@ -196,7 +181,7 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
             lintwick::guarded(this, [this] { runGatherCommand(); }));
 
     // The source check, in the text area's context menu; the user's settings remember it.
-    sourceCheck_ = new QAction(QString::fromUtf8(kSourceCheckItem), this);
+    sourceCheck_ = new QAction(QString::fromUtf8(text::kSourceCheckItem), this);
     sourceCheck_->setObjectName(QStringLiteral("sourceCheckAction"));
     sourceCheck_->setCheckable(true);
     sourceCheck_->setChecked(QSettings().value(QLatin1String(kSourceCheckSetting), false).toBool());
@@ -277,7 +262,7 @@ void TfrmTrackback::cancelGathers() {
 
 void TfrmTrackback::gatherStarts() {
     descriptionBefore_ = Memo1->accessibleDescription();
-    Memo1->setAccessibleDescription(QString::fromUtf8(kGatheringDescription));
+    Memo1->setAccessibleDescription(QString::fromUtf8(text::kGatheringDescription));
     lintwick::setAccessibleBusy(this, true);
     setBusy(true);
 }
@@ -285,8 +270,8 @@ void TfrmTrackback::gatherStarts() {
 void TfrmTrackback::gatherEnded() {
     // Without a result the description is what it was before.
     const QString description = Memo1->accessibleDescription();
-    if (description == QString::fromUtf8(kGatheringDescription) ||
-        description == QString::fromUtf8(kCheckingDescription))
+    if (description == QString::fromUtf8(text::kGatheringDescription) ||
+        description == QString::fromUtf8(text::kCheckingDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
     refusingPresses_ = 0; // (also after a check that failed on its way)
     setBusy(false);
@@ -346,7 +331,7 @@ public:
         if (cancelled_)
             throw GatherCancelled();
         ++window_.refusingPresses_;
-        window_.Memo1->setAccessibleDescription(QString::fromUtf8(kCheckingDescription));
+        window_.Memo1->setAccessibleDescription(QString::fromUtf8(text::kCheckingDescription));
     }
     void advance(int, int) override {}
     void end() override {
@@ -393,7 +378,7 @@ void TfrmTrackback::btnGatherClick() {
 
 void TfrmTrackback::ParseTrackbacks() {
     // Until both passes are done the text area holds no result to describe.
-    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    Memo1->setAccessibleDescription(QString::fromUtf8(text::kMemoDescription));
     int addresses = 0;
     {
         lintwick::MemoLines lines(*Memo1);
@@ -404,7 +389,7 @@ void TfrmTrackback::ParseTrackbacks() {
 }
 
 void TfrmTrackback::showTargets(const std::vector<std::string>& targets) {
-    Memo1->setAccessibleDescription(QString::fromUtf8(kMemoDescription));
+    Memo1->setAccessibleDescription(QString::fromUtf8(text::kMemoDescription));
     Memo1->clear();
     {
         lintwick::MemoLines lines(*Memo1);

@@ -127,7 +127,7 @@ private:
     std::unique_ptr<Ui::TfrmTrackback> ui_;
 
 public:
-    // The controls, in the form's order.
+    // The controls, in the form's order, under the long-standing names the window keeps.
     QPlainTextEdit* const Memo1;
     QPushButton* const btnGather;
     QLineEdit* const editAddress;

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/Address.h"
 
-#include "capture/DisplayText.h"
+#include "texts/CaptureMessages.h"
 
 #include <QRegularExpression>
 
 namespace capture {
 namespace {
 
-CaptureError invalid(const QString& typed, const QString& why = {}) {
-    return CaptureError(QStringLiteral("\"%1\" is not a valid address%2.")
-                            .arg(displayText(typed), why.isEmpty() ? QString() : ": " + why));
+namespace text = lintwick::capture_messages;
+
+CaptureError invalid(const QString& typed, std::string_view why = {}) {
+    return CaptureError(text::invalidAddress(typed.toStdString(), why));
 }
 
 // "scheme:" at the start, unless what follows the colon is a port ("localhost:8080/").
@@ -34,10 +35,20 @@ const QStringList& loadableSchemes() {
     return schemes;
 }
 
+const std::vector<std::string>& loadableSchemeNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const QString& scheme : loadableSchemes())
+            list.push_back(scheme.toStdString());
+        return list;
+    }();
+    return names;
+}
+
 QUrl readAddress(const QString& address) {
     const QString typed = address.trimmed();
     if (typed.isEmpty())
-        throw CaptureError(QStringLiteral("No address was given."));
+        throw CaptureError(text::noAddress());
 
     QUrl url;
     if (schemePattern().match(typed).hasMatch()) {
@@ -57,14 +68,9 @@ QUrl readAddress(const QString& address) {
 
     const QString scheme = url.scheme().toLower();
     if (!loadableSchemes().contains(scheme))
-        throw CaptureError(
-            QStringLiteral("\"%1\" is not the address of a page: only %2 and %3 addresses "
-                           "are loaded.")
-                .arg(displayText(typed), loadableSchemes().mid(0, loadableSchemes().size() - 1)
-                                             .join(QStringLiteral(", ")),
-                     loadableSchemes().constLast()));
+        throw CaptureError(text::notAPageAddress(typed.toStdString(), loadableSchemeNames()));
     if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
-        throw invalid(typed, QStringLiteral("it names no server"));
+        throw invalid(typed, "it names no server");
     return url;
 }
 

@@ -22,10 +22,15 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <string>
+#include <vector>
+
 namespace capture {
 
 // The schemes readAddress() accepts, in the order its message names them.
 const QStringList& loadableSchemes();
+// The same, as the messages name them.
+const std::vector<std::string>& loadableSchemeNames();
 
 // The address to load for what the user typed (surrounding white space is ignored).
 // Throws CaptureError: nothing typed, an invalid address, a scheme that is refused, an

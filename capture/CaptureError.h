@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of page capture: an exception whose message is meant for the user, one line
-// of plain text (text from a server or a page in it is shown through displayText()).
+// of plain text (text from a server or a page in it is shown through lintwick::shownText()).
 //
 //   throw capture::CaptureError("No address was given.");
 #pragma once
@@ -19,6 +19,13 @@ public:
 
 // The gather's bound ran out (while loading, or while reading the page).
 class TimeoutError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
+// The page's markup is larger than the engine can hand over: waiting longer or trying
+// again gives the same.
+class TooLargeError : public CaptureError {
 public:
     using CaptureError::CaptureError;
 };

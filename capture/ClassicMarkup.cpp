@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/ClassicMarkup.h"
 
+#include <QStringList>
+
 #include <QChar>
 #include <QString>
 
@@ -17,18 +19,18 @@ namespace {
     throw ClassicMarkupError(std::string("unexpected serializer records: ") + what);
 }
 
-// The block-level elements: a CR LF goes before their start tags (serialize.js has the
-// same list).
+const std::unordered_set<std::u16string_view>& blockNames() {
+    static const std::unordered_set<std::u16string_view> names = [] {
+        std::unordered_set<std::u16string_view> set;
+        for (const std::u16string_view name : kBlockElements)
+            set.insert(name);
+        return set;
+    }();
+    return names;
+}
+
 bool isBlock(std::u16string_view upper) {
-    static const std::unordered_set<std::u16string_view> names = {
-        u"ADDRESS", u"ARTICLE", u"ASIDE",    u"BLOCKQUOTE", u"BODY",   u"DD",     u"DIV",
-        u"DL",      u"DT",      u"FIELDSET", u"FIGCAPTION", u"FIGURE", u"FOOTER", u"FORM",
-        u"H1",      u"H2",      u"H3",       u"H4",         u"H5",     u"H6",     u"HEAD",
-        u"HEADER",  u"HR",      u"LI",       u"MAIN",       u"NAV",    u"OL",     u"P",
-        u"PRE",     u"SECTION", u"TABLE",    u"TBODY",      u"TD",     u"TFOOT",  u"TH",
-        u"THEAD",   u"TR",      u"UL",       u"LINK",       u"META",   u"SCRIPT", u"STYLE",
-        u"TITLE"};
-    return names.contains(upper);
+    return blockNames().contains(upper);
 }
 
 bool mustQuote(QStringView value) {
@@ -356,6 +358,13 @@ QByteArray encodeClassicMarkup(QStringView markup) {
     Output out(markup.size() + markup.size() / 4);
     out.put(markup);
     return out.take();
+}
+
+QString blockElementNames() {
+    QStringList names;
+    for (const std::u16string_view name : kBlockElements)
+        names.append(QString::fromUtf16(name.data(), qsizetype(name.size())));
+    return names.join(u' ');
 }
 
 } // namespace capture

@@ -27,9 +27,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
+#include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace capture {
 
@@ -37,6 +40,19 @@ class ClassicMarkupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The block-level elements: a CR LF goes before their start tags. The serializer script
+// gets the same list from here (blockElementNames()), for the elements it writes itself.
+inline constexpr std::array<std::u16string_view, 43> kBlockElements = {
+    u"ADDRESS", u"ARTICLE", u"ASIDE",    u"BLOCKQUOTE", u"BODY",   u"DD",     u"DIV",
+    u"DL",      u"DT",      u"FIELDSET", u"FIGCAPTION", u"FIGURE", u"FOOTER", u"FORM",
+    u"H1",      u"H2",      u"H3",       u"H4",         u"H5",     u"H6",     u"HEAD",
+    u"HEADER",  u"HR",      u"LI",       u"MAIN",       u"NAV",    u"OL",     u"P",
+    u"PRE",     u"SECTION", u"TABLE",    u"TBODY",      u"TD",     u"TFOOT",  u"TH",
+    u"THEAD",   u"TR",      u"UL",       u"LINK",       u"META",   u"SCRIPT", u"STYLE",
+    u"TITLE"};
+// The same names, separated by spaces.
+QString blockElementNames();
 
 QByteArray writeClassicMarkup(QStringView records);
 

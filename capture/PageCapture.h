@@ -24,16 +24,19 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QEventLoop;
 class QWebEngineLoadingInfo;
+class QWebEngineNavigationRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace capture {
 
+class RequestFilter;
 class UnattendedPage;
 
 // Which loaded document a body element belongs to (DOM nodes stay inside the engine), and
@@ -48,10 +51,6 @@ struct LoadResult {
     Kind kind = Kind::NoDocument;
     BodyElement body;
 };
-
-// Call first thing in main(), before the QApplication exists: as root, and only as root,
-// it switches Chromium's sandbox off and says so on stderr.
-void prepareEngine();
 
 // The message of a load that outlasted its bound: "The page did not finish loading within
 // 60 seconds." for the default bound (whole seconds as seconds, others in milliseconds).
@@ -73,6 +72,9 @@ class PageCapture : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{60'000};
+    // The most characters of markup serialize() takes from the engine. Its hand-over costs
+    // a few times that in memory; the engine's strings end not far beyond (2^29 - 24).
+    static constexpr qint64 kDefaultMarkupLimit = 256'000'000;
 
     // Gives the view an off-the-record page of its own.
     explicit PageCapture(QWebEngineView* view, QObject* parent = nullptr);
@@ -94,7 +96,8 @@ public:
     // When the page replaced its document by itself since load() took it, the document
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
-    // or engine failure; TimeoutError (a CaptureError) when the bound runs out.
+    // or engine failure; TimeoutError (a CaptureError) when the bound runs out;
+    // TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit).
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
     // load(): its result, within what is left of the gather's bound. Dispatches no user
@@ -102,6 +105,10 @@ public:
     // the bound runs out.
     QVariant runScript(const QString& script);
 
+    // Ends the page held, once what is wanted of it is read: no script of it runs any more,
+    // no request leaves, and its page process is given up (its memory with it); the address
+    // it was at stays. The next load() works as usual. Call while no load() waits.
+    void discardPage();
     // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
     // work as usual. (A serialize() under way goes on.)
     void cancel();
@@ -110,6 +117,8 @@ public:
     void stop();
     // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
+    // The limit of serialize() (kDefaultMarkupLimit unless set).
+    void setMarkupLimit(qint64 characters);
     // True while a load() waits.
     bool isLoading() const;
 
@@ -123,7 +132,8 @@ signals:
 private:
     struct Wait;
     enum class WaitEnd { Complete, Cancelled, TimedOut, EngineStopped };
-    struct Outcome {
+    // How the engine reported the end of the latest navigation.
+    struct NavigationEnd {
         int status = 0; // QWebEngineLoadingInfo::LoadStatus
         QUrl url;
         QString errorString;
@@ -131,6 +141,10 @@ private:
         int errorDomain = 0;
     };
 
+    // The navigation watch (PageNavigation.cpp).
+    void onNavigationRequested(QWebEngineNavigationRequest& request);
+    void onLocalResourceRefused();
+    void onRendererGone();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onEngineEvent();
     void onRefused(int what, const QUrl& url, const QString& detail);
@@ -145,21 +159,26 @@ private:
 
     QPointer<QWebEngineView> view_;
     QWebEngineProfile* profile_ = nullptr;
+    RequestFilter* filter_ = nullptr;
     UnattendedPage* page_ = nullptr;
     QString probeScript_;
-    QString serializeScript_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
+    qint64 markupLimit_ = kDefaultMarkupLimit;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever}; // of the latest load()
     std::vector<Wait*> waits_;
     std::vector<QEventLoop*> scriptWaits_;
     bool stopped_ = false;
     quint64 loads_ = 0;        // load() calls so far
     quint64 loadStarts_ = 0;   // navigations requested or started so far
-    std::optional<QString> refusal_; // why the latest navigation cannot give a document
+    std::optional<std::string> refusal_;
+    std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the latest navigation cannot give a document
     bool clientCertificateAsked_ = false;
     bool started_ = false;
+    bool discarded_ = false; // discardPage() since the latest load()
+    bool visibleBefore_ = false; // the page's visibility when it was discarded
+    bool reviving_ = false;      // load() is making a discarded page active again
     bool rendererGone_ = false; // the page's process ended since the last load()
-    std::optional<Outcome> outcome_;
+    std::optional<NavigationEnd> navigationEnd_;
     QUrl requested_;
     QList<QUrl> navigationUrls_; // the latest navigation's address and redirects
     quint64 nextStamp_ = 1;

@@ -101,4 +101,11 @@ QWebEnginePage* UnattendedPage::createWindow(WebWindowType) {
     return nullptr;
 }
 
+void UnattendedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                              const QString& message, int, const QString&) {
+    // (Nothing of the console is shown.)
+    if (level == ErrorMessageLevel && message.startsWith(u"Not allowed to load local resource:"))
+        emit localResourceRefused();
+}
+
 } // namespace capture

@@ -39,6 +39,9 @@ signals:
     // detail: the engine's description of an untrusted certificate, the proxy's host for a
     // proxy login, otherwise empty.
     void refused(capture::UnattendedPage::Refusal what, const QUrl& url, const QString& detail);
+    // The engine refused a navigation of the page to a local resource (the page's console
+    // then says "Not allowed to load local resource"); it reports nothing else of it.
+    void localResourceRefused();
 
 protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
@@ -48,6 +51,8 @@ protected:
     QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                             const QStringList& acceptedMimeTypes) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int lineNumber, const QString& sourceID) override;
 };
 
 } // namespace capture

@@ -5,6 +5,8 @@
 #include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
 
+#include "texts/CaptureMessages.h"
+
 #include <QVariantMap>
 
 namespace capture {
@@ -20,7 +22,7 @@ CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps, bool
     bool known = false;
     const int step = reply.value(QStringLiteral("step")).toInt(&known);
     if (!known || step < 1 || step > 4 || !reply.contains(QStringLiteral("entries")))
-        throw CaptureError(QStringLiteral("The entries of the page could not be read."));
+        throw CaptureError(lintwick::capture_messages::entriesNotRead());
     return {step, reply.value(QStringLiteral("entries")).toStringList()};
 }
 

@@ -26,6 +26,10 @@
 // commenters and trackback senders write, so neither can make such a link.) An entry
 // without one, or whose link is not an http or https address, gives nothing.
 //
+// Open shadow roots are read where they stand, as if their nodes were written at the start
+// of their hosts; so are declarative ones (<template shadowrootmode=open>, or the older
+// shadowroot=open) that the engine left as templates.
+//
 // The reply: {step: 1 to 4, entries: [the link targets]}.
 (function (reading, withPingbacks) {
     'use strict';
@@ -35,6 +39,58 @@
         return match === null ? null : match[1];
     };
     const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
+
+    // The document to read: the page's own, or, when it holds open shadow roots or
+    // declarative ones left as templates, a copy with their nodes in a plain element at the
+    // start of each host (links resolve as in the page).
+    const declarative = 'template[shadowrootmode="open" i], template[shadowroot="open" i]';
+    const readDocument = (() => {
+        let shadows = document.querySelector(declarative) !== null;
+        for (const element of document.getElementsByTagName('*')) {
+            if (shadows)
+                break;
+            shadows = element.shadowRoot !== null;
+        }
+        if (!shadows)
+            return document;
+        const copy = document.implementation.createHTMLDocument('');
+        const base = copy.createElement('base');
+        base.href = document.baseURI;
+        const pending = [[document.documentElement, null]]; // [node, parent in the copy]
+        let copiedRoot = null;
+        while (pending.length !== 0) {
+            const [node, parent] = pending.pop();
+            const later = [];
+            let into;
+            const isDeclarative = node instanceof HTMLTemplateElement && node.matches(declarative);
+            if (isDeclarative) {
+                into = copy.createElement('lintwick-shadow-root');
+                later.push(...node.content.childNodes);
+            } else {
+                into = copy.importNode(node, false);
+                if (node.nodeType === Node.ELEMENT_NODE) {
+                    const shadow = node.shadowRoot;
+                    if (shadow !== null) {
+                        const inShadow = copy.createElement('lintwick-shadow-root');
+                        into.appendChild(inShadow);
+                        for (let i = shadow.childNodes.length - 1; i >= 0; --i)
+                            pending.push([shadow.childNodes[i], inShadow]);
+                    }
+                    if (!(node instanceof HTMLTemplateElement))
+                        later.push(...node.childNodes);
+                }
+            }
+            if (parent === null)
+                copiedRoot = into;
+            else
+                parent.appendChild(into);
+            for (let i = later.length - 1; i >= 0; --i)
+                pending.push([later[i], into]);
+        }
+        copy.replaceChild(copiedRoot, copy.documentElement);
+        copiedRoot.insertBefore(base, copiedRoot.firstChild);
+        return copy;
+    })();
 
     // A resolved address written as an IRI, as the classic markup writes it (capture/iri.js).
     const asIri = LINTWICK_AS_IRI;
@@ -78,12 +134,12 @@
 
     // A page without comment items or pings (most pages that are not WordPress's) costs
     // one walk of the document that finds nothing.
-    if (document.querySelector('[id^="comment-"], [id^="div-comment-"], .trackback, .pingback') ===
+    if (readDocument.querySelector('[id^="comment-"], [id^="div-comment-"], .trackback, .pingback') ===
         null)
         return {step: reading === 'wordpress' ? 1 : 4, entries: []};
 
     // Steps 1 and 2: the marked pings, each comment once (its outermost mark counts).
-    const pings = Array.from(document.querySelectorAll('.trackback, .pingback'));
+    const pings = Array.from(readDocument.querySelectorAll('.trackback, .pingback'));
     // The comment item of a mark: the mark itself or the nearest item around it, else the
     // first item in it (a theme that writes comment_class() on an element around the item,
     // as <li class="trackback depth-1" id="li-comment-7"><div id="comment-7">), unless that
@@ -150,17 +206,17 @@
     const authored = untyped.filter((ping) => ping.querySelector('a.url[href]') !== null);
     if (authored.length !== 0)
         return {step: 2, entries: readMarks(authored, () => true)};
-    if (reading === 'wordpress' || document.querySelector('.comment[class*="depth-"]') !== null)
+    if (reading === 'wordpress' || readDocument.querySelector('.comment[class*="depth-"]') !== null)
         return {step: 1, entries: []};
 
     // Step 3: the items that announce a trackback in their own header.
     const items = [];
-    for (const element of document.querySelectorAll('[id^="comment-"]'))
+    for (const element of readDocument.querySelectorAll('[id^="comment-"]'))
         if (/^comment-\d+$/.test(element.id))
             items.push(element);
     if (items.length === 0) {
         let divItems = false;
-        for (const element of document.querySelectorAll('[id^="div-comment-"]'))
+        for (const element of readDocument.querySelectorAll('[id^="div-comment-"]'))
             divItems = divItems || numberOf(element) !== null;
         if (!divItems)
             return {step: 4, entries: []};
@@ -182,7 +238,7 @@
         node.href.split('#')[0] !== pageAddress && !/^#(?:div-)?comment-\d+$/.test(node.hash) &&
         node.textContent.trim() !== '';
     const announced = (item, number) => {
-        const walker = document.createTreeWalker(item, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+        const walker = readDocument.createTreeWalker(item, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
             acceptNode: (node) => {
                 if (node.nodeType === Node.ELEMENT_NODE && node !== item) {
                     const other = numberOf(node);

@@ -11,9 +11,12 @@
 // as CR LF, a NUL as U+FFFD, and encodes UTF-8.
 // %1 is the stamp of the document that is to be serialized, %2 whether the page's scripts
 // run (NOSCRIPT then holds raw text), %3 whether parts may be taken from the engine (false
-// only in tests, which check that both ways give the same markup).
-(function (stamp, scripting) {
+// only in tests, which check that both ways give the same markup), %4 the block-level
+// elements (capture/ClassicMarkup.h holds the list), %5 the most characters the records
+// may hold: a longer markup, or one longer than a string can be, is {error: 'toolarge'}.
+(function (stamp, scripting, blockNames, limit) {
     'use strict';
+    try {
     if (window.__lintwickDocument !== stamp)
         return {error: 'changed'};
     let root = document.body;
@@ -56,10 +59,7 @@
             kinds.set(name, (kinds.get(name) || 0) | kind);
     };
     addKind('AREA BASE BR COL EMBED HR IMG INPUT LINK META PARAM SOURCE TRACK WBR', VOID);
-    addKind('ADDRESS ARTICLE ASIDE BLOCKQUOTE BODY DD DIV DL DT FIELDSET FIGCAPTION FIGURE ' +
-                'FOOTER FORM H1 H2 H3 H4 H5 H6 HEAD HEADER HR LI MAIN NAV OL P PRE SECTION ' +
-                'TABLE TBODY TD TFOOT TH THEAD TR UL LINK META SCRIPT STYLE TITLE',
-            BLOCK);
+    addKind(blockNames, BLOCK);
     addKind('SCRIPT STYLE XMP IFRAME NOEMBED NOFRAMES PLAINTEXT', RAW);
     if (scripting)
         addKind('NOSCRIPT', RAW);
@@ -165,6 +165,11 @@
         const deep = 1000;
         for (const element of root.querySelectorAll('*' + ' > *'.repeat(deep)))
             mark(element);
+        // An open shadow root is written too (below), which outerHTML leaves out.
+        const all = root.getElementsByTagName('*');
+        for (let i = 0, n = all.length; i < n; ++i)
+            if (all[i].shadowRoot !== null)
+                mark(all[i]);
         notPlain.add(root);
     }
     // The links of a plain subtree, in the order of their <a> tags in its serialization:
@@ -200,9 +205,16 @@
         out = '';
     };
 
+    // An element's open shadow root is written as a declarative one would stand in the
+    // page: <TEMPLATE shadowrootmode=open> with the shadow root's nodes, as the first child
+    // of its host, before the host's own children.
+    const shadowStart = '<TEMPLATE shadowrootmode=open>';
+    const shadowEnd = '</TEMPLATE>';
+    const SHADOW = 2; // (in openContents: the walk is in a shadow root, not a template's contents)
+
     // The walk, without recursion (a script can nest elements as deep as it likes). For
-    // each open element: its end tag, whether its text is raw, and, for a template, its
-    // own child nodes, written after its contents.
+    // each open element: its end tag, whether its text is raw, and, for a template or a
+    // shadow host, its own child nodes, written after its contents or its shadow root.
     const openElements = [];
     const openEnds = [];
     const openRaw = [];
@@ -230,9 +242,11 @@
             out += (kind & BLOCK) && !atLineStart ? '\r\n' + start : start;
             atLineStart = false;
             let childLinks;
-            const elementChildren = leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0
-                                        ? node.childElementCount
-                                        : -1;
+            const shadow = node.shadowRoot;
+            const elementChildren =
+                leafContents && (kind & (TEMPLATE | NO_END_TAG)) === 0 && shadow === null
+                    ? node.childElementCount
+                    : -1;
             if (elementChildren === 0) {
                 // Only text, comments and processing instructions: the engine's HTML
                 // serialization of them is their classic markup (same escapes, same raw text).
@@ -247,7 +261,18 @@
                 let first = node.firstChild;
                 let later = null;
                 let contents = false;
-                if ((kind & TEMPLATE) && node instanceof HTMLTemplateElement) {
+                if (shadow !== null) {
+                    out += shadowStart;
+                    later = first;
+                    first = shadow.firstChild;
+                    contents = SHADOW;
+                    if (first === null) {
+                        out += shadowEnd;
+                        first = later;
+                        later = null;
+                        contents = false;
+                    }
+                } else if ((kind & TEMPLATE) && node instanceof HTMLTemplateElement) {
                     later = first;
                     first = node.content.firstChild;
                     contents = first !== null;
@@ -285,6 +310,8 @@
             out += '<?' + node.target + ' ' + node.data + '?>'; // as the engine writes it
             atLineStart = false;
         }
+        if (records.length + out.length > limit)
+            return {error: 'toolarge'};
         // On to the next node: the next sibling, else the end of the parent.
         for (;;) {
             if (openElements.length === 0)
@@ -295,7 +322,11 @@
                 continue walk;
             }
             const top = openLater.length - 1;
-            if (openContents[top]) { // the end of a template's contents
+            if (openContents[top]) { // the end of a template's contents or of a shadow root
+                if (openContents[top] === SHADOW) {
+                    out += shadowEnd;
+                    atLineStart = false;
+                }
                 openContents[top] = false;
                 --inContents;
             }
@@ -315,5 +346,12 @@
             node = openElements.pop();
         }
     }
+    if (records.length + out.length > limit)
+        return {error: 'toolarge'};
     return {markup: records + 'C' + out.length + ':' + out};
-})(%1, %2)
+    } catch (e) {
+        if (e instanceof RangeError) // a string longer than the engine can make
+            return {error: 'toolarge'};
+        throw e;
+    }
+})(%1, %2, '%4', %5)

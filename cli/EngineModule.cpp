@@ -13,6 +13,7 @@
 #include "gather/GatherPost.h"
 #include "process/EngineOutput.h"
 #include "process/FatalMessageGuard.h"
+#include "process/PrepareEngine.h"
 #include "process/StopSignals.h"
 #include "texts/ProgramNames.h"
 #include "verify/Verify.h"
@@ -204,7 +205,7 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    capture::prepareEngine();
+    process::prepareEngine();
     // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
     // is gone.
     process::StopSignals stopSignals;

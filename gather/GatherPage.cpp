@@ -10,6 +10,11 @@ GatherFailed::GatherFailed() : std::runtime_error(lintwick::kGatherFailedMessage
 
 Gathered gatherWith(capture::PageCapture& capture, const QString& address,
                     const std::function<void(const capture::BodyElement&)>& read) {
+    // However the gather ends, the page ends with it: nothing of it runs on.
+    struct Discard {
+        capture::PageCapture& capture;
+        ~Discard() { capture.discardPage(); }
+    } discard{capture};
     const capture::LoadResult loaded = capture.load(address);
     if (loaded.kind == capture::LoadResult::Kind::NoDocument)
         return Gathered::NoDocument;
@@ -19,6 +24,8 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
         read(loaded.body);
     } catch (const capture::TimeoutError&) {
         throw; // the one bound of the whole gather ran out while reading: its own message
+    } catch (const capture::TooLargeError&) {
+        throw; // so is a page too large to be read
     } catch (...) {
         throw GatherFailed();
     }

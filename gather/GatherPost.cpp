@@ -17,15 +17,13 @@ namespace gather {
 
 void PlainResultLines::receive(const QByteArray& markup) {
     markup_ = markup;
-    lines_ = trackbacks::TextLines::viewing(trackbacks::receivedText(
-        {markup_.constData(), static_cast<std::size_t>(markup_.size())}));
+    lines_ = trackbacks::TextLines::viewing(
+        trackbacks::receivedText({markup_.constData(), static_cast<std::size_t>(markup_.size())}));
     addresses_ = 0;
 }
 
 void PlainResultLines::parseTrackbacks() {
-    trackbacks::keepTrackbackLines(lines_);
-    addresses_ = lines_.count();
-    trackbacks::packIntoChunks(lines_);
+    addresses_ = trackbacks::ParseTrackbacks(lines_);
 }
 
 void PlainResultLines::receiveTargets(const std::vector<std::string>& targets) {
@@ -87,11 +85,14 @@ Result gatherPost(capture::PageCapture& capture, const Request& request, ResultL
         if (!targets)
             return; // the builder has edited the classic markup in place
         result.entries = int(targets->size());
-        if (request.verify.enabled)
-            // The post as given and as loaded, after redirects.
-            *targets = keepLinkingBack(
-                *targets, {capture::readAddress(request.address), capture.page()->url()},
-                request.verify, result.dropped);
+        if (request.verify.enabled) {
+            // The post as given and as loaded, after redirects. The page has given all it
+            // had to give: it ends before the sources are fetched.
+            const QUrl loaded = capture.page()->url();
+            capture.discardPage();
+            *targets = keepLinkingBack(*targets, {capture::readAddress(request.address), loaded},
+                                       request.verify, result.dropped);
+        }
         lines.receiveTargets(*targets);
     });
     return result;

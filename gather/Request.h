@@ -12,6 +12,7 @@
 
 #include "gather/GatherPage.h"
 #include "gather/Reading.h"
+#include "verify/Verify.h"
 
 #include <QString>
 
@@ -35,12 +36,11 @@ public:
 struct VerifyOptions {
     // Only entries whose source page links back to the post are kept.
     bool enabled = false;
-    // Sources fetched at once, in all and from one host.
-    int jobs = 8;
-    // The bound on each source.
-    std::chrono::milliseconds sourceTimeout{15'000};
-    // The bound on the whole verification.
-    std::chrono::milliseconds overallTimeout{60'000};
+    // Sources fetched at once, in all and from one host; the bound on each source and on
+    // the whole verification. The verification's own defaults.
+    int jobs = verify::VerifyOptions{}.jobs;
+    std::chrono::milliseconds sourceTimeout = verify::VerifyOptions{}.sourceTimeout;
+    std::chrono::milliseconds overallTimeout = verify::VerifyOptions{}.overallTimeout;
     VerifyProgress* progress = nullptr;
     // The wait dispatches user input too (a window, whose user may cancel the gather:
     // cancelVerifications() in VerifyEntries.h).

@@ -2,6 +2,8 @@
 #include "posts/SitemapDocument.h"
 
 #include "posts/PostsError.h"
+
+#include "fetch/WebAddress.h"
 #include "texts/ShownText.h"
 
 #include <QXmlStreamReader>
@@ -23,11 +25,6 @@ std::string shown(const QString& text) {
 
 std::string sitemapError(const QUrl& sitemap, const std::string& what) {
     return "sitemap " + lintwick::shownAddress(sitemap.toString().toStdString()) + ": " + what;
-}
-
-bool isWebAddress(const QUrl& url) {
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
 }
 
 SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
@@ -74,7 +71,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
                 if (xml.hasError())
                     break;
                 const QUrl location(text, QUrl::TolerantMode);
-                if (!isWebAddress(location))
+                if (!fetch::isWebAddress(location))
                     fail("<loc> at line " + std::to_string(line) +
                          " is not an http or https address: " + shown(text));
                 document.locations.push_back(location);

@@ -32,7 +32,4 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source);
 // "sitemap <address>: " + what: how every error about one sitemap starts.
 std::string sitemapError(const QUrl& sitemap, const std::string& what);
 
-// A web address: valid, http or https, with a host.
-bool isWebAddress(const QUrl& url);
-
 } // namespace posts

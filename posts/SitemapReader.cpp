@@ -6,6 +6,8 @@
 #include "posts/SitemapFetch.h"
 #include "posts/WordPressSitemaps.h"
 
+#include "fetch/WebFetch.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -24,7 +26,7 @@ QString key(const QUrl& url) {
 
 SitemapReader::SitemapReader(const QUrl& sitemap, const SitemapOptions& options, QObject* parent)
     : QObject(parent), options_(options) {
-    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    fetch::prepareManager(manager_);
     pending_.push_back(Pending{sitemap, 0});
     knownSitemaps_.insert(key(sitemap));
 }
@@ -43,18 +45,19 @@ void SitemapReader::fetchNext() {
     }
     current_ = pending_.front();
     pending_.pop_front();
-    fetch_ = std::make_unique<SitemapFetch>(&manager_, current_.url, options_);
-    connect(fetch_.get(), &SitemapFetch::finished, this, &SitemapReader::onFetched);
+    fetch_ =
+        std::make_unique<fetch::WebFetch>(&manager_, current_.url, sitemapFetchOptions(options_));
+    connect(fetch_.get(), &fetch::WebFetch::finished, this, &SitemapReader::onFetched);
     fetch_->start();
 }
 
 void SitemapReader::onFetched() {
     // The fetch sent this signal: it is kept until the next one ends, or the reader does.
     spent_ = std::move(fetch_);
-    if (!spent_->error().empty())
-        return fail(spent_->error());
+    if (!spent_->response())
+        return fail(failedFetchError(current_.url, spent_->failure()));
     try {
-        take(parseSitemap(spent_->body(), current_.url), current_);
+        take(parseSitemap(spent_->response()->body, current_.url), current_);
     } catch (const PostsError& error) {
         return fail(error.what());
     }

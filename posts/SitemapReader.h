@@ -32,9 +32,12 @@
 #include <string>
 #include <vector>
 
+namespace fetch {
+class WebFetch;
+}
+
 namespace posts {
 
-class SitemapFetch;
 struct SitemapDocument;
 
 class SitemapReader : public QObject {
@@ -70,8 +73,8 @@ private:
     QNetworkAccessManager manager_;
     std::deque<Pending> pending_;
     Pending current_;
-    std::unique_ptr<SitemapFetch> fetch_; // under way
-    std::unique_ptr<SitemapFetch> spent_; // the last one that ended
+    std::unique_ptr<fetch::WebFetch> fetch_; // under way
+    std::unique_ptr<fetch::WebFetch> spent_; // the last one that ended
     QSet<QString> knownSitemaps_;
     QSet<QString> knownAddresses_;
     std::vector<QUrl> addresses_;

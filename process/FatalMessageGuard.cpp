@@ -2,6 +2,7 @@
 #include "process/FatalMessageGuard.h"
 
 #include "process/EngineOutput.h"
+#include "process/PrepareEngine.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -124,6 +125,7 @@ void FatalMessageGuard::fail(const QByteArray& linePrefix, const QString& reason
     process::SilencedEngineOutput::restore(); // the line must be seen
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
+    removeEngineHome(); // (the exit handlers do not run)
     _exit(1);
 }
 

@@ -2,7 +2,9 @@
 // SIGINT and SIGTERM for a program that runs the browser engine: instead of dying at once
 // (and leaving the engine's helper processes behind), the program stops the page capture,
 // shuts the engine down as usual, and then ends by the signal it got, as a shell expects
-// (exit status 130 for SIGINT, 143 for SIGTERM).
+// (exit status 130 for SIGINT, 143 for SIGTERM). Whatever the engine is doing: when the
+// orderly stop has not ended the program a second after the signal, a watchdog kills the
+// engine's helper processes and ends the program by the signal itself.
 //
 //   process::StopSignals stop;                      // first: the signals are caught now
 //   QApplication application(argc, argv);

@@ -80,6 +80,10 @@ for elf in "${elves[@]}"; do
     done < <(grep '=> /' <<<"$ldd_out")
     for needed in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         path=$(awk -v lib="$needed" '$1 == lib && $2 == "=>" { print $3 }' <<<"$ldd_out")
+        # The dynamic loader, needed by code that reaches thread-local storage through it,
+        # is listed by its path alone ("/lib64/ld-linux-x86-64.so.2 (0x...)").
+        [ -n "$path" ] ||
+            path=$(awk -v lib="$needed" '$2 ~ /^\(0x/ && $1 ~ ("/" lib "$") { print $1 }' <<<"$ldd_out")
         [ -n "$path" ] || { fail "$name: $needed does not resolve"; continue; }
         pkg=$(owner_of "$path") || { fail "$name: $needed ($path) belongs to no package"; continue; }
         used_packages[$pkg]="holds $needed"

@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verify/SameAddress.h"
 
+#include "fetch/WebAddress.h"
+
 namespace verify {
-
-namespace {
-
-int defaultPort(const QString& scheme) {
-    if (scheme == u"http")
-        return 80;
-    if (scheme == u"https")
-        return 443;
-    return -1;
-}
-
-} // namespace
 
 QString comparisonKey(const QUrl& address) {
     if (!address.isValid() || address.isRelative() || address.host().isEmpty())
@@ -22,7 +12,7 @@ QString comparisonKey(const QUrl& address) {
     QString host = address.host(QUrl::FullyEncoded).toLower();
     if (host.startsWith(u"www.") && host.size() > 4)
         host.remove(0, 4);
-    const int port = address.port(defaultPort(scheme));
+    const int port = address.port(fetch::defaultPort(scheme));
     QString path = address.path(QUrl::FullyEncoded);
     if (path.endsWith(u'/'))
         path.chop(1);
@@ -37,19 +27,6 @@ QString comparisonKey(const QUrl& address) {
 bool linksToPost(const QUrl& link, const QUrl& post) {
     const QString key = comparisonKey(link);
     return !key.isEmpty() && key == comparisonKey(post);
-}
-
-QString fetchKey(const QUrl& address) {
-    if (!address.isValid() || address.isRelative() || address.host().isEmpty())
-        return {};
-    QUrl key = address.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    key.setScheme(key.scheme().toLower());
-    key.setHost(key.host().toLower());
-    if (key.port() == defaultPort(key.scheme()))
-        key.setPort(-1);
-    if (key.path().isEmpty())
-        key.setPath(QStringLiteral("/"));
-    return key.toString(QUrl::FullyEncoded);
 }
 
 } // namespace verify

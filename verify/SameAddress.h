@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How addresses are compared while verifying trackback sources: whether a link on a source
-// page leads to the post, and whether two sources are the same address (fetched once).
+// page leads to the post. Whether two sources are the same address (fetched once) is
+// fetch::requestKey's (fetch/WebAddress.h).
 //
 //   verify::linksToPost(QUrl("HTTP://www.Blog.example:80/a-post#comments"),
 //                       QUrl("http://blog.example/a-post/"));               // true
-//   verify::fetchKey(QUrl("http://A.example:80/x#top")) == verify::fetchKey(
-//       QUrl("http://a.example/x"));                                        // true
 #pragma once
 
 #include <QString>
@@ -27,10 +26,5 @@ QString comparisonKey(const QUrl& address);
 
 // True when `link` and `post` have the same comparison key (and it is not empty).
 bool linksToPost(const QUrl& link, const QUrl& post);
-
-// The form in which two source addresses count as the same request: the address without
-// its fragment and user information, the default port dropped, host in lower case (and
-// "www." kept: it can be another server). Empty for an invalid or relative address.
-QString fetchKey(const QUrl& address);
 
 } // namespace verify

@@ -6,11 +6,12 @@
 #include "verify/SameAddress.h"
 #include "verify/SourceFetch.h"
 
+#include "fetch/WebAddress.h"
+#include "fetch/WebFetch.h"
+
 #include <QEventLoop>
 #include <QHash>
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -24,15 +25,7 @@ namespace verify {
 
 namespace {
 
-// Keeps no cookie and offers none.
-class NoCookieJar : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-SourceVerdict judge(const FetchedPage& page, const QList<QUrl>& post, qint64 sizeLimit) {
+SourceVerdict judge(const fetch::Response& page, const QList<QUrl>& post, qint64 sizeLimit) {
     const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
     if (!links)
         return {Finding::Unreadable,
@@ -62,9 +55,7 @@ public:
         options_.jobs = std::max(1, options_.jobs);
         options_.jobsPerHost = std::max(1, options_.jobsPerHost);
         options_.overallTimeout = std::max(options_.overallTimeout, std::chrono::milliseconds(0));
-        manager_.setCookieJar(new NoCookieJar(&manager_));
-        manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        // No handler gives credentials: a request that asks for them fails.
+        fetch::prepareManager(manager_);
         wholeBound_.setSingleShot(true);
         QObject::connect(&wholeBound_, &QTimer::timeout, &manager_, [this] {
             end({Finding::NotChecked, notCheckedReason(options_.overallTimeout)});
@@ -113,7 +104,7 @@ private:
     // decided at once.
     int add(const QString& text) {
         const QUrl url(text.trimmed(), QUrl::TolerantMode);
-        const QString key = fetchKey(url);
+        const QString key = fetch::requestKey(url);
         if (!key.isEmpty())
             if (auto it = byKey_.constFind(key); it != byKey_.constEnd())
                 return it.value();
@@ -153,22 +144,23 @@ private:
             ++runningAtHost_[distinct_[index].host];
             ++running_;
             // The manager owns the fetch until it is done.
-            auto* fetch = new SourceFetch(&manager_, distinct_[index].url, options_, &manager_);
-            fetching_.insert(index, fetch);
-            QObject::connect(fetch, &SourceFetch::finished, fetch,
-                             [this, index, fetch] { finish(index, fetch); });
-            fetch->start();
+            auto* job = new fetch::WebFetch(&manager_, distinct_[index].url,
+                                            sourceFetchOptions(options_), &manager_);
+            fetching_.insert(index, job);
+            QObject::connect(job, &fetch::WebFetch::finished, job,
+                             [this, index, job] { finish(index, job); });
+            job->start();
         }
     }
 
     // A fetch ended: its page is read on a worker thread (a large page takes the parser a
     // while, and the other fetches go on meanwhile); its job ends with that.
-    void finish(int index, SourceFetch* fetch) {
+    void finish(int index, fetch::WebFetch* job) {
         fetching_.remove(index);
-        fetch->deleteLater();
-        if (!fetch->page())
-            return decided(index, fetch->failure());
-        pool_.start([this, index, page = *fetch->page()] {
+        job->deleteLater();
+        if (!job->response())
+            return decided(index, failedFetchVerdict(job->failure(), options_));
+        pool_.start([this, index, page = *job->response()] {
             const SourceVerdict verdict = judge(page, post_, options_.sizeLimit);
             QMetaObject::invokeMethod(
                 &manager_, [this, index, verdict] { decided(index, verdict); },
@@ -203,9 +195,9 @@ private:
         ended_ = true;
         wholeBound_.stop();
         pool_.clear();
-        for (SourceFetch* fetch : std::as_const(fetching_)) {
-            QObject::disconnect(fetch, nullptr, nullptr, nullptr);
-            delete fetch;
+        for (fetch::WebFetch* job : std::as_const(fetching_)) {
+            QObject::disconnect(job, nullptr, nullptr, nullptr);
+            delete job;
         }
         fetching_.clear();
         queue_.clear();
@@ -226,7 +218,7 @@ private:
     QHash<QString, int> byKey_;
     std::deque<int> queue_;
     QHash<QString, int> runningAtHost_;
-    QHash<int, SourceFetch*> fetching_; // by distinct source
+    QHash<int, fetch::WebFetch*> fetching_; // by distinct source
     int running_ = 0;
     int done_ = 0;
     // Last, so that it is gone (its work done) before anything its work uses.

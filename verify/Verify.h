@@ -85,7 +85,7 @@ using ProgressCallback = std::function<void(int done, int total)>;
 // One verdict per entry of `sources`, in the same order. A source is an address as the
 // page gives it (an IRI or URL, absolute); it links back when one of its A or AREA hrefs
 // names one of the `post` addresses (see SameAddress.h). Sources that are the same address
-// (fetchKey) are fetched once and share their verdict. Only http and https sources are
+// (fetch::requestKey) are fetched once and share their verdict. Only http and https sources are
 // fetched; others are dropped ("could not be reached: not an http or https address").
 QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
                                    const VerifyOptions& options = {},

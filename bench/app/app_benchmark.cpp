@@ -18,6 +18,7 @@
 #include "app/Lintwick_Main.h"
 #include "bench/synthetic/SyntheticPage.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #ifdef LINTWICK_BENCH_WHOLE_GATHER
@@ -239,7 +240,7 @@ int takeGathers(int& argc, char** argv) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    capture::prepareEngine();
+    process::prepareEngine();
     const int gathers = takeGathers(argc, argv);
     lintwick::Application app(argc, argv);
 #ifdef LINTWICK_BENCH_WHOLE_GATHER

@@ -12,6 +12,7 @@
 #include "capture/ClassicMarkup.h"
 #include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,8 +99,7 @@ void BM_ClassicSerialize6MB(benchmark::State& state) {
 
 // The serializer script as PageCapture::serialize() runs it, without the encoding.
 QString serializerScript(const capture::BodyElement& body) {
-    return capture::captureScript(QStringLiteral("serialize.js"))
-        .arg(QString::number(body.document), QStringLiteral("true"), QStringLiteral("true"));
+    return capture::serializerScript(body.document, true, true, 1LL << 30);
 }
 
 void BM_ClassicScriptOnly6MB(benchmark::State& state) {
@@ -181,7 +181,7 @@ BENCHMARK(BM_LoadAndSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize60KB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

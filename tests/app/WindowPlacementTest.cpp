@@ -11,6 +11,7 @@
 // frame, 475 x 389 outside the 467 x 355 client area, counts.
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ constexpr char kShowWindow[] = "--show-window";
 
 // The child: shows the window, prints "frame X Y W H".
 int showWindow(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     QApplication app(argc, argv);
     TfrmTrackback window;
     window.show();

@@ -6,6 +6,7 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QLineEdit>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: window_screenshot FILE.png\n", stderr);
         return 2;
     }
-    capture::prepareEngine();
+    process::prepareEngine();
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     testsupport::TestHttpServer server;

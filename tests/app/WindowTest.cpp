@@ -10,6 +10,7 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
 
@@ -1567,7 +1568,7 @@ void WindowTest::sourceCheckBoxShowsPageTextAsPlainText() {
 }
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     // The user's settings go to a folder of the test's own.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

@@ -9,6 +9,7 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ constexpr char kShowWindow[] = "--show-window";
 // it, prints "frame X Y W H client X Y" (the frame as Qt knows it, in logical pixels; the
 // client area's top left on the screen as the X server has it, in device pixels).
 int showWindow(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     QApplication app(argc, argv);
     TfrmTrackback window;
     window.show();
@@ -348,7 +349,7 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], kShowWindow) == 0)
         return showWindow(argc, argv);
-    capture::prepareEngine();
+    process::prepareEngine();
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     X11WindowTest test;

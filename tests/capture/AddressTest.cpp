@@ -3,7 +3,7 @@
 // the engine: every scheme accepted or refused, strict servers and ports, addresses
 // without a scheme read as a browser's address bar reads them.
 #include "capture/Address.h"
-#include "capture/DisplayText.h"
+#include "texts/ShownText.h"
 
 #include <QTest>
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(failure(typed), message);
     }
 
-    void displayText_data() {
+    void shownText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << "text/html; charset=utf-8" << "text/html; charset=utf-8";
@@ -102,10 +102,11 @@ private slots:
         QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << "a\\u2028b";
         QTest::newRow("letters kept") << "Mühle — ☃" << "Mühle — ☃";
     }
-    void displayText() {
+    void shownText() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(capture::displayText(text), shown);
+        // Outside text in the messages of capture goes through the one escaping rule.
+        QCOMPARE(QString::fromStdString(lintwick::shownText(text.toStdString())), shown);
     }
 };
 

@@ -4,6 +4,7 @@
 // 407, and the load fails at once with a message that names the proxy, after one request
 // that carries no credentials.
 #include "capture/PageCapture.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    capture::prepareEngine();
+    process::prepareEngine();
     QApplication app(argc, argv);
     testsupport::TestHttpServer proxy;
     QNetworkProxy::setApplicationProxy(

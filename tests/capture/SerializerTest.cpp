@@ -68,7 +68,6 @@ private:
     testsupport::TestHttpServer server_;
     std::unique_ptr<QWebEngineView> view_;
     std::unique_ptr<capture::PageCapture> capture_;
-    QString script_;
 
     QByteArray origin() const {
         return server_.url(QStringLiteral("/")).toString().chopped(1).toUtf8();
@@ -89,9 +88,8 @@ private:
     QByteArray walkEveryNode(const LoadResult& loaded) {
         const bool scripting =
             capture_->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-        const QString script = script_.arg(
-            QString::number(loaded.body.document),
-            scripting ? QStringLiteral("true") : QStringLiteral("false"), QStringLiteral("false"));
+        const QString script =
+            capture::serializerScript(loaded.body.document, scripting, false, 1LL << 30);
         const QVariant reply = testsupport::runJavaScriptSync(capture_->page(), script,
                                                               QWebEngineScript::ApplicationWorld);
         return capture::writeClassicMarkup(
@@ -120,7 +118,6 @@ private slots:
         view_ = std::make_unique<QWebEngineView>();
         capture_ = std::make_unique<capture::PageCapture>(view_.get());
         capture_->setTimeout(30s);
-        script_ = capture::captureScript(QStringLiteral("serialize.js"));
     }
 
     void init() { setJavaScript(true); }

@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void gather_data();
     void gather();
+    void tooLargeToRead();
 
 private:
     testsupport::TestHttpServer server_;
@@ -112,6 +113,31 @@ void GatherPageTest::gather() {
     QCOMPARE(lines.calls, calls);
     if (calls.startsWith("receive;")) // the page's own classic markup
         QVERIFY(lines.received.contains("Trackback from <A href=\""));
+}
+
+// A page whose markup is beyond what the engine hands over gets its own true message, not
+// the fixed one of a gather that failed (the limit is lowered here, so that the page and
+// the test stay small), and the list is not touched.
+void GatherPageTest::tooLargeToRead() {
+    server_.serveBytes("/large/", "<!DOCTYPE html><body><p id=t></p><script>document."
+                                  "getElementById('t').textContent = 'x'.repeat(2000000);"
+                                  "</script></body>");
+    capture_.setMarkupLimit(1'000'000);
+    RecordingLines lines(RecordingLines::FailAt::Nowhere);
+    QByteArray message;
+    try {
+        gather::gatherPage(capture_, server_.url("/large/").toString(), lines);
+    } catch (const capture::TooLargeError& error) {
+        message = error.what();
+    }
+    capture_.setMarkupLimit(capture::PageCapture::kDefaultMarkupLimit);
+    QCOMPARE(message, QByteArray("The page is too large to be read: its markup has more than 1 "
+                                 "million characters."));
+    QCOMPARE(lines.calls, QByteArray());
+    // Under the limit, the same page is read.
+    QCOMPARE(gather::gatherPage(capture_, server_.url("/large/").toString(), lines),
+             gather::Gathered::Lines);
+    QVERIFY(lines.received.size() > 2'000'000);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(GatherPageTest)

@@ -13,6 +13,10 @@
 #include <chrono>
 #include <memory>
 
+#ifndef LINTWICK_PROJECT_VERSION
+#error "the build gives LINTWICK_PROJECT_VERSION, project()'s version"
+#endif
+
 namespace {
 
 // A route of the test server. In bodies, locations and expected texts "@" stands for the
@@ -88,6 +92,7 @@ private slots:
     void notAWebAddress();
     void noCookiesNoCredentials();
     void compressed();
+    void userAgent();
 
 private:
     void serve(testsupport::TestHttpServer& server, const Routes& routes);
@@ -414,6 +419,24 @@ void SitemapReaderTest::compressed() {
                  "sitemap " + server.url("/s.xml.gz").toString() +
                      ": compressed with gzip, which is not read: give the uncompressed sitemap");
     }
+}
+
+// Every request says what fetched it: the program, its version as the build gives it, and
+// why, the same through a redirect and for a sitemap an index lists.
+void SitemapReaderTest::userAgent() {
+    testsupport::TestHttpServer server;
+    serve(server, {redirect("/moved.xml", "/index.xml"), bytes("/index.xml", index({"/s.xml"})),
+                   bytes("/s.xml", pages({"/a/"}))});
+    QCOMPARE(posts::readSitemap(server.url("/moved.xml")).size(), 1u);
+    const QList<QByteArray> heads = server.requestHeads("/moved.xml") +
+                                    server.requestHeads("/index.xml") +
+                                    server.requestHeads("/s.xml");
+    QVERIFY(heads.size() >= 3);
+    const QByteArray expected =
+        "\r\nuser-agent: mozilla/5.0 (compatible; lintwick/" LINTWICK_PROJECT_VERSION
+        "; sitemap)\r\n";
+    for (const QByteArray& head : heads)
+        QVERIFY2(head.toLower().contains(expected), head.constData());
 }
 
 QTEST_GUILESS_MAIN(SitemapReaderTest)

@@ -4,6 +4,8 @@
 #include "verify/SameAddress.h"
 #include "verify/ReasonText.h"
 
+#include "fetch/WebAddress.h"
+
 #include <QTest>
 
 class SameAddressTest : public QObject {
@@ -98,8 +100,8 @@ void SameAddressTest::fetchKey() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(bool, same);
-    QVERIFY(!verify::fetchKey(QUrl(a)).isEmpty());
-    QCOMPARE(verify::fetchKey(QUrl(a)) == verify::fetchKey(QUrl(b)), same);
+    QVERIFY(!fetch::requestKey(QUrl(a)).isEmpty());
+    QCOMPARE(fetch::requestKey(QUrl(a)) == fetch::requestKey(QUrl(b)), same);
 }
 
 void SameAddressTest::oneLine_data() {

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// PageCapture's scripts on the page and its serialize half: a script of ours run in the
+// isolated world within the gather's bound, and the classic markup of the document taken
+// (following the page when it replaced its document since).
+#include "capture/PageCapture.h"
+
+#include "capture/CaptureScript.h"
+#include "capture/ClassicMarkup.h"
+#include "capture/PageCaptureParts.h"
+#include "capture/UnattendedPage.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+#include <cstdint>
+#include <optional>
+
+namespace capture {
+
+QVariant PageCapture::runScript(const QString& script) {
+    // Waits for the result without dispatching user input: no nested gather can start now.
+    // The wait ends with the gather's bound.
+    if (rendererGone_)
+        throw error(text::engineStopped());
+    QEventLoop loop;
+    std::optional<QVariant> result;
+    bool ended = false;
+    QPointer<QEventLoop> guard(&loop);
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                         [&result, guard](const QVariant& value) {
+                             if (!guard)
+                                 return;
+                             result = value;
+                             guard->quit();
+                         });
+    bool timedOut = deadline_.hasExpired();
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.setTimerType(Qt::PreciseTimer);
+    connect(&bound, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
+    scriptWaits_.push_back(&loop);
+    if (!result && !timedOut && !stopped_)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::erase(scriptWaits_, &loop);
+    if (!result) {
+        if (ended)
+            throw error(text::engineStoppedReading());
+        if (timedOut)
+            throw TimeoutError(readTimeoutMessage(timeout_));
+        throw error(text::programEnding());
+    }
+    return *result;
+}
+
+QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
+    BodyElement current = body;
+    for (;;) {
+        const quint64 startsBefore = loadStarts_;
+        const bool scripting =
+            page_->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+        QVariantMap reply =
+            runScript(serializerScript(current.document, scripting, true, markupLimit_)).toMap();
+        // A document the page put in place by itself since the latest load() took its
+        // document, or one on its way out (the page started a navigation meanwhile):
+        // serialize the one the engine holds once complete again.
+        const bool replaced = reply.value(QStringLiteral("error")).toString() == u"changed" ||
+                              loadStarts_ != startsBefore || page_->isLoading();
+        if (!replaced || current.load != loads_)
+            return reply;
+        qCDebug(lcCapture) << "the page replaced its document; waiting again";
+        throwUnlessComplete(waitUntilComplete(false), requested_);
+        const LoadResult again = takeDocument();
+        if (again.kind != LoadResult::Kind::Body)
+            throw error(text::pageChanged());
+        current = again.body;
+    }
+}
+
+QByteArray PageCapture::serialize(const BodyElement& body) {
+    const QVariantMap reply = runSerializeScript(body);
+    if (reply.isEmpty())
+        throw error(text::notSerialized());
+    const QString failure = reply.value(QStringLiteral("error")).toString();
+    if (failure == u"nobody")
+        throw error(text::noBody());
+    if (failure == u"changed")
+        throw error(text::pageChanged());
+    if (failure == u"toolarge")
+        throw TooLargeError(text::tooLarge(std::uint64_t(markupLimit_)));
+    if (failure == u"malformed") {
+        const QString reason = reply.value(QStringLiteral("reason")).toString();
+        throw error(text::notWellFormed(utf8(reason)));
+    }
+    const QVariant markup = reply.value(QStringLiteral("markup"));
+    if (markup.typeId() != QMetaType::QString)
+        throw error(text::notSerialized());
+    try {
+        return writeClassicMarkup(markup.toString());
+    } catch (const ClassicMarkupError& e) {
+        throw error(text::notSerializedBecause(e.what()));
+    }
+}
+
+} // namespace capture
