@@ -3,6 +3,7 @@
 
 #include "verify/ReasonText.h"
 
+#include "texts/SourceMessages.h"
 #include "texts/Version.h"
 
 namespace verify {
@@ -24,7 +25,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     case Kind::NotWebAddress:
     case Kind::Unreachable:
         return {Finding::Unreachable,
-                oneLine(QStringLiteral("could not be reached: ") + failure.what)};
+                QString::fromStdString(
+                    lintwick::source_messages::unreachable(failure.what.toStdString()))};
     case Kind::TimedOut:
         return {Finding::TimedOut, timeoutReason(options.sourceTimeout)};
     case Kind::HttpStatus:
@@ -33,7 +35,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
         return {Finding::BadRedirect, oneLine(failure.what)};
     case Kind::WrongType:
         return {Finding::NotHtml,
-                oneLine(QStringLiteral("not an HTML page (its type is %1)").arg(failure.what))};
+                QString::fromStdString(
+                    lintwick::source_messages::notHtml(failure.what.toStdString()))};
     case Kind::TooLarge: // not with Oversize::Truncate
         break;
     }
