@@ -84,7 +84,8 @@ void WebFetch::start() {
     if (!isWebAddress(url_)) {
         // Decided at once, but reported from the event loop like every other outcome.
         QTimer::singleShot(0, this, [this] {
-            fail(FetchFailure::Kind::NotWebAddress, QString::fromStdString(lintwick::source_messages::notWebAddress()));
+            fail(FetchFailure::Kind::NotWebAddress,
+                 QString::fromStdString(lintwick::source_messages::notWebAddress()));
         });
         return;
     }
@@ -112,7 +113,8 @@ void WebFetch::onHeaders() {
         return; // no answer yet (the error follows with finished)
     headersSeen_ = true;
     const int status = statusAttribute.toInt();
-    const QString statusText = QString::fromStdString(lintwick::source_messages::httpStatus(status));
+    const QString statusText =
+        QString::fromStdString(lintwick::source_messages::httpStatus(status));
 
     if (isRedirect(status)) {
         const QUrl target = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -123,10 +125,12 @@ void WebFetch::onHeaders() {
             return fail(Kind::BadRedirect,
                         QString::fromStdString(lintwick::source_messages::redirectedOffWeb()));
         if (visited_.contains(requestKey(next)))
-            return fail(Kind::BadRedirect, QString::fromStdString(lintwick::source_messages::redirectLoop()));
+            return fail(Kind::BadRedirect,
+                        QString::fromStdString(lintwick::source_messages::redirectLoop()));
         if (++redirects_ > options_.maxRedirects)
             return fail(Kind::BadRedirect,
-                        QString::fromStdString(lintwick::source_messages::tooManyRedirects(options_.maxRedirects)));
+                        QString::fromStdString(
+                            lintwick::source_messages::tooManyRedirects(options_.maxRedirects)));
         dropReply();
         request(next);
         return;

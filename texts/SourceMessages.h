@@ -18,8 +18,8 @@
 namespace lintwick::source_messages {
 
 // Why a fetch failed, as the fetch words it.
-std::string notWebAddress();             // "not an http or https address"
-std::string httpStatus(int status);      // "HTTP status 404"
+std::string notWebAddress();        // "not an http or https address"
+std::string httpStatus(int status); // "HTTP status 404"
 std::string redirectedOffWeb();
 std::string redirectLoop();              // "redirects in a loop"
 std::string tooManyRedirects(int limit); // "more than 5 redirects"
@@ -28,8 +28,8 @@ std::string largerThan(std::int64_t maxBytes);
 std::string noAnswerWithin(std::chrono::milliseconds bound);
 
 // Why a source is dropped.
-std::string invalidSourceAddress();  // "could not be reached: not a valid address"
-std::string notWebSourceAddress();   // "could not be reached: not an http or https address"
+std::string invalidSourceAddress(); // "could not be reached: not a valid address"
+std::string notWebSourceAddress();  // "could not be reached: not an http or https address"
 // why: the fetch's reason, shown as one line.
 std::string unreachable(std::string_view why);
 // type: the Content-Type as the server sent it.

@@ -24,9 +24,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     switch (failure.kind) {
     case Kind::NotWebAddress:
     case Kind::Unreachable:
-        return {Finding::Unreachable,
-                QString::fromStdString(
-                    lintwick::source_messages::unreachable(failure.what.toStdString()))};
+        return {Finding::Unreachable, QString::fromStdString(lintwick::source_messages::unreachable(
+                                          failure.what.toStdString()))};
     case Kind::TimedOut:
         return {Finding::TimedOut, timeoutReason(options.sourceTimeout)};
     case Kind::HttpStatus:
@@ -34,9 +33,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     case Kind::BadRedirect:
         return {Finding::BadRedirect, oneLine(failure.what)};
     case Kind::WrongType:
-        return {Finding::NotHtml,
-                QString::fromStdString(
-                    lintwick::source_messages::notHtml(failure.what.toStdString()))};
+        return {Finding::NotHtml, QString::fromStdString(lintwick::source_messages::notHtml(
+                                      failure.what.toStdString()))};
     case Kind::TooLarge: // not with Oversize::Truncate
         break;
     }

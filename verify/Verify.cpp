@@ -36,8 +36,8 @@ SourceVerdict judge(const fetch::Response& page, const QList<QUrl>& post, qint64
             if (linksToPost(link, address))
                 return {Finding::LinksBack, {}};
     if (page.truncated)
-        return {Finding::NoLink, QString::fromStdString(
-                                     lintwick::source_messages::noLinkToPostInFirst(sizeLimit))};
+        return {Finding::NoLink,
+                QString::fromStdString(lintwick::source_messages::noLinkToPostInFirst(sizeLimit))};
     return {Finding::NoLink, QString::fromStdString(lintwick::source_messages::noLinkToPost())};
 }
 
@@ -89,7 +89,8 @@ public:
     }
 
     void cancel() {
-        end({Finding::NotChecked, QString::fromStdString(lintwick::source_messages::checkCancelled())});
+        end({Finding::NotChecked,
+             QString::fromStdString(lintwick::source_messages::checkCancelled())});
     }
 
 private:
