@@ -3,7 +3,7 @@
 
 #include "fetch/WebAddress.h"
 
-#include "texts/TimeSpan.h"
+#include "texts/SourceMessages.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -55,7 +55,7 @@ QNetworkRequest webRequest(const QUrl& url, const FetchOptions& options) {
 }
 
 QString tooLarge(qint64 maxBytes) {
-    return QStringLiteral("larger than %1 bytes").arg(maxBytes);
+    return QString::fromStdString(lintwick::source_messages::largerThan(maxBytes));
 }
 
 } // namespace
@@ -71,8 +71,7 @@ WebFetch::WebFetch(QNetworkAccessManager* manager, const QUrl& url, const FetchO
     bound_.setSingleShot(true);
     connect(&bound_, &QTimer::timeout, this, [this] {
         fail(FetchFailure::Kind::TimedOut,
-             QString::fromStdString("did not answer within " +
-                                    lintwick::timeSpan(options_.timeout)));
+             QString::fromStdString(lintwick::source_messages::noAnswerWithin(options_.timeout)));
     });
 }
 
@@ -85,7 +84,8 @@ void WebFetch::start() {
     if (!isWebAddress(url_)) {
         // Decided at once, but reported from the event loop like every other outcome.
         QTimer::singleShot(0, this, [this] {
-            fail(FetchFailure::Kind::NotWebAddress, QStringLiteral("not an http or https address"));
+            fail(FetchFailure::Kind::NotWebAddress,
+                 QString::fromStdString(lintwick::source_messages::notWebAddress()));
         });
         return;
     }
@@ -113,7 +113,8 @@ void WebFetch::onHeaders() {
         return; // no answer yet (the error follows with finished)
     headersSeen_ = true;
     const int status = statusAttribute.toInt();
-    const QString statusText = QStringLiteral("HTTP status %1").arg(status);
+    const QString statusText =
+        QString::fromStdString(lintwick::source_messages::httpStatus(status));
 
     if (isRedirect(status)) {
         const QUrl target = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -122,12 +123,14 @@ void WebFetch::onHeaders() {
         const QUrl next = withoutUserInfo(received_.url.resolved(target));
         if (!isWebAddress(next))
             return fail(Kind::BadRedirect,
-                        QStringLiteral("redirected to an address that is not http or https"));
+                        QString::fromStdString(lintwick::source_messages::redirectedOffWeb()));
         if (visited_.contains(requestKey(next)))
-            return fail(Kind::BadRedirect, QStringLiteral("redirects in a loop"));
+            return fail(Kind::BadRedirect,
+                        QString::fromStdString(lintwick::source_messages::redirectLoop()));
         if (++redirects_ > options_.maxRedirects)
             return fail(Kind::BadRedirect,
-                        QStringLiteral("more than %1 redirects").arg(options_.maxRedirects));
+                        QString::fromStdString(
+                            lintwick::source_messages::tooManyRedirects(options_.maxRedirects)));
         dropReply();
         request(next);
         return;

@@ -4,7 +4,8 @@
 // one bound, at most a given number of body bytes read (after the transfer's own
 // decompression). No cookie, credential or cache goes with any request or is kept, and
 // user information is dropped from every address. What a failure means to the user is
-// the caller's to word: a failure says what went wrong in words both callers share.
+// the caller's to word: a failure says what went wrong in words both callers share
+// (texts/SourceMessages.h).
 //
 //   QNetworkAccessManager manager;
 //   fetch::prepareManager(manager);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gather {
@@ -27,10 +28,10 @@ enum class EntryReading {
 
 // The default reading's steps, in the order they are tried.
 enum class ReadingStep {
-    Marks = 1,   // WordPress's comment-type marks
-    Pings = 2,   // pings marked without their kind: every ping is an entry
-    Words = 3,   // comment items that announce a trackback in their own header
-    Classic = 4  // no comment items at all: the classic rule
+    Marks = 1,  // WordPress's comment-type marks
+    Pings = 2,  // pings marked without their kind: every ping is an entry
+    Words = 3,  // comment items that announce a trackback in their own header
+    Classic = 4 // no comment items at all: the classic rule
 };
 
 // "auto", "classic" or "wordpress"; anything else is no reading.
@@ -39,7 +40,7 @@ std::string_view nameOf(EntryReading reading);
 // The names in the order --help gives them, for messages: "auto, classic or wordpress".
 inline constexpr std::string_view kEntryReadingNames = "auto, classic or wordpress";
 
-// "step 1, WordPress's comment-type marks", and so on.
-std::string_view stepDescription(ReadingStep step);
+// "step 1, WordPress's comment-type marks", and so on (texts/ReadingTexts.h words them).
+std::string stepDescription(ReadingStep step);
 
 } // namespace gather

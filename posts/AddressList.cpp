@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "posts/AddressList.h"
 
+#include "texts/PostsMessages.h"
+
 namespace posts {
 
 namespace {
@@ -56,10 +58,6 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-[[noreturn]] void failAt(std::size_t lineNumber, const std::string& what) {
-    throw PostsError("line " + std::to_string(lineNumber) + ": " + what);
-}
-
 } // namespace
 
 std::vector<std::string> readAddressList(std::string_view text, const AddressListBounds& bounds) {
@@ -77,17 +75,19 @@ std::vector<std::string> readAddressList(std::string_view text, const AddressLis
             line.remove_suffix(1);
 
         if (line.size() > bounds.maxLineBytes)
-            failAt(lineNumber, "longer than " + std::to_string(bounds.maxLineBytes) + " bytes");
+            throw PostsError(
+                lintwick::posts_messages::lineTooLong(lineNumber, bounds.maxLineBytes));
         if (line.find('\0') != std::string_view::npos)
-            failAt(lineNumber, "holds a NUL character");
+            throw PostsError(lintwick::posts_messages::lineHoldsNul(lineNumber));
         if (!isUtf8(line))
-            failAt(lineNumber, "not UTF-8 text");
+            throw PostsError(lintwick::posts_messages::lineNotUtf8(lineNumber));
 
         const std::string_view address = trimmed(line);
         if (address.empty() || address.front() == '#')
             continue;
         if (addresses.size() >= static_cast<std::size_t>(bounds.maxAddresses))
-            failAt(lineNumber, "more than " + std::to_string(bounds.maxAddresses) + " addresses");
+            throw PostsError(
+                lintwick::posts_messages::tooManyListedAddresses(lineNumber, bounds.maxAddresses));
         addresses.emplace_back(address);
     }
     return addresses;

@@ -5,7 +5,7 @@
 //
 //   try { auto addresses = posts::readAddressList(text); }
 //   catch (const posts::PostsError& error) { std::cerr << error.what() << '\n'; }
-//   // "line 3 holds a NUL character"
+//   // "line 3: holds a NUL character"
 #pragma once
 
 #include <stdexcept>

@@ -4,6 +4,7 @@
 #include "posts/PostsError.h"
 
 #include "fetch/WebAddress.h"
+#include "texts/PostsMessages.h"
 #include "texts/ShownText.h"
 
 #include <QXmlStreamReader>
@@ -23,16 +24,12 @@ std::string shown(const QString& text) {
 
 } // namespace
 
-std::string sitemapError(const QUrl& sitemap, const std::string& what) {
-    return "sitemap " + lintwick::shownAddress(sitemap.toString().toStdString()) + ": " + what;
-}
-
 SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
-    const auto fail = [&source](const std::string& what) {
-        throw PostsError(sitemapError(source, what));
-    };
+    namespace messages = lintwick::posts_messages;
+    const std::string address = source.toString().toStdString();
+    const auto fail = [](const std::string& message) { throw PostsError(message); };
     if (body.startsWith("\x1f\x8b"))
-        fail("compressed with gzip, which is not read: give the uncompressed sitemap");
+        fail(messages::sitemapGzipped(address));
 
     SitemapDocument document;
     QXmlStreamReader xml(body);
@@ -43,8 +40,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            fail("holds a DOCTYPE at line " + std::to_string(xml.lineNumber()) +
-                 ", which a sitemap does not");
+            fail(messages::sitemapDoctype(address, xml.lineNumber()));
             break;
         case QXmlStreamReader::StartElement:
             ++depth;
@@ -57,8 +53,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
                     document.kind = SitemapKind::Index;
                     entryName = QStringLiteral("sitemap");
                 } else {
-                    fail("not a sitemap (its root element is <" + shown(xml.name().toString()) +
-                         ">)");
+                    fail(messages::notASitemap(address, shown(xml.name().toString())));
                 }
             } else if (xml.namespaceUri() != rootNamespace) {
                 // An extension's element: passed over with all it holds.
@@ -72,8 +67,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
                     break;
                 const QUrl location(text, QUrl::TolerantMode);
                 if (!fetch::isWebAddress(location))
-                    fail("<loc> at line " + std::to_string(line) +
-                         " is not an http or https address: " + shown(text));
+                    fail(messages::locNotWebAddress(address, line, shown(text)));
                 document.locations.push_back(location);
             }
             break;
@@ -86,8 +80,7 @@ SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source) {
         }
     }
     if (xml.hasError())
-        fail("not well-formed XML at line " + std::to_string(xml.lineNumber()) + ": " +
-             shown(xml.errorString()));
+        fail(messages::sitemapNotWellFormed(address, xml.lineNumber(), shown(xml.errorString())));
     return document;
 }
 

@@ -29,7 +29,4 @@ struct SitemapDocument {
 // ("sitemap http://b.example/s.xml: not well-formed XML at line 3: ...").
 SitemapDocument parseSitemap(const QByteArray& body, const QUrl& source);
 
-// "sitemap <address>: " + what: how every error about one sitemap starts.
-std::string sitemapError(const QUrl& sitemap, const std::string& what);
-
 } // namespace posts

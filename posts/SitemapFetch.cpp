@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "posts/SitemapFetch.h"
 
-#include "posts/SitemapDocument.h"
-#include "texts/ShownText.h"
+#include "texts/PostsMessages.h"
 #include "texts/Version.h"
 
 namespace posts {
@@ -20,10 +19,11 @@ fetch::FetchOptions sitemapFetchOptions(const SitemapOptions& options) {
 }
 
 std::string failedFetchError(const QUrl& sitemap, const fetch::FetchFailure& failure) {
-    const std::string what = lintwick::shownText(failure.what.toStdString());
+    const std::string address = sitemap.toString().toStdString();
+    const std::string why = failure.what.toStdString();
     if (failure.kind == fetch::FetchFailure::Kind::Unreachable)
-        return sitemapError(sitemap, "could not be read: " + what);
-    return sitemapError(sitemap, what);
+        return lintwick::posts_messages::sitemapUnreachable(address, why);
+    return lintwick::posts_messages::sitemapNotFetched(address, why);
 }
 
 } // namespace posts

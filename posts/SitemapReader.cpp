@@ -7,6 +7,7 @@
 #include "posts/WordPressSitemaps.h"
 
 #include "fetch/WebFetch.h"
+#include "texts/PostsMessages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -70,9 +71,8 @@ void SitemapReader::take(const SitemapDocument& document, const Pending& from) {
             if (knownAddresses_.contains(key(page)))
                 continue;
             if (static_cast<int>(addresses_.size()) >= options_.maxAddresses)
-                throw PostsError(sitemapError(from.url, "more than " +
-                                                            std::to_string(options_.maxAddresses) +
-                                                            " addresses in all"));
+                throw PostsError(lintwick::posts_messages::tooManySitemapAddresses(
+                    from.url.toString().toStdString(), options_.maxAddresses));
             knownAddresses_.insert(key(page));
             addresses_.push_back(page);
         }
@@ -80,18 +80,16 @@ void SitemapReader::take(const SitemapDocument& document, const Pending& from) {
     }
 
     if (from.depth >= options_.maxIndexDepth)
-        throw PostsError(sitemapError(from.url, "sitemap indexes nested more than " +
-                                                    std::to_string(options_.maxIndexDepth) +
-                                                    " deep"));
+        throw PostsError(lintwick::posts_messages::indexesTooDeep(from.url.toString().toStdString(),
+                                                                  options_.maxIndexDepth));
     // Depth first: the sitemaps this index lists come next, in its order.
     std::vector<Pending> listed;
     for (const QUrl& sitemap : document.locations) {
         if (isWordPressSitemapWithoutPosts(sitemap) || knownSitemaps_.contains(key(sitemap)))
             continue;
         if (knownSitemaps_.size() >= options_.maxSitemaps)
-            throw PostsError(sitemapError(from.url, "more than " +
-                                                        std::to_string(options_.maxSitemaps) +
-                                                        " sitemaps in all"));
+            throw PostsError(lintwick::posts_messages::tooManySitemaps(
+                from.url.toString().toStdString(), options_.maxSitemaps));
         knownSitemaps_.insert(key(sitemap));
         listed.push_back(Pending{sitemap, from.depth + 1});
     }

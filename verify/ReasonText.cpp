@@ -2,7 +2,7 @@
 #include "verify/ReasonText.h"
 
 #include "texts/ShownText.h"
-#include "texts/TimeSpan.h"
+#include "texts/SourceMessages.h"
 
 namespace verify {
 
@@ -11,11 +11,11 @@ QString oneLine(const QString& text) {
 }
 
 QString timeoutReason(std::chrono::milliseconds bound) {
-    return QString::fromStdString("did not answer within " + lintwick::timeSpan(bound));
+    return QString::fromStdString(lintwick::source_messages::noAnswerWithin(bound));
 }
 
 QString notCheckedReason(std::chrono::milliseconds bound) {
-    return QString::fromStdString("not checked within " + lintwick::timeSpan(bound));
+    return QString::fromStdString(lintwick::source_messages::notCheckedWithin(bound));
 }
 
 } // namespace verify

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reason lines of verification: what a server said, made safe to print as one line by
-// the messages' one rule (texts/ShownText.h), and the bounds worded as every message words
-// them (texts/TimeSpan.h).
+// The reason lines of verification as Qt strings: what a server said, made safe to print as
+// one line by the messages' one rule (texts/ShownText.h), and the bounds' reasons as
+// texts/SourceMessages.h words them.
 //
 //   verify::oneLine("text/\x1b[2Jx\r\ny")               // "text/\\x1b[2Jx\\x0d\\x0ay"
 //   verify::timeoutReason(std::chrono::seconds(15))     // "did not answer within 15 seconds"

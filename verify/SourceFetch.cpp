@@ -3,6 +3,7 @@
 
 #include "verify/ReasonText.h"
 
+#include "texts/SourceMessages.h"
 #include "texts/Version.h"
 
 namespace verify {
@@ -23,8 +24,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     switch (failure.kind) {
     case Kind::NotWebAddress:
     case Kind::Unreachable:
-        return {Finding::Unreachable,
-                oneLine(QStringLiteral("could not be reached: ") + failure.what)};
+        return {Finding::Unreachable, QString::fromStdString(lintwick::source_messages::unreachable(
+                                          failure.what.toStdString()))};
     case Kind::TimedOut:
         return {Finding::TimedOut, timeoutReason(options.sourceTimeout)};
     case Kind::HttpStatus:
@@ -32,8 +33,8 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     case Kind::BadRedirect:
         return {Finding::BadRedirect, oneLine(failure.what)};
     case Kind::WrongType:
-        return {Finding::NotHtml,
-                oneLine(QStringLiteral("not an HTML page (its type is %1)").arg(failure.what))};
+        return {Finding::NotHtml, QString::fromStdString(lintwick::source_messages::notHtml(
+                                      failure.what.toStdString()))};
     case Kind::TooLarge: // not with Oversize::Truncate
         break;
     }

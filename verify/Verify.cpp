@@ -8,6 +8,7 @@
 
 #include "fetch/WebAddress.h"
 #include "fetch/WebFetch.h"
+#include "texts/SourceMessages.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -29,17 +30,15 @@ SourceVerdict judge(const fetch::Response& page, const QList<QUrl>& post, qint64
     const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
     if (!links)
         return {Finding::Unreadable,
-                QStringLiteral("could not be read: its elements nest too deeply")};
+                QString::fromStdString(lintwick::source_messages::nestsTooDeeply())};
     for (const QUrl& link : *links)
         for (const QUrl& address : post)
             if (linksToPost(link, address))
                 return {Finding::LinksBack, {}};
     if (page.truncated)
-        return {Finding::NoLink, QStringLiteral("no link to the post in its first %1")
-                                     .arg(sizeLimit % (1024 * 1024) == 0
-                                              ? QStringLiteral("%1 MB").arg(sizeLimit >> 20)
-                                              : QStringLiteral("%1 bytes").arg(sizeLimit))};
-    return {Finding::NoLink, QStringLiteral("no link to the post")};
+        return {Finding::NoLink,
+                QString::fromStdString(lintwick::source_messages::noLinkToPostInFirst(sizeLimit))};
+    return {Finding::NoLink, QString::fromStdString(lintwick::source_messages::noLinkToPost())};
 }
 
 class Verifier;
@@ -90,7 +89,8 @@ public:
     }
 
     void cancel() {
-        end({Finding::NotChecked, QStringLiteral("not checked: the check was cancelled")});
+        end({Finding::NotChecked,
+             QString::fromStdString(lintwick::source_messages::checkCancelled())});
     }
 
 private:
@@ -122,11 +122,11 @@ private:
 
     static QString unfetchable(const QUrl& url) {
         if (!url.isValid() || url.isRelative())
-            return QStringLiteral("could not be reached: not a valid address");
+            return QString::fromStdString(lintwick::source_messages::invalidSourceAddress());
         if (url.scheme() != u"http" && url.scheme() != u"https")
-            return QStringLiteral("could not be reached: not an http or https address");
+            return QString::fromStdString(lintwick::source_messages::notWebSourceAddress());
         if (url.host().isEmpty())
-            return QStringLiteral("could not be reached: not a valid address");
+            return QString::fromStdString(lintwick::source_messages::invalidSourceAddress());
         return {};
     }
 

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The messages of reading a run's list of posts: why an address list or a sitemap could not
+// be read, one line each. A sitemap's address, and a fetch's reason, come as they are and
+// are shown through shownAddress() or shownText() here; a part of a sitemap's own text comes
+// already shortened and shown by its reader (the `shown` parameters).
+//
+//   lintwick::posts_messages::lineHoldsNul(3)  // "line 3: holds a NUL character"
+//   lintwick::posts_messages::sitemapGzipped("http://me:pw@b.example/s.xml.gz")
+//   // "sitemap http://b.example/s.xml.gz: compressed with gzip, which is not read: ..."
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lintwick::posts_messages {
+
+// An address list, by the line that stopped it.
+std::string lineTooLong(std::size_t line, std::size_t maxBytes);
+std::string lineHoldsNul(std::size_t line);
+std::string lineNotUtf8(std::size_t line);
+std::string tooManyListedAddresses(std::size_t line, int maxAddresses);
+
+// A sitemap, by its address.
+// why: the fetch's reason.
+std::string sitemapUnreachable(std::string_view sitemap, std::string_view why);
+std::string sitemapNotFetched(std::string_view sitemap, std::string_view why);
+std::string sitemapGzipped(std::string_view sitemap);
+std::string sitemapDoctype(std::string_view sitemap, long long line);
+std::string notASitemap(std::string_view sitemap, std::string_view shownRoot);
+std::string locNotWebAddress(std::string_view sitemap, long long line, std::string_view shownLoc);
+std::string sitemapNotWellFormed(std::string_view sitemap, long long line,
+                                 std::string_view shownReason);
+std::string tooManySitemapAddresses(std::string_view sitemap, int maxAddresses);
+std::string indexesTooDeep(std::string_view sitemap, int maxDepth);
+std::string tooManySitemaps(std::string_view sitemap, int maxSitemaps);
+
+} // namespace lintwick::posts_messages
