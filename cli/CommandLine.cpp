@@ -52,7 +52,7 @@ Entries parseEntries(std::string_view value) {
 Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     Command command;
     std::optional<Action> mode; // DumpMarkup or Markup once asked for
-    std::optional<std::string> address;
+    std::vector<std::string> addresses;
     std::optional<std::string> markupFile;
     std::vector<std::string_view> given; // the options that may be given once
 
@@ -63,12 +63,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             throw UsageError(std::string(option) + " was given twice");
         mode = wanted;
     };
-    auto setAddress = [&](std::string_view value) {
-        if (address)
-            throw UsageError("one address only: " + quotedAddress(*address) + " and " +
-                             quotedAddress(value) + " were given");
-        address = std::string(value);
-    };
+    auto addAddress = [&](std::string_view value) { addresses.emplace_back(value); };
 
     auto wasGiven = [&](std::string_view option) {
         return std::find(given.begin(), given.end(), option) != given.end();
@@ -83,7 +78,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            setAddress(argument);
+            addAddress(argument);
             continue;
         }
         if (argument == "--") {
@@ -147,9 +142,24 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (name == "--verify-timeout") {
             once("--verify-timeout");
             command.verifyTimeoutSeconds = parseSeconds(name, value());
+        } else if (name == "--urls") {
+            once("--urls");
+            command.urlsFile = std::string(value());
+            if (command.urlsFile.empty())
+                throw UsageError("--urls needs a file name, or - for standard input");
+        } else if (name == "--sitemap") {
+            once("--sitemap");
+            command.sitemap = std::string(value());
+            if (command.sitemap.empty())
+                throw UsageError("--sitemap needs the address of a sitemap");
+        } else if (name == "--json") {
+            noValue();
+            once("--json");
+            command.json = true;
         } else if (name == "--dump-markup") {
             setMode(Action::DumpMarkup, name);
-            setAddress(value());
+            // First, whatever came before it: the one address --dump-markup loads.
+            addresses.emplace(addresses.begin(), value());
         } else if (name == "--markup") {
             setMode(Action::Markup, name);
             markupFile = std::string(value());
@@ -182,18 +192,30 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
                                                    "the sources");
 
+    if (command.listsPosts() && mode)
+        throw UsageError(std::string(command.urlsFile.empty() ? "--sitemap" : "--urls") +
+                         " cannot be used with " +
+                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
+                         ", which take one page");
+    if (command.json && mode)
+        throw UsageError(std::string("--json cannot be used with ") +
+                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
+                         ", which write no post's lines");
     if (mode == Action::Markup) {
-        if (address)
+        if (!addresses.empty())
             throw UsageError("--markup reads a file, not an address: " +
-                             quotedAddress(*address) + " is one too many");
+                             quotedAddress(addresses.front()) + " is one too many");
         command.action = Action::Markup;
         command.markupFile = *markupFile;
         return command;
     }
-    if (!address)
+    if (addresses.empty() && !command.listsPosts())
         throw UsageError("no address given");
+    if (mode == Action::DumpMarkup && addresses.size() > 1)
+        throw UsageError("--dump-markup takes one address only: " + quotedAddress(addresses[0]) +
+                         " and " + quotedAddress(addresses[1]) + " were given");
     command.action = mode.value_or(Action::Gather);
-    command.address = *address;
+    command.addresses = std::move(addresses);
     return command;
 }
 

@@ -4,6 +4,7 @@
 //
 //   cli::Command command = cli::parseCommandLine({"--timeout", "30", "http://host/post/"});
 //   // command.action == cli::Action::Gather, command.timeoutSeconds == 30
+//   cli::parseCommandLine({"--json", "http://host/a/", "http://host/b/"}).addresses.size() // 2
 //
 // The forms and options are those of --help (Usage.cpp). Beyond them: --timeout is accepted
 // and unused with --markup, "--entries classic" is accepted everywhere, an option's value
@@ -31,8 +32,13 @@ struct Command {
     static constexpr int kMaxTimeoutSeconds = 2'147'483;
 
     Action action = Action::Help;
-    // The page to load (Gather, DumpMarkup): handed to page capture unchanged.
-    std::string address = {};
+    // The pages to load, in the order given, each handed to page capture unchanged: one or
+    // more for Gather, one for DumpMarkup.
+    std::vector<std::string> addresses = {};
+    // (Gather) More posts, after the addresses: the address list of --urls (a file, "-" for
+    // standard input), then the pages of the sitemap of --sitemap.
+    std::string urlsFile = {};
+    std::string sitemap = {};
     // The markup file (Markup); "-" is standard input.
     std::string markupFile = {};
     int timeoutSeconds = kDefaultTimeoutSeconds;
@@ -55,6 +61,11 @@ struct Command {
     int verifyTimeoutSeconds = kDefaultVerifyTimeoutSeconds;
     // One line on standard error: which step read the entries, and how many.
     bool verbose = false;
+    // (Gather) JSON Lines on standard output, one object a post.
+    bool json = false;
+
+    // More than the addresses given: a list or a sitemap.
+    bool listsPosts() const { return !urlsFile.empty() || !sitemap.empty(); }
 
     bool operator==(const Command&) const = default;
 };

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module (EngineModule.h): the gather of a post (gather/GatherPost.h) in an
 // application object of its own on Qt's offscreen platform, or for --dump-markup the page's
-// classic markup. Glue only: the command into a gather::Request, the gather::Result into a
-// CapturedPage, and the progress of verifying on a terminal.
+// classic markup; a batch's posts one after another through the same engine. Glue only:
+// the command into a gather::Request for each address, the gather::Result into a
+// CapturedPage for the program's sink, and the progress on a terminal.
 #include "cli/EngineModule.h"
+#include "cli/PostList.h"
 #include "cli/RunReport.h"
 
 #include "capture/PageCapture.h"
@@ -25,7 +27,9 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The command line states its defaults for --help and the parser, which need no Qt; they
 // are the bounds the page capture and the verification have of their own.
@@ -50,30 +54,15 @@ private:
     QByteArray markup_;
 };
 
-// The progress of verifying, on one line of a terminal ("lintwick-gather: verified 3 of 12
-// sources"), each new text written over the last one and cleared at the end.
-class ProgressLine final : public gather::VerifyProgress {
+// A line of a terminal that shows how the run is going, each new text written over the
+// last one, and cleared when done.
+class ProgressLine {
 public:
     explicit ProgressLine(int fd) : fd_(fd) {}
-    ~ProgressLine() override { end(); }
+    ~ProgressLine() { clear(); }
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void begin() override {
-        show(std::string(lintwick::kGatherProgramName) + ": verifying the sources");
-    }
-    void advance(int done, int total) override {
-        show(std::string(lintwick::kGatherProgramName) + ": verified " + std::to_string(done) +
-             " of " + std::to_string(total) + (total == 1 ? " source" : " sources"));
-    }
-    void end() override {
-        if (fd_ < 0 || shown_ == 0)
-            return;
-        write("\r" + std::string(shown_, ' ') + "\r");
-        shown_ = 0;
-    }
-
-private:
     void show(const std::string& text) {
         if (fd_ < 0)
             return;
@@ -84,6 +73,14 @@ private:
         shown_ = std::max(shown_, text.size());
         write(line);
     }
+    void clear() {
+        if (fd_ < 0 || shown_ == 0)
+            return;
+        write("\r" + std::string(shown_, ' ') + "\r");
+        shown_ = 0;
+    }
+
+private:
     void write(const std::string& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -100,6 +97,54 @@ private:
     std::size_t shown_ = 0;
 };
 
+// What the progress line says: the posts done of a batch ("lintwick-gather: 3 of 12 posts
+// done"), and while a post's sources are checked, how far that is ("lintwick-gather:
+// verified 2 of 5 sources", after the posts done in a batch). A single post without
+// --verify shows nothing.
+class RunProgress final : public gather::VerifyProgress {
+public:
+    RunProgress(int fd, std::size_t posts) : line_(fd), posts_(posts) {}
+
+    // done posts are written; the next one is under way.
+    void postsDone(std::size_t done) {
+        done_ = done;
+        verifying_.clear();
+        update();
+    }
+    // Before a post's own lines go to standard error.
+    void clear() { line_.clear(); }
+
+    void begin() override {
+        verifying_ = "verifying the sources";
+        update();
+    }
+    void advance(int done, int total) override {
+        verifying_ = "verified " + std::to_string(done) + " of " + std::to_string(total) +
+                     (total == 1 ? " source" : " sources");
+        update();
+    }
+    void end() override {
+        verifying_.clear();
+        line_.clear();
+    }
+
+private:
+    void update() {
+        std::string text;
+        if (posts_ > 1)
+            text = std::to_string(done_) + " of " + std::to_string(posts_) + " posts done";
+        if (!verifying_.empty())
+            text += (text.empty() ? "" : ", ") + verifying_;
+        if (!text.empty())
+            line_.show(std::string(lintwick::kGatherProgramName) + ": " + text);
+    }
+
+    ProgressLine line_;
+    std::size_t posts_;
+    std::size_t done_ = 0;
+    std::string verifying_;
+};
+
 cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
     switch (gathered) {
     case gather::Gathered::NoDocument:
@@ -112,10 +157,9 @@ cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
     return dumpMarkup ? cli::CapturedPage::Kind::Markup : cli::CapturedPage::Kind::Lines;
 }
 
-// What the request asks for, into page. Throws what the gather throws.
+// What the request asks for of one address. Throws what the gather throws.
 void gatherInto(capture::PageCapture& pageCapture, const QString& address,
-                const cli::PageRequest& request, cli::CapturedPage& page) {
-    const cli::Command& command = request.command;
+                const cli::Command& command, RunProgress& progress, cli::CapturedPage& page) {
     if (command.action == cli::Action::DumpMarkup) {
         KeptMarkup markup;
         page.kind = kindOf(gather::gatherPage(pageCapture, address, markup), true);
@@ -123,7 +167,6 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
             page.text = markup.text();
         return;
     }
-    ProgressLine progress(request.progressFd);
     gather::Request post{address, command.entries, command.pingbacks};
     post.verify.enabled = command.verify;
     post.verify.jobs = command.jobs;
@@ -142,7 +185,23 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
         page.dropped.push_back({dropped.source, dropped.reason});
 }
 
-void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
+cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string& address,
+                            const cli::Command& command, RunProgress& progress) {
+    cli::CapturedPage page;
+    try {
+        gatherInto(pageCapture, QString::fromLocal8Bit(address), command, progress, page);
+    } catch (const gather::GatherFailed&) {
+        page.kind = cli::CapturedPage::Kind::GatherFailed;
+    } catch (const std::exception& error) {
+        page.kind = cli::CapturedPage::Kind::LoadFailed; // the load half's own message
+        page.message = error.what();
+    }
+    return page;
+}
+
+// Every post of the request through one engine, one after another; next counts the pages
+// handed over, of total.
+void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_t& total) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -163,37 +222,88 @@ void capturePage(const cli::PageRequest& request, cli::CapturedPage& page) {
     int argc = 1;
     QApplication application(argc, argv);
 
-    QWebEngineView view;
-    capture::PageCapture pageCapture(&view);
-    pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
-    const QString address = QString::fromLocal8Bit(request.command.address);
-    stopSignals.stopCapture(&pageCapture);
+    // One page for all the posts, but a fresh one after a post that failed: in a profile
+    // and so a page process of its own, since the failed page's process may still be busy
+    // (a script that never ends would hold up every later post of the same site).
+    std::unique_ptr<QWebEngineView> view;
+    std::unique_ptr<capture::PageCapture> pageCapture;
+    auto freshCapture = [&] {
+        pageCapture.reset();
+        view = std::make_unique<QWebEngineView>();
+        pageCapture = std::make_unique<capture::PageCapture>(view.get());
+        // The bound is each page's own: every load() starts it afresh.
+        pageCapture->setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
+        stopSignals.stopCapture(pageCapture.get());
+    };
+    freshCapture();
 
-    try {
-        gatherInto(pageCapture, address, request, page);
-    } catch (const gather::GatherFailed&) {
-        page.kind = cli::CapturedPage::Kind::GatherFailed;
-    } catch (const std::exception& error) {
-        page.kind = cli::CapturedPage::Kind::LoadFailed; // the load half's own message
-        page.message = error.what();
+    std::vector<std::string> addresses = request.command.addresses;
+    if (request.command.listsPosts()) {
+        std::string listError;
+        {
+            // Fetching a sitemap index and its sitemaps may take a while.
+            ProgressLine reading(request.progressFd);
+            if (!request.command.sitemap.empty())
+                reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
+            try {
+                addresses = cli::postAddresses(request.command);
+            } catch (const cli::PostListError& error) {
+                listError = error.what();
+            }
+        }
+        if (process::StopSignals::caught() != 0)
+            return;
+        if (!listError.empty()) {
+            request.sink->fail(listError);
+            return;
+        }
+        request.sink->posts(addresses);
+    }
+    total = addresses.size();
+    RunProgress progress(request.progressFd, addresses.size());
+    progress.postsDone(0);
+    while (next < addresses.size()) {
+        const cli::CapturedPage page =
+            gatherOne(*pageCapture, addresses[next], request.command, progress);
+        // A signal ends the whole run as it ends a single page: nothing more is written.
+        if (process::StopSignals::caught() != 0)
+            return;
+        progress.clear();
+        if (!request.sink->take(next++, page))
+            return;
+        if (next == addresses.size())
+            break;
+        if (page.kind != cli::CapturedPage::Kind::Lines &&
+            page.kind != cli::CapturedPage::Kind::Markup)
+            freshCapture();
+        progress.postsDone(next);
     }
 }
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT void lintwick_gather_capture_page(const cli::PageRequest& request,
-                                                           cli::CapturedPage& page) noexcept {
+extern "C" Q_DECL_EXPORT void
+lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
+    std::size_t next = 0;
+    std::size_t total = request.command.addresses.size();
+    cli::CapturedPage failed;
+    failed.kind = cli::CapturedPage::Kind::LoadFailed;
     try {
-        capturePage(request, page);
+        capturePages(request, next, total);
+        return;
     } catch (const std::exception& error) {
-        // Raised before the load half could start (the engine could not be set up).
-        page.kind = cli::CapturedPage::Kind::LoadFailed;
-        page.message = error.what();
+        // Raised outside a page's gather: the engine could not be set up, or went wrong.
+        failed.message = error.what();
     } catch (...) {
-        page.kind = cli::CapturedPage::Kind::LoadFailed;
-        page.message = "the page engine failed";
+        failed.message = "the page engine failed";
     }
+    // The run ends with the page under way, as a failure; or, before any, as the run's.
+    if (next < total)
+        request.sink->take(next, failed);
+    else
+        request.sink->fail(failed.message);
 }
 
 // The entry point has the type the program looks up.
-[[maybe_unused]] constexpr cli::CapturePageFunction kEntryPointType = &lintwick_gather_capture_page;
+[[maybe_unused]] constexpr cli::CapturePagesFunction kEntryPointType =
+    &lintwick_gather_capture_pages;

@@ -2,30 +2,54 @@
 // The page engine module's interface: what lintwick-gather asks of it and its one entry
 // point. The module (EngineModule.cpp, lintwick-gather-engine.so) holds everything that
 // needs Qt WebEngine and is opened (PageEngine.h) only for the commands that load a page.
+// It loads the command's pages one after another in one engine, and hands each page's
+// result to the program's PageSink as soon as it is known, before the next page loads
+// and before the engine's teardown.
 //
-//   cli::PageRequest request{command, argv[0]};
-//   cli::CapturedPage page;
-//   capture(request, page);   // capture: the CapturePageFunction looked up by its symbol
+//   class Writer : public cli::PageSink { bool take(std::size_t i, const CapturedPage& p) ... };
+//   Writer writer;
+//   cli::PageRequest request{command, argv[0], -1, &writer};
+//   capture(request);   // capture: the CapturePagesFunction looked up by its symbol
 #pragma once
 
 #include "cli/CapturedPage.h"
 #include "cli/CommandLine.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace cli {
+
+// Receives the posts of the run, then the result of each page, in their order.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // The run's posts: the command's addresses, then those its --urls list and its
+    // sitemap give; called once, before the first take(), when the command lists posts.
+    virtual void posts(std::vector<std::string> addresses) = 0;
+    // The posts could not be listed (one line: why); no page is loaded.
+    virtual void fail(const std::string& message) = 0;
+    // The result for the post at index. False stops the run: no later page loads
+    // (standard output cannot be written, say).
+    virtual bool take(std::size_t index, const CapturedPage& page) = 0;
+};
 
 struct PageRequest {
     // A Gather or DumpMarkup command, with its options as the command line gave them.
     Command command;
     // argv[0], handed to the application object.
     std::string programPath;
-    // Where the progress of verifying goes (a terminal), or -1 for none.
+    // Where progress goes (a terminal), or -1 for none: the posts gathered of a batch, and
+    // the sources verified.
     int progressFd = -1;
+    PageSink* sink = nullptr;
 };
 
-// The module's one entry point, looked up by kCapturePageSymbol. Never throws.
-using CapturePageFunction = void (*)(const PageRequest& request, CapturedPage& page);
-inline constexpr const char* kCapturePageSymbol = "lintwick_gather_capture_page";
+// The module's one entry point, looked up by kCapturePagesSymbol. Never throws. When the
+// engine cannot be set up, the first post is handed over as LoadFailed with the reason
+// (or, when the posts are not known yet, the run fails with it), and no other.
+using CapturePagesFunction = void (*)(const PageRequest& request);
+inline constexpr const char* kCapturePagesSymbol = "lintwick_gather_capture_pages";
 
 } // namespace cli

@@ -29,16 +29,16 @@ std::vector<std::filesystem::path> moduleCandidates() {
             (folder / LINTWICK_ENGINE_MODULE_FROM_BINDIR).lexically_normal()};
 }
 
-CapturedPage failed(std::string message) {
+void failed(const PageRequest& request, std::string message) {
     CapturedPage page;
     page.kind = CapturedPage::Kind::LoadFailed;
     page.message = std::move(message);
-    return page;
+    request.sink->take(0, page);
 }
 
 } // namespace
 
-CapturedPage capturePage(const PageRequest& request) {
+void capturePages(const PageRequest& request) {
     void* module = nullptr;
     std::string loaderMessage = "cannot find the page engine module " LINTWICK_ENGINE_MODULE_NAME;
     for (const std::filesystem::path& candidate : moduleCandidates()) {
@@ -52,14 +52,12 @@ CapturedPage capturePage(const PageRequest& request) {
         loaderMessage = "cannot load the page engine: " + lintwick::shownText(dlerror());
     }
     if (!module)
-        return failed(loaderMessage);
+        return failed(request, loaderMessage);
 
-    auto capture = reinterpret_cast<CapturePageFunction>(dlsym(module, kCapturePageSymbol));
+    auto capture = reinterpret_cast<CapturePagesFunction>(dlsym(module, kCapturePagesSymbol));
     if (!capture)
-        return failed("cannot load the page engine: " + lintwick::shownText(dlerror()));
-    CapturedPage page;
-    capture(request, page);
-    return page;
+        return failed(request, "cannot load the page engine: " + lintwick::shownText(dlerror()));
+    capture(request);
 }
 
 } // namespace cli

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loads the page engine module and captures one page with it.
+// Loads the page engine module and captures the command's pages with it, each result
+// handed to the request's sink.
 //
-//   cli::CapturedPage page = cli::capturePage({command, argv[0]});
+//   cli::capturePages({command, argv[0], -1, &sink});
 //
 // The module lintwick-gather-engine.so is looked for beside the program (the build
 // tree), then in the installed program's library folder.
@@ -11,7 +12,8 @@
 
 namespace cli {
 
-// When the module cannot be loaded, the result is LoadFailed with the loader's message.
-CapturedPage capturePage(const PageRequest& request);
+// When the module cannot be loaded, the first page's result is LoadFailed with the loader's
+// message, and no other page is handed over.
+void capturePages(const PageRequest& request);
 
 } // namespace cli

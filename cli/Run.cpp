@@ -5,34 +5,57 @@
 #include "cli/EngineModule.h"
 #include "cli/MarkupInput.h"
 #include "cli/PageEngine.h"
+#include "cli/PostOutput.h"
 #include "cli/Usage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <exception>
+#include <utility>
 
 namespace cli {
 namespace {
 
-// Progress of --verify goes to standard error only when that is a terminal. The module gets
-// its own descriptor for it, taken before the engine starts, so that what the engine does
-// with standard error cannot hide it (and the engine's processes do not inherit it).
-class ProgressDescriptor {
+// Standard output and standard error as the program's own while the engine runs: both
+// kept on descriptors of their own (closed on exec: the engine's processes do not inherit
+// them), and descriptor 1 on /dev/null, so that the engine's helper processes, which
+// inherit 0, 1 and 2, do not hold the program's standard output open: a reader of a pipe
+// sees its end once the last post is written, not when the last engine process is gone.
+// (Standard error the engine gets on /dev/null anyway: process/EngineOutput.h.)
+// SIGPIPE is ignored meanwhile: a reader that went away ends the run as a failed write,
+// and the engine is shut down as usual.
+class KeptStandardStreams {
 public:
-    explicit ProgressDescriptor(bool wanted)
-        : fd_(wanted && ::isatty(STDERR_FILENO) ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1) {
+    KeptStandardStreams()
+        : out_(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3)),
+          err_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+        if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+            if (out_ >= 0)
+                ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &formerPipe_);
     }
-    ~ProgressDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+    ~KeptStandardStreams() {
+        ::sigaction(SIGPIPE, &formerPipe_, nullptr);
+        if (err_ >= 0)
+            ::close(err_);
     }
-    ProgressDescriptor(const ProgressDescriptor&) = delete;
-    ProgressDescriptor& operator=(const ProgressDescriptor&) = delete;
-    int get() const { return fd_; }
+    KeptStandardStreams(const KeptStandardStreams&) = delete;
+    KeptStandardStreams& operator=(const KeptStandardStreams&) = delete;
+
+    // Standard output, for the caller to close (-1 when it could not be kept).
+    int takeOutput() { return std::exchange(out_, -1); }
+    int error() const { return err_ >= 0 ? err_ : STDERR_FILENO; }
 
 private:
-    int fd_;
+    int out_;
+    int err_;
+    struct sigaction formerPipe_ = {};
 };
 
 } // namespace
@@ -63,10 +86,14 @@ RunReport run(std::string_view programPath, const std::vector<std::string_view>&
         break;
     }
 
-    const ProgressDescriptor progress(command.verify);
-    const PageRequest request{command, std::string(programPath), progress.get()};
-    const CapturedPage page = capturePage(request);
-    return fromCapturedPage(page, command.address, command.verbose);
+    KeptStandardStreams streams;
+    PostOutput output(command, streams.takeOutput(), streams.error());
+    // Progress of a batch and of --verify goes to standard error only when that is a
+    // terminal; the module gets the kept descriptor, which the engine cannot silence.
+    const bool progress = command.verify || command.addresses.size() > 1 || command.listsPosts();
+    const int progressFd = progress && ::isatty(streams.error()) ? streams.error() : -1;
+    capturePages({command, std::string(programPath), progressFd, &output});
+    return {output.exitCode(), {}, {}};
 }
 
 } // namespace cli

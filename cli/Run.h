@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One run of lintwick-gather: the command line read, the asked-for work done, and what
-// to write and which exit code to give, without writing it.
+// to write and which exit code to give. The posts of a gather are written as each one is
+// gathered (PostOutput.h); their report holds the exit code alone.
 #pragma once
 
 #include "cli/RunReport.h"

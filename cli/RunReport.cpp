@@ -39,12 +39,16 @@ std::string droppedLine(std::string_view source, std::string_view reason) {
            std::string(reason) + "\n";
 }
 
-std::string errorLine(std::string_view message) {
+std::string errorText(std::string_view message) {
     std::string text = lintwick::errorBoxText(message);
     // A message of several lines still takes one line of standard error.
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return std::string(lintwick::kGatherProgramName) + ": " + text + "\n";
+    return text;
+}
+
+std::string errorLine(std::string_view message) {
+    return std::string(lintwick::kGatherProgramName) + ": " + errorText(message) + "\n";
 }
 
 RunReport gatherFromMarkup(std::string_view markup) {
@@ -58,34 +62,46 @@ RunReport gatherFromMarkup(std::string_view markup) {
     }
 }
 
-std::string readingLine(gather::ReadingStep step, int entries) {
+std::string readingLine(gather::ReadingStep step, int entries, std::string_view post) {
     return std::string(lintwick::kGatherProgramName) + ": " +
+           (post.empty() ? std::string() : lintwick::shownAddress(post) + ": ") +
            std::string(gather::stepDescription(step)) + ": " + std::to_string(entries) +
            (entries == 1 ? " entry\n" : " entries\n");
 }
 
-RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose) {
+std::string failureMessage(const CapturedPage& page, std::string_view address) {
+    switch (page.kind) {
+    case CapturedPage::Kind::Lines:
+    case CapturedPage::Kind::Markup:
+        return {};
+    case CapturedPage::Kind::NoDocument:
+        return lintwick::noDocumentMessage(address);
+    case CapturedPage::Kind::Cancelled:
+        return lintwick::cancelledLoadMessage(address);
+    case CapturedPage::Kind::LoadFailed:
+        return page.message;
+    case CapturedPage::Kind::GatherFailed:
+        break;
+    }
+    return lintwick::kGatherFailedMessage;
+}
+
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose,
+                           bool inBatch) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines: {
         RunReport report{kExitSuccess, page.text, {}};
         if (verbose)
-            report.notes += readingLine(page.step, page.entries);
+            report.notes += readingLine(page.step, page.entries, inBatch ? address : "");
         for (const CapturedPage::Dropped& dropped : page.dropped)
             report.notes += droppedLine(dropped.source, dropped.reason);
         return report;
     }
     case CapturedPage::Kind::Markup:
         return {kExitSuccess, page.text, {}};
-    case CapturedPage::Kind::NoDocument:
-        return failure(lintwick::noDocumentMessage(address));
-    case CapturedPage::Kind::Cancelled:
-        return failure(lintwick::cancelledLoadMessage(address));
-    case CapturedPage::Kind::LoadFailed:
-        return failure(page.message);
-    case CapturedPage::Kind::GatherFailed:
-        break;
+    default:
+        return failure(failureMessage(page, address));
     }
-    return failure(lintwick::kGatherFailedMessage);
 }
 
 } // namespace cli

@@ -48,6 +48,9 @@ std::string linesOfTargets(const std::vector<std::string>& targets);
 // safe to print).
 std::string droppedLine(std::string_view source, std::string_view reason);
 
+// The message as the window's error box shows it, on one line (errorLine() without the
+// program's name and the line end; the "error" of --json).
+std::string errorText(std::string_view message);
 // The stderr line for a message shown by the window's error box.
 std::string errorLine(std::string_view message);
 
@@ -55,15 +58,22 @@ std::string errorLine(std::string_view message);
 // rules) and the builder on it; a failure gives the gather command's fixed message.
 RunReport gatherFromMarkup(std::string_view markup);
 
-// The stderr line of --verbose: which step read the entries, and how many.
+// The stderr line of --verbose: which step read the entries, and how many; of a post in a
+// batch, after the post's address (as a message shows one).
 //
 //   cli::readingLine(gather::ReadingStep::Words, 14)
 //   // "lintwick-gather: step 3, comment items that announce a trackback: 14 entries\n"
-std::string readingLine(gather::ReadingStep step, int entries);
+//   cli::readingLine(gather::ReadingStep::Marks, 1, "http://b/p/")
+//   // "lintwick-gather: http://b/p/: step 1, WordPress's comment-type marks: 1 entry\n"
+std::string readingLine(gather::ReadingStep step, int entries, std::string_view post = {});
+
+// Why the page gave no result, as errorText() takes it; empty for Lines and Markup.
+std::string failureMessage(const CapturedPage& page, std::string_view address);
 
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
-// readingLine() of a gather to the notes, before the entries dropped.
+// readingLine() of a gather to the notes, before the entries dropped, naming the post
+// when inBatch.
 RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
-                           bool verbose = false);
+                           bool verbose = false, bool inBatch = false);
 
 } // namespace cli

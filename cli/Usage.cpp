@@ -7,23 +7,42 @@ namespace cli {
 
 std::string helpText() {
     return R"(Usage: lintwick-gather [-v] [--timeout SECONDS] [--entries auto|wordpress]
-                       [--pingbacks] URL
-       lintwick-gather [-v] [--timeout SECONDS] --entries classic URL
+                       [--pingbacks] [--json] POSTS
+       lintwick-gather [-v] [--timeout SECONDS] --entries classic
+                       [--json] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
                        [--source-timeout SECONDS] [--verify-timeout SECONDS]
-                       [--pingbacks] [--entries auto|classic|wordpress] URL
+                       [--pingbacks] [--entries auto|classic|wordpress]
+                       [--json] POSTS
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
 trackback addresses to standard output, packed into lines of at most 254 bytes,
-the newest line first.
+the newest line first. POSTS are one or more of URL, --urls FILE and
+--sitemap URL, gathered in that order.
 
   URL                   load the page and write the trackback address lines
+  URL URL...            the same for each post, one after another in one
+                        engine, each written as gathered: a line
+                        "==> URL <==", the post's lines, a blank line before
+                        the next; a post that fails has only its line on
+                        standard error, and the run goes on
+  --urls FILE           also the posts listed in FILE, one address a line
+                        (- reads standard input; blank lines and lines
+                        starting with # are skipped)
+  --sitemap URL         also every page of the sitemap or sitemap index at
+                        URL; of WordPress's wp-sitemap.xml, its posts and
+                        pages (not its categories, tags or users)
+  --json                write one JSON object a post, a line each:
+                        {"url":...,"addresses":[...],"lines":[...]}, or
+                        {"url":...,"error":"..."} for a post that failed;
+                        with --verify also "dropped":[{"address":...,
+                        "reason":...}]
   --dump-markup URL     load the page and write its classic markup instead
   --markup FILE         build the lines from classic markup in FILE (- reads
                         standard input) by the classic rule; no page is loaded
   --timeout SECONDS     give up a page that is not complete after SECONDS
-                        (default 60)
+                        (default 60), each page of several on its own
   --entries auto        the default: the first of these that applies to the page
                         1. WordPress's comment-type marks: the comment items
                            marked as trackbacks (the class trackback on the item
@@ -57,6 +76,7 @@ the newest line first.
                         after the verification began (default 60)
   -v, --verbose         with a URL to gather: write one line on standard error,
                         which step read the entries and how many there were
+                        (of several posts, after the post's address)
   -h, --help            show this help and exit
   --version             show the version and exit
 
@@ -64,8 +84,8 @@ The classic rule is no longer the default: it finds nothing on most WordPress
 themes (WordPress itself writes "Pingback:" for trackbacks too) and takes a
 commenter's "Trackback from <a href=...>" for an entry.
 
-Exit status: 0 on success (also when --verify dropped entries), 1 when the page
-or the input failed, 2 for a wrong command line.
+Exit status: 0 on success (also when --verify dropped entries), 1 when a page
+or the input failed (of several posts, any one), 2 for a wrong command line.
 )";
 }
 

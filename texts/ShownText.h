@@ -19,6 +19,10 @@ namespace lintwick {
 // \uhhhh (\Uhhhhhhhh above U+FFFF); and a backslash as \\, so that every escape is ours.
 std::string shownText(std::string_view utf8);
 
+// The address without its user information, otherwise as given (not made safe to print):
+// "http://me:s3cret@host/p" gives "http://host/p".
+std::string withoutUserInformation(std::string_view address);
+
 // An address as a message shows it: without its user information (a password typed into
 // http://user:password@host/ is never repeated), then through shownText().
 std::string shownAddress(std::string_view address);

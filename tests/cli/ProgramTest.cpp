@@ -193,19 +193,22 @@ void ProgramTest::wrongCommandLine_data() {
     QTest::newRow("nothing") << QStringList{} << QByteArray("no address given");
     QTest::newRow("unknown option")
         << QStringList{"--frobnicate", "http://x/"} << QByteArray("unknown option '--frobnicate'");
-    QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"}
-                                   << QByteArray("one address only: 'http://a/' and "
-                                                 "'http://b/' were given");
+    QTest::newRow("dump-markup, two addresses")
+        << QStringList{"--dump-markup", "http://a/", "http://b/"}
+        << QByteArray("--dump-markup takes one address only: 'http://a/' and 'http://b/' were "
+                      "given");
     // What the user typed is shown as all outside text is: escaped.
     QTest::newRow("unknown option that drives a terminal")
         << QStringList{"--\x1b[2J\x1b]0;owned\x07", "http://x/"}
         << QByteArray("unknown option '--\\x1b[2J\\x1b]0;owned\\x07'");
-    QTest::newRow("two addresses, one with a line break")
-        << QStringList{"http://a/\r\nb", "http://b/"}
-        << QByteArray("one address only: 'http://a/\\x0d\\x0ab' and 'http://b/' were given");
-    QTest::newRow("two addresses, one with a password")
-        << QStringList{"http://a/", "http://me:s3cret@b/"}
-        << QByteArray("one address only: 'http://a/' and 'http://b/' were given");
+    QTest::newRow("dump-markup, two addresses, one with a line break")
+        << QStringList{"--dump-markup", "http://a/\r\nb", "http://b/"}
+        << QByteArray("--dump-markup takes one address only: 'http://a/\\x0d\\x0ab' and "
+                      "'http://b/' were given");
+    QTest::newRow("dump-markup, two addresses, one with a password")
+        << QStringList{"--dump-markup", "http://a/", "http://me:s3cret@b/"}
+        << QByteArray("--dump-markup takes one address only: 'http://a/' and 'http://b/' were "
+                      "given");
     QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "http://a/"}
                                  << QByteArray("--timeout needs a whole number of seconds, not "
                                                "'soon'");
@@ -270,10 +273,11 @@ void ProgramTest::helpAndVersion() {
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith("Usage: lintwick-gather [-v] [--timeout SECONDS] "
                                 "[--entries auto|wordpress]\n"));
-    for (const char* option : {"--dump-markup URL", "--markup FILE", "--timeout SECONDS",
-                               "--entries auto", "--entries classic", "--entries wordpress",
-                               "--verify", "--jobs N", "--source-timeout SECONDS",
-                               "--verify-timeout SECONDS", "--verbose", "--help", "--version"})
+    for (const char* option :
+         {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
+          "--entries classic", "--entries wordpress", "--verify", "--jobs N",
+          "--source-timeout SECONDS", "--verify-timeout SECONDS", "--verbose", "--json",
+          "--urls FILE", "--sitemap URL", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(help.err, QByteArray());
 }

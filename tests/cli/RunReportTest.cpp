@@ -55,4 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
              "lintwick-gather: The load of http://h/\\\\x1b was cancelled.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The --verbose line of a post in a batch names the post as every message shows an address.
+TEST(ReadingLine, NamesThePostOfABatch) {
+    EXPECT_EQ(cli::readingLine(gather::ReadingStep::Marks, 1),
+              "lintwick-gather: step 1, WordPress's comment-type marks: 1 entry\n");
+    EXPECT_EQ(cli::readingLine(gather::ReadingStep::Marks, 2, "http://me:pw@h/p/\x1b"),
+              "lintwick-gather: http://h/p/\\x1b: step 1, WordPress's comment-type marks: 2 "
+              "entries\n");
+}
+
 } // namespace

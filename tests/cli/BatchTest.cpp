@@ -1,0 +1,512 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// lintwick-gather with several addresses, on pages served on 127.0.0.1: each post's section
+// is exactly what a run of that post alone writes, --json parses and holds the same lines,
+// a 404, a refused connection, a page that never completes and a busy one in the middle of a
+// batch each get their one stderr line while the others are gathered (exit status 1), progress
+// shows on a terminal, and the output's end reaches a reader before the program ends.
+#include "RunProgram.h"
+
+#include "tests/support/TestHttpServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The program's own lines of standard error (without the line that says the sandbox is
+// off, written when root).
+QByteArrayList programLines(const QByteArray& err) {
+    QByteArrayList lines;
+    for (const QByteArray& line : err.split('\n'))
+        if (line.startsWith("lintwick-gather: "))
+            lines.append(line);
+    return lines;
+}
+
+QByteArray commentPage(const QByteArray& items) {
+    return "<!DOCTYPE html><html lang=\"en-US\"><head><meta charset=\"UTF-8\">"
+           "<title>A post</title></head><body><ol class=\"comment-list\">\n" +
+           items + "</ol></body></html>\n";
+}
+
+QByteArray trackbackItem(int number, const QUrl& link) {
+    return "<li id=\"comment-" + QByteArray::number(number) +
+           "\" class=\"trackback even thread-even depth-1\"><div class=\"comment-body\"><p>"
+           "Trackback from <a href=\"" +
+           link.toEncoded() +
+           "\" class=\"url\" rel=\"ugc external nofollow\">A source</a></p>"
+           "</div></li>\n";
+}
+
+// The state letter of /proc/PID/stat ('T' stopped, 'Z' ended and not reaped), or 0 when
+// there is no such process.
+char processState(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
+// Runs the event loop (the test's server answers meanwhile) until fd is readable or
+// milliseconds pass; true when readable.
+bool waitReadable(int fd, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pollfd poller{fd, POLLIN, 0};
+        if (::poll(&poller, 1, 10) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class BatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sectionsAreTheSingleRuns();
+    void jsonHoldsTheSameLines();
+    void jsonWithVerifyNamesTheDropped();
+    void progressOnATerminal();
+    void outputEndsBeforeTheProgram();
+    void signalEndsTheWholeRun_data();
+    void signalEndsTheWholeRun();
+    void urlsFromAPipeAndAFile();
+    void wordPressSitemap();
+    void listsThatGiveNoPosts_data();
+    void listsThatGiveNoPosts();
+
+private:
+    QStringList batch() const;
+    // Each address run alone: what it wrote, and its one stderr line when it failed.
+    QList<ProgramRun> singleRuns(const QStringList& addresses) const;
+
+    testsupport::TestHttpServer server_;
+};
+
+void BatchTest::initTestCase() {
+    server_.serveFixture("/post/", "wordpress-post.html");
+    server_.serveFixture("/quiet/", "wordpress-post-no-trackbacks.html");
+    server_.serveBytes("/classic/",
+                       "<html><body><ol><li>Trackback from <A href=\"http://c.example/x/\">"
+                       "C</A></li></ol></body></html>");
+    server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
+    server_.serveNeverEnding("/hangs/");
+    server_.serveNeverEnding("/sitemap-hangs.xml");
+    server_.serveBytes("/busy/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
+    server_.serveBytes("/src/links/", "<p><a href=\"" + server_.url("/checked/").toEncoded() +
+                                          "\">the post</a></p>");
+    server_.serveBytes("/src/silent/", "<p>nothing</p>");
+    // WordPress's own index: the posts' and the pages' sitemaps, and one of categories that
+    // a run leaves out; the pages' sitemap is an index itself (nested).
+    const auto loc = [this](const char* path) {
+        return "<loc>" + server_.url(path).toEncoded() + "</loc>";
+    };
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray ns = " xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\"";
+    server_.serveBytes("/wp-sitemap.xml",
+                       xml + "<sitemapindex" + ns + "><sitemap>" +
+                           loc("/wp-sitemap-posts-post-1.xml") + "</sitemap><sitemap>" +
+                           loc("/wp-sitemap-taxonomies-category-1.xml") + "</sitemap><sitemap>" +
+                           loc("/pages-index.xml") + "</sitemap></sitemapindex>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-posts-post-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/post/") + "</url><url>" +
+                           loc("/quiet/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-taxonomies-category-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/missing/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/pages-index.xml",
+                       xml + "<sitemapindex" + ns + "><sitemap>" +
+                           loc("/wp-sitemap-posts-page-1.xml") + "</sitemap></sitemapindex>",
+                       "application/xml");
+    server_.serveBytes("/wp-sitemap-posts-page-1.xml",
+                       xml + "<urlset" + ns + "><url>" + loc("/classic/") + "</url><url>" +
+                           loc("/post/") + "</url></urlset>",
+                       "application/xml");
+    server_.serveBytes("/broken-sitemap.xml", xml + "<urlset" + ns + "><url><loc>",
+                       "application/xml");
+    server_.serveBytes("/empty-sitemap.xml", xml + "<urlset" + ns + "></urlset>",
+                       "application/xml");
+    server_.serveBytes("/checked/", commentPage(trackbackItem(1, server_.url("/src/links/")) +
+                                                trackbackItem(2, server_.url("/src/silent/"))));
+}
+
+// Gathered posts and failures mixed: a 404, a refused connection, a page that never
+// completes and one whose script never ends (bound by --timeout 2, each post's own), between
+// posts that gather, from the same server (the busy page's process must not hold them up).
+QStringList BatchTest::batch() const {
+    return {server_.url("/post/").toString(),    server_.url("/missing/").toString(),
+            server_.url("/quiet/").toString(),   testsupport::refusedUrl("/x/").toString(),
+            server_.url("/hangs/").toString(),   server_.url("/busy/").toString(),
+            server_.url("/classic/").toString(), server_.url("/post/").toString()};
+}
+
+QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
+    QList<ProgramRun> runs;
+    for (const QString& address : addresses) {
+        runs.append(runProgram({"--timeout", "2", address}));
+        if (!runs.last().finished)
+            qFatal("a single run did not end");
+    }
+    return runs;
+}
+
+void BatchTest::sectionsAreTheSingleRuns() {
+    const QStringList addresses = batch();
+    const QList<ProgramRun> singles = singleRuns(addresses);
+    QByteArray expected;
+    QByteArrayList expectedErrors;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        if (singles[i].exitCode == 0) {
+            QVERIFY(!singles[i].out.isEmpty());
+            expected += QByteArray(expected.isEmpty() ? "" : "\n") + "==> " +
+                        addresses[i].toUtf8() + " <==\n" + singles[i].out;
+        } else {
+            QCOMPARE(singles[i].out, QByteArray());
+            QCOMPARE(programLines(singles[i].err).size(), 1);
+            expectedErrors += programLines(singles[i].err);
+        }
+    }
+    QCOMPARE(expectedErrors.size(), 4); // the 404, the refused one, the two held up
+
+    const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + addresses);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, expected);
+    QCOMPARE(programLines(run.err), expectedErrors);
+
+    // Without failures, the exit status is 0; -v names the post of each line in a batch.
+    const ProgramRun good = runProgram({"-v", addresses[0], addresses[2]});
+    QVERIFY(good.finished);
+    QCOMPARE(good.exitCode, 0);
+    QCOMPARE(good.out, "==> " + addresses[0].toUtf8() + " <==\n" + singles[0].out + "\n==> " +
+                           addresses[2].toUtf8() + " <==\n" + singles[2].out);
+    QByteArrayList named;
+    for (const qsizetype i : {0, 2}) {
+        const ProgramRun verbose = runProgram({"-v", addresses[i]});
+        QCOMPARE(verbose.out, singles[i].out); // one address writes no header at all
+        QCOMPARE(programLines(verbose.err).size(), 1);
+        named += programLines(verbose.err)
+                     .first()
+                     .replace("lintwick-gather: ", "lintwick-gather: " + addresses[i].toUtf8() + ": ");
+    }
+    QCOMPARE(programLines(good.err), named);
+}
+
+void BatchTest::jsonHoldsTheSameLines() {
+    const QStringList addresses = batch();
+    const QList<ProgramRun> singles = singleRuns(addresses);
+    const ProgramRun run = runProgram(QStringList{"--json", "--timeout", "2"} + addresses);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.endsWith('\n'));
+    const QByteArrayList objects = run.out.chopped(1).split('\n');
+    QCOMPARE(objects.size(), addresses.size());
+    QByteArrayList errors;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(objects[i], &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, objects[i].constData());
+        const QJsonObject post = document.object();
+        QCOMPARE(post.value("url").toString(), addresses[i]);
+        if (singles[i].exitCode == 0) {
+            QStringList lines;
+            for (const QJsonValue line : post.value("lines").toArray())
+                lines.append(line.toString());
+            QCOMPARE(lines.join('\n') + '\n', QString::fromUtf8(singles[i].out));
+            QStringList words;
+            for (const QJsonValue address : post.value("addresses").toArray())
+                words.append(address.toString());
+            QCOMPARE(words, QString::fromUtf8(singles[i].out)
+                                .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
+            QVERIFY(!post.contains("error"));
+            QVERIFY(!post.contains("dropped"));
+        } else {
+            QCOMPARE(post.keys(), (QStringList{"error", "url"}));
+            const QByteArray line = programLines(singles[i].err).value(0);
+            QCOMPARE("lintwick-gather: " + post.value("error").toString().toUtf8(), line);
+            errors += line;
+        }
+    }
+    // Standard error as without --json.
+    QCOMPARE(programLines(run.err), errors);
+
+    // One address gives one line too.
+    const ProgramRun one = runProgram({"--json", addresses[0]});
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(one.out.count('\n'), 1);
+    QVERIFY(QJsonDocument::fromJson(one.out).isObject());
+}
+
+void BatchTest::jsonWithVerifyNamesTheDropped() {
+    const QString checked = server_.url("/checked/").toString();
+    const ProgramRun run = runProgram({"--json", "--verify", checked, checked});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList objects = run.out.chopped(1).split('\n');
+    QCOMPARE(objects.size(), 2);
+    const QString links = server_.url("/src/links/").toString();
+    const QString silent = server_.url("/src/silent/").toString();
+    for (const QByteArray& object : objects) {
+        const QJsonObject post = QJsonDocument::fromJson(object).object();
+        QCOMPARE(post.value("addresses").toArray(), QJsonArray({links + "trackback/"}));
+        QCOMPARE(post.value("lines").toArray(), QJsonArray({" " + links + "trackback/"}));
+        QCOMPARE(post.value("dropped").toArray(),
+                 QJsonArray({QJsonObject{{"address", silent}, {"reason", "no link to the post"}}}));
+    }
+    const QByteArray line = "lintwick-gather: dropped " + silent.toUtf8() + ": no link to the post";
+    QCOMPARE(programLines(run.err), (QByteArrayList{line, line}));
+}
+
+// On a terminal, the posts done are counted on one line, cleared before each post's own
+// lines of standard error and at the end.
+void BatchTest::progressOnATerminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        QSKIP("this system gives no pseudo-terminal");
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments({server_.url("/post/").toString(), server_.url("/missing/").toString(),
+                          server_.url("/quiet/").toString()});
+    process.setStandardErrorFile(terminal);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start();
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(finished.wait(90'000));
+    QCOMPARE(process.exitCode(), 1);
+
+    QByteArray err;
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        err.append(buffer, n);
+    ::close(slave);
+    ::close(master);
+
+    const QByteArray first = "\rlintwick-gather: 0 of 3 posts done";
+    const QByteArray wipe = "\r" + QByteArray(first.size() - 1, ' ') + "\r";
+    QVERIFY2(err.contains(first), err.constData());
+    // The failure of the second post on a line of its own, after the count was wiped.
+    const QByteArray second =
+        "\rlintwick-gather: 1 of 3 posts done" + wipe + "lintwick-gather: The server answered";
+    QVERIFY2(err.contains(second), err.constData());
+    QVERIFY2(err.endsWith("\rlintwick-gather: 2 of 3 posts done" + wipe), err.constData());
+}
+
+// The end of the output reaches a pipe's reader while the program still runs: the post is
+// written before the engine's teardown, and no engine process holds standard output. The
+// program is stopped (SIGSTOP) once its output is read, so that it cannot end meanwhile:
+// the end of the pipe must come while it is stopped.
+void BatchTest::outputEndsBeforeTheProgram() {
+    const ProgramRun alone = runProgram({server_.url("/post/").toString()});
+    QCOMPARE(alone.exitCode, 0);
+
+    int pipeFds[2];
+    QVERIFY(::pipe2(pipeFds, O_CLOEXEC) == 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray program = LINTWICK_GATHER_PROGRAM;
+    const QByteArray address = server_.url("/post/").toEncoded();
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(address.constData()),
+                    nullptr};
+    pid_t pid = 0;
+    QCOMPARE(posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+
+    QByteArray out;
+    bool ended = false; // the pipe's end was read
+    bool endedWhileStopped = false;
+    char buffer[65536];
+    for (int attempt = 0; attempt < 200 && !ended; ++attempt) {
+        const bool complete = out.size() >= alone.out.size();
+        if (complete) {
+            ::kill(pid, SIGSTOP);
+            QTRY_VERIFY(processState(pid) == 'T' || processState(pid) == 'Z');
+        }
+        if (waitReadable(pipeFds[0], complete ? 500 : 1000)) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0)
+                out.append(buffer, n);
+            if (n == 0) {
+                ended = true;
+                endedWhileStopped = processState(pid) == 'T';
+            }
+        }
+        if (complete)
+            ::kill(pid, SIGCONT);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    QDeadlineTimer deadline(60'000);
+    while (::waitpid(pid, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(out, alone.out);
+    QVERIFY(ended);
+    QVERIFY2(endedWhileStopped, "the output ended only when the program did");
+}
+
+void BatchTest::signalEndsTheWholeRun_data() {
+    const QString post = server_.url("/post/").toString();
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("waitedFor"); // the path asked for when the signal comes
+    QTest::addColumn<bool>("firstWritten");
+    QTest::newRow("between posts") << QStringList{post, server_.url("/hangs/").toString(), post}
+                                   << QStringLiteral("/hangs/") << true;
+    QTest::newRow("while the sitemap is read")
+        << QStringList{post, "--sitemap", server_.url("/sitemap-hangs.xml").toString()}
+        << QStringLiteral("/sitemap-hangs.xml") << false;
+}
+
+// SIGTERM in the middle of a batch ends the whole run by that signal, at once (a sitemap
+// whose server never ends its answer is not waited for): the posts written stay written,
+// nothing more is written (not the post under way, not the ones after it).
+void BatchTest::signalEndsTheWholeRun() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, waitedFor);
+    QFETCH(bool, firstWritten);
+    const ProgramRun alone = runProgram({server_.url("/post/").toString()});
+    QCOMPARE(alone.exitCode, 0);
+    QProcess process;
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments(arguments);
+    const int before = server_.requestCount(waitedFor);
+    process.start();
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount(waitedFor) > before ||
+                                 process.state() == QProcess::NotRunning,
+                             30'000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    // Well within the bound of the sitemap's fetch (30 seconds) and of the page (60).
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 10'000);
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGTERM);
+    QCOMPARE(process.readAllStandardOutput(),
+             firstWritten ? "==> " + arguments.first().toUtf8() + " <==\n" + alone.out
+                          : QByteArray());
+    QCOMPARE(programLines(process.readAllStandardError()), QByteArrayList());
+}
+
+// The posts of --urls come after those given on the command line, as if given there too;
+// the list's comments, blank lines, CR LF line ends and spaces around an address do not
+// count.
+void BatchTest::urlsFromAPipeAndAFile() {
+    const QString post = server_.url("/post/").toString();
+    const QString quiet = server_.url("/quiet/").toString();
+    const QString classic = server_.url("/classic/").toString();
+    const ProgramRun given = runProgram({classic, post, quiet});
+    QCOMPARE(given.exitCode, 0);
+
+    const QByteArray list = "# the posts\r\n" + post.toUtf8() + "\r\n\n   # " + classic.toUtf8() +
+                            "\n  " + quiet.toUtf8() + "  \n";
+    const ProgramRun piped = runProgram({classic, "--urls", "-"}, list);
+    QVERIFY(piped.finished);
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.out, given.out);
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath("posts.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    file.close();
+    const ProgramRun listed = runProgram({"--urls", file.fileName(), "--json"});
+    QCOMPARE(listed.exitCode, 0);
+    const QByteArrayList objects = listed.out.chopped(1).split('\n');
+    QCOMPARE(objects.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(objects[0]).object().value("url").toString(), post);
+    QCOMPARE(QJsonDocument::fromJson(objects[1]).object().value("url").toString(), quiet);
+}
+
+// WordPress's index followed into a nested index, its categories' sitemap left out: the
+// posts in document order, the one listed twice gathered once.
+void BatchTest::wordPressSitemap() {
+    const QString post = server_.url("/post/").toString();
+    const ProgramRun given =
+        runProgram({post, server_.url("/quiet/").toString(), server_.url("/classic/").toString()});
+    QCOMPARE(given.exitCode, 0);
+    const ProgramRun run = runProgram({"--sitemap", server_.url("/wp-sitemap.xml").toString()});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, given.out);
+    QCOMPARE(programLines(run.err), QByteArrayList());
+    QCOMPARE(server_.requestCount("/wp-sitemap-taxonomies-category-1.xml"), 0);
+}
+
+void BatchTest::listsThatGiveNoPosts_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("error"); // what the one line must hold
+    QTest::newRow("malformed sitemap")
+        << QStringList{server_.url("/post/").toString(), "--sitemap",
+                       server_.url("/broken-sitemap.xml").toString()}
+        << QByteArray() << server_.url("/broken-sitemap.xml").toEncoded();
+    QTest::newRow("sitemap of no page")
+        << QStringList{"--sitemap", server_.url("/empty-sitemap.xml").toString()} << QByteArray()
+        << QByteArray("no post to gather: the sitemap lists no page.");
+    QTest::newRow("missing sitemap")
+        << QStringList{"--sitemap", server_.url("/missing/").toString()} << QByteArray()
+        << QByteArray("HTTP status 404");
+    QTest::newRow("list of comments only")
+        << QStringList{"--urls", "-"} << QByteArray("# nothing\n\n")
+        << QByteArray("no post to gather");
+    QTest::newRow("list with a NUL") << QStringList{"--urls", "-", server_.url("/post/").toString()}
+                                     << QByteArray("http://a/\n\0\n", 12) << QByteArray("line 2");
+    QTest::newRow("no such list")
+        << QStringList{"--urls", "/nonexistent/posts.txt"} << QByteArray()
+        << QByteArray("--urls cannot read '/nonexistent/posts.txt': No such file or directory");
+}
+
+// A list or a sitemap that cannot be read, or lists nothing, is one line on standard error
+// and exit status 1; nothing is gathered, not even the addresses given beside it.
+void BatchTest::listsThatGiveNoPosts() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, error);
+    const int before = server_.requestCount("/post/");
+    const ProgramRun run = runProgram(arguments + QStringList{"--json"}, input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(programLines(run.err).size(), 1);
+    QVERIFY2(programLines(run.err).first().contains(error), run.err.constData());
+    QCOMPARE(server_.requestCount("/post/"), before);
+}
+
+QTEST_GUILESS_MAIN(BatchTest)
+#include "BatchTest.moc"
