@@ -17,6 +17,7 @@
 #include "app/Lintwick_Main.h"
 #include "app/StartupGuard.h"
 #include "process/PrepareEngine.h"
+#include "process/StandardDescriptors.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -37,6 +38,8 @@ int writeTo(std::FILE* stream, const std::string& text, int status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed 0, 1 or 2 must not be taken by one.
+    process::openStandardDescriptors();
     lintwick::WindowCommand command;
     try {
         command = lintwick::parseWindowCommandLine(

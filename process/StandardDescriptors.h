@@ -5,14 +5,14 @@
 // opened on /dev/null. Both programs call it first thing in main(); no Qt.
 //
 //   int main(int argc, char** argv) {
-//       cli::openStandardDescriptors();
+//       process::openStandardDescriptors();
 //       ...
 #pragma once
 
-namespace cli {
+namespace process {
 
 // Returns false only when /dev/null cannot be opened for a closed one (the program then
 // goes on as it can).
 bool openStandardDescriptors();
 
-} // namespace cli
+} // namespace process

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/StandardDescriptors.h"
+#include "process/StandardDescriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace cli {
+namespace process {
 
 bool openStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -24,4 +24,4 @@ bool openStandardDescriptors() {
     return true;
 }
 
-} // namespace cli
+} // namespace process
