@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive tools (a screen reader, through AT-SPI) see of the program:
 //   - the application's windows, without the browser engine's offscreen Quick windows

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A link, a file or a text dropped on the address box replaces the whole address (a line
 // edit would insert it where it was dropped, into the old address):

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The box that names the entries the source check dropped, each with its reason, after a
 // gather that checked its sources:

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser engine draws with Qt Quick's software renderer, never with OpenGL. Its view
 // is hidden and its pages are never shown, so OpenGL buys nothing, and costs twice:

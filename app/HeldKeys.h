@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One action per key press, however long the key is held: an event filter that keeps the
 // repeats of a held key (the keys given) from the widget it watches.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's identity: name, version and icon, set on the application at start-up.
 // The name and the version (generated from the build's project version) are shared with

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window frmTrackback: the address box, the gather button, the text area that
 // holds the page's markup and then its trackback chunks, and the hidden browser.

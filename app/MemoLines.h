@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text area's line list: trackbacks::LineList over a QPlainTextEdit, with exactly the
 // rules of trackbacks::TextLines (see trackbacks/LineList.h).

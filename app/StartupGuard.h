@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up failures as one clear line: from its creation until finish(), a fatal Qt
 // message (no display to connect to, the browser engine cannot start) is written to

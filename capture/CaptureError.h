@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of page capture: an exception whose message is meant for the user, one line
 // of plain text (text from a server or a page in it is shown through lintwick::shownText()).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scripts that page capture runs in the isolated world, read from the program's
 // resources (capture.qrc). A script that writes addresses says LINTWICK_AS_IRI where it

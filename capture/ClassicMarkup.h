@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Classic markup, the C++ half: the serializer script (serialize.js, run by the engine in
 // the isolated world) hands over the document as records; this writes them as the bytes

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a page that nobody looks at from being laid out and painted for show, without
 // changing its document: the engine's layout of a whole page (most of the time of a big

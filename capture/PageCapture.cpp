@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The load half and the life of the page: the profile and page set up, load() and the
 // document it takes, the waits, cancel(), stop() and discardPage(). The navigation watch

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture: loads a page in the embedded engine and yields the classic markup of its
 // whole document. Two halves, which the gather command calls on either side of its

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the parts of PageCapture (PageCapture.cpp, PageNavigation.cpp, PageSerialize.cpp)
 // share: their logging category, how their messages name an address, and a wait of load().

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PageCapture's navigation watch: what the engine reports of each navigation (its
 // requests, where the page may go, its end, a refused login or certificate, the page's

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PageCapture's scripts on the page and its serialize half: a script of ours run in the
 // isolated world within the gather's bound, and the classic markup of the document taken

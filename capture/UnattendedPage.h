@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A web page that nobody watches: whatever the page or its server asks of a user is
 // answered at once, without a dialog, the way a user who always declines would answer.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback entries of a post, read from its comments in the DOM (entries.js, run in
 // the isolated world, so the page's scripts cannot change what it sees): the first of the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the isolated world: the trackback entries of a post, read from its comments, as
 // the link targets of the entries in page order, written as IRIs. The first step that

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the scripts that write addresses (serialize.js, entries.js), which take it in
 // where they say LINTWICK_AS_IRI: an expression whose value is asIri(href).

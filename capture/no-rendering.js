@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the isolated world as each document is created and again once it is parsed:
 // gives the document a constructed style sheet (document.adoptedStyleSheets: no element

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the isolated world once a navigation has finished: stamps the document the
 // engine holds with a number of ours (kept in this world only, invisible to the page) and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the isolated world: from the body element up to the root element, then a walk of
 // the root's nodes that writes their classic markup. Every tag, attribute and text comes

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page engine module (EngineModule.h) hands back to lintwick-gather: the result
 // of the gather command on the page (or the page's classic markup, for --dump-markup), or

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What lintwick-gather was asked to do: the command line read into a Command, or a
 // UsageError whose message names what is wrong (one line, for stderr).

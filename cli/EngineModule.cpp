@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module (EngineModule.h): the gather of a post (gather/GatherPost.h) in an
 // application object of its own on Qt's offscreen platform, or for --dump-markup the page's

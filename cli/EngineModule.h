@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module's interface: what lintwick-gather asks of it and its one entry
 // point. The module (EngineModule.cpp, lintwick-gather-engine.so) holds everything that

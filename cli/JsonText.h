@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // JSON strings for --json, without Qt: text from outside (a page, a server, what the user
 // typed) written as a JSON string that every parser reads back as the same characters and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The markup that --markup reads, from a file or from standard input: mapped into memory
 // when it is a regular file (nothing is copied, so a big file costs its own size and no

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the page engine module and captures the command's pages with it, each result
 // handed to the request's sink.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The posts of a gather, for the page engine module: the addresses given on the command
 // line, then those of the --urls list (posts/AddressList.h), then the pages of the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What lintwick-gather writes for each post it gathered, written as soon as the post's
 // result is known, in the order of the addresses:

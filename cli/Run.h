@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One run of lintwick-gather: the command line read, the asked-for work done, and what
 // to write and which exit code to give. The posts of a gather are written as each one is

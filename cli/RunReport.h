@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a run of lintwick-gather writes and how it exits (RunReport), and the lines it is
 // made of: the result lines as the text area holds them, the stderr lines, the exit codes.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The texts lintwick-gather writes for --help and --version, and the hint that closes a
 // command-line error. Its name and version are in texts/ProgramNames.h.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather: the trackback addresses of a blog post page, without a window.
 #include "cli/Output.h"

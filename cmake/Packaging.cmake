@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package lintwick is built from debian/ by dpkg-buildpackage over the install
 # rules of this project (scripts/package.sh builds it from a clean copy of the tree). Its

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release this source tree makes, and the generated files that carry it: the manual
 # pages and the AppStream metadata take their version from PROJECT_VERSION and their

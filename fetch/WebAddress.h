@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses as a fetch sees them: which ones may be fetched at all, and when two of them
 // are the same request (a redirect chain that comes back to one is a loop; two sources at

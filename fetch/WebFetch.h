@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One page fetched by the program itself: GET over a QNetworkAccessManager, redirects
 // followed by hand (bounded, loops found, http and https only), the whole fetch within

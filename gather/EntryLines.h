@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of entries that were read otherwise than by pass 1 (from the page's comments,
 // or kept by verification): each link target turned into its trackback address by the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gather command's steps around the page's markup: load the page, end without a
 // document, then under one failure guard serialize it, hand the markup to the line list

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gather of a post, for the window and for lintwick-gather alike: a Request in, a
 // Result out, the lines into the list the front end gives. The readers live here, each

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readings of a post's trackback entries, by name, for both front ends' --entries, and
 // the steps of the default reading, by what they read (for lintwick-gather --verbose).

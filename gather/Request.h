@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One gather of a post, as both front ends ask for it and get it back: the address, the
 // entry reading, whether pingbacks count and whether sources are verified, in; whether the

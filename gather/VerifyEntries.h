@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification of a gather's entries: the link targets of the entries whose source page
 // links back to the post (verify/), in page order; the others are named in `dropped` with

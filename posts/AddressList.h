@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The address list of `--urls FILE`: one address a line. Blank lines and lines whose first
 // character other than white space is "#" are skipped, white space around an address is

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Why a run's list of posts could not be read: one line, ready to be shown after the
 // program's name. Outside text in it (an address, a server's words) has been through

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One sitemap's bytes read as sitemaps.org writes them: a <urlset> of <url><loc> (pages) or
 // a <sitemapindex> of <sitemap><loc> (more sitemaps), in any namespace or none, with the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a sitemap is fetched (fetch::WebFetch does the fetching): its bounds from
 // SitemapOptions, XML asked for and any type taken (a server may call a sitemap anything;

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of reading a sitemap and what it leads to. The defaults are sitemaps.org's own
 // limits where it has them (addresses and bytes of one sitemap file).

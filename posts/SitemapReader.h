@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page addresses a sitemap lists: the sitemap is fetched and read, a sitemap index is
 // followed to every sitemap it lists (depth first, so the pages come in document order),

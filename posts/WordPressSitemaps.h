@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // WordPress's own sitemaps (wp-sitemap.xml): its index lists one sitemap per kind and page,
 // "wp-sitemap-posts-post-1.xml", "wp-sitemap-posts-page-1.xml",

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps what the browser engine writes to standard error (Chromium's log lines, V8's
 // reports, those of its helper processes, which inherit it) off the program's standard

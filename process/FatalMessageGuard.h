@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A fatal Qt message as one line: while a guard is active, a fatal message (no display to
 // connect to, the browser engine cannot start) is written to stderr as one line, the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up a program needs before the browser engine starts. Call first thing in main(),
 // before the QApplication exists:

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Standard input, output and error made valid at start: a program started with one of them
 // closed (`lintwick-gather URL 2>&-`) would otherwise hand that number to the first file it

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM for a program that runs the browser engine: instead of dying at once
 // (and leaving the engine's helper processes behind), the program stops the page capture,

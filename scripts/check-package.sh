@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the Debian package lintwick_*.deb, installed alone on a clean Debian 12 with
 # `apt install ./lintwick_*.deb`, has everything it needs, without building a clean root:

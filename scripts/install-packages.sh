@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named on the command line that are not installed yet, all
 # in one `apt-get install -y`: as root, or through sudo where sudo lets this user in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from debian/ the way Debian builds it, from a clean copy of the
 # tree, then checks it (installing first everything that a fresh Debian 12 machine lacks):

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages the project needs, sourced by the other scripts. The packages that
 # build the programs and run their tests are debian/control's Build-Depends, read from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Lintwick (installing what a fresh Debian 12 machine lacks) and starts the window.
 set -euo pipefail

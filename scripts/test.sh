@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (installing what a fresh Debian 12 machine lacks):
 #   1. the tests of everything that runs without the browser engine, under AddressSanitizer

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of page capture: why a page could not be loaded or read, one line each.
 // Each function takes outside text as it came (UTF-8: an address as the engine or the user

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of reading a run's list of posts: why an address list or a sitemap could not
 // be read, one line each. A sitemap's address, and a fetch's reason, come as they are and

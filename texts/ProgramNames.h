@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The names of Lintwick's programs and its version, for both front ends: the window sets
 // them on its application object, lintwick-gather writes them in --version, --help and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each step of the default reading of a post's entries reads, as lintwick-gather
 // --verbose names it (the steps themselves are gather::ReadingStep, numbered 1 to 4).

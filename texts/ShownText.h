@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text from outside (a page, a server, what the user typed) made safe to show in a message:
 // it stays one line, reads as it holds and cannot drive a terminal. Every message of both

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of fetching a page and checking a trackback source: why a fetch failed (one
 // short phrase each) and why a source is dropped (one reason line each). A function that

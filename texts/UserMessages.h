@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that Lintwick shows its users, shared by the window and the command-line tool.
 // Free of Qt, so any front end can include it.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8, read one code point at a time, strictly: what shownText() escapes and what
 // lintwick-gather's JSON replaces is every byte that does not start a valid sequence.

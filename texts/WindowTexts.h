@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window says besides its captions (which its .ui holds): what assistive tools
 // say of the controls and of a gather, the source check's menu item, the box of the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text area's content seen as a list of lines: the one store that the trackback
 // list builder reads and edits. Two implementations obey the same rules: TextLines over

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback list builder: turns the markup of a blog post page, held as a line list,
 // into the page's trackback addresses packed into chunks, in place.

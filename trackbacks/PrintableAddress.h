@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What an address may hold as itself, so that it is safe to print and to paste: a written
 // address never drives a terminal, never reads differently from what it holds, never hides

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text as the window's text area holds it. The area receives its text as UTF-8 handed over
 // zero-terminated, decodes it and splits it into lines; TextLines reads text by the same

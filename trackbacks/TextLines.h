@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A LineList over plain text, built for the access pattern of the trackback list builder
 // on big pages: every operation costs O(log n) in the number of lines (plus the line's

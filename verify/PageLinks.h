@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The links of a fetched HTML page, as a browser would resolve them: the href of every A
 // and AREA element of the HTML document gumbo (an HTML5 parser) builds from the bytes,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reason lines of verification as Qt strings: what a server said, made safe to print as
 // one line by the messages' one rule (texts/ShownText.h), and the bounds' reasons as

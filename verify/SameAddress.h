@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How addresses are compared while verifying trackback sources: whether a link on a source
 // page leads to the post. Whether two sources are the same address (fetched once) is

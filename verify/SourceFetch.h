@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a source page is fetched for verification (fetch::WebFetch does the fetching): its
 // bounds from VerifyOptions, only an HTML page accepted, a page over the size limit read

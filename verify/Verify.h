@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verifying trackback sources: every source page is fetched (in parallel, each within its
 // own bound, all within one bound on the whole verification) and kept only if it holds a

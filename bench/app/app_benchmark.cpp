@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's costs on the 6 MB synthetic page (60,000 lines, 3,000 trackback entries):
 //   - Memo1SetPlainText: putting the classic markup into Memo1, as the gather command does;

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The idle window before and after a gather of a busy page: CPU seconds and summed PSS and
 # RSS of `lintwick` and every process below it (the engine's QtWebEngineProcess), sampled

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The idle window's CPU and memory before and after a gather of a busy page (64 workers
 # that spin, a poll every second), on a virtual X display with the openbox window manager

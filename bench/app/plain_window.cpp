@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the window's start-up: a plain Qt Widgets window of the same size, with
 // nothing in it, shown as the program shows its window.

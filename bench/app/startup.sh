@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start to a mapped window: `lintwick` against a plain Qt Widgets window of the same size
 # (plain_window), on a virtual X display with the openbox window manager

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and ends it as soon as its first top-level window is mapped on the X
 // display, so that timing this whole command times the program's start to a window on

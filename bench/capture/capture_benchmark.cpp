@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture timings on synthetic WordPress post pages, loaded from local files into one
 // engine (offscreen, view never shown):

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a busy page costs once it is gathered: the CPU the program and the engine's
 // processes use in the 10 idle seconds after a gather of a page with 64 busy workers and a

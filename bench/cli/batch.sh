@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Many posts in one run against one run a post, on POSTS different synthetic 60 KB posts
 # served on 127.0.0.1 by serve_pages (this folder):

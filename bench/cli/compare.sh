@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The gather's costs, as ratios measured in one run, on synthetic pages served on 127.0.0.1
 # by serve_pages (this folder):

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // peak_memory COMMAND [ARGS...]: runs COMMAND, reads its standard output away (as a pipe, the
 // way `hyperfine --output=pipe` does) and writes one line to its own standard output: how

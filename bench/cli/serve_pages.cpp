@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // serve_pages FOLDER [SECONDS]: serves the .html files of FOLDER on 127.0.0.1, at a free
 // port that it writes to stdout as its first line, as text/html in UTF-8, each answer

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Synthetic blog post pages for the benchmarks: a page of `lines` lines of about 100
 // bytes each, one line in twenty a trackback entry, the rest comment text.

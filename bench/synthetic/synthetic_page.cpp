@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // synthetic_page classic|wordpress LINES [IMAGES]: writes a synthetic blog post page to
 // stdout, with IMAGES images (default none) under /img/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the builder's whole job on the 6 MB synthetic page (60,000 lines, one in twenty a
 # trackback entry) against grep counting the entries, in one hyperfine run, then runs the

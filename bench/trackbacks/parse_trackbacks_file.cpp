@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // parse_trackbacks_file FILE: the whole job of the builder on a markup file, as a
 // command to time against grep: read the file, build the line list, run both passes,

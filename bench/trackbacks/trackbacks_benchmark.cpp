@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two passes of the builder on their own: pass 1 on the 6 MB synthetic page, pass 2
 // on 5,000 and 50,000 addresses (its cost must grow with the addresses, not their square);

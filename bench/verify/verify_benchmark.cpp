@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verification timings: 200 trackback sources served on 127.0.0.1 to 127.0.0.50 (four on
 // each address, no two slow ones on one, so that the limit of two fetches per host does

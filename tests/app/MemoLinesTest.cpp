@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line list over the window's text area obeys the same table of rules, and gives the
 // same results of the trackback list builder, as the plain text list. The text area is a

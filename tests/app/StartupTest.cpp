@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, answered before a display is needed, and its start-up
 // failures: one clear line on stderr and exit code 1, no crash.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where frmTrackback opens: at the layout's place (its frame's top left at 187, 221) unless
 // that leaves it partly off the screen's available area; then it is moved just enough to

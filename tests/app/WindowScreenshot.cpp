@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the screenshot of the window for the README: the window after a gather of the
 // WordPress post fixture, served on 127.0.0.1. Not a test; run it on a real X display:

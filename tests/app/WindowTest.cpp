@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window frmTrackback driven through its controls, on Qt's offscreen platform: its
 // layout, scrolling, focus, keys, captions and identity, what assistive tools see, the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window frmTrackback on a real X server with a real window manager, for what Qt's
 // offscreen platform cannot show: the native window (its X id through a gather), held keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual X display of its own (Xvfb, 1280 x 1024) with a real window
 # manager (openbox) and the server's key auto-repeat on, then stops both:

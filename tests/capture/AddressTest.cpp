@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reading of typed addresses and the escaping of outside text for display, without
 // the engine: every scheme accepted or refused, strict servers and ports, addresses

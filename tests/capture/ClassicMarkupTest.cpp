@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The C++ half of the classic markup, without the engine: the serializer script's records
 // (classic text, and plain subtrees as the engine serialized them) turned into the bytes of

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classic markup of every page of tests/fixtures/, served on 127.0.0.1, held against
 // the stored expected files (tests/fixtures/expected/NAME.classic), byte for byte. The

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather against local files and pages that try to reach beyond themselves: a
 // saved page that reads other files, a pipe, a device or a folder as the address, pages

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture against real pages served on 127.0.0.1: the load half's results and errors,
 // the serialize half's classic markup, isolation from page scripts, nesting and

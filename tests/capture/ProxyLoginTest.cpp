@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A proxy that asks for a login: the engine goes through the test server on 127.0.0.1 as
 // its HTTP proxy (set before the engine starts, so a program of its own), the proxy answers

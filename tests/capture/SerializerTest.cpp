@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serialize half on real pages served on 127.0.0.1: the stored captures of whole pages,
 // each rule of the classic markup (parsed pages and DOMs built by script), links written as

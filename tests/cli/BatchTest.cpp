@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather with several addresses, on pages served on 127.0.0.1: each post's section
 // is exactly what a run of that post alone writes, --json parses and holds the same lines,

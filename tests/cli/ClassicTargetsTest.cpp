@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classic entries that --verify checks are pass 1's own: over every row of the
 // builder's table, the link targets found without editing the lines, turned into addresses

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of lintwick-gather: every accepted form with the whole command it reads
 // into, and the wrong ones with what their one-line message names.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather --entries wordpress, --pingbacks and --verify on pages and sources served
 // on 127.0.0.1 by the test itself: the exact lines of every shape of WordPress comments,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines lintwick-gather writes for entries found otherwise than by pass 1 (WordPress's
 // items, the entries --verify kept): the builder's own address rule and pass 2, so that

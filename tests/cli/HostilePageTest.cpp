@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather against pages and servers that would stall it, flood its standard error
 // or leave the engine running: one line on standard error for a failure, a page calling

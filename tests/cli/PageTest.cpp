@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather on pages served on 127.0.0.1 by the test itself: the exact lines of a
 // served post, the captured markup, and the failures (a 404 page, a refused connection,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a batch writes for each post, without the engine: JSON strings that any parser reads
 // back as the text they hold and that cannot drive a terminal (invalid UTF-8 as U+FFFD),

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lintwick-gather run as a user runs it, on markup and with wrong command lines: what it
 // writes to standard output and standard error, and its exit code. No page is loaded.

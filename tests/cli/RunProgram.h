@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real lintwick-gather as a user would, and gives back what it wrote and how it
 // ended. The wait runs the test's event loop, so a server in the test keeps answering.

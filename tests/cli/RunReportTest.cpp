@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one stderr line of a load that gave no page (no document, or cancelled): the address
 // as every message shows one, without its user information and with nothing raw that could

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window and lintwick-gather give the same lines: for every text of the shared tables
 // and 2,000 random texts, the real lintwick-gather --markup and the builder on a text area

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trackback entries of WordPress pages in every shape WordPress and its themes write
 // comments in: the addresses readCommentEntries() gives for WordPress's marks, in page

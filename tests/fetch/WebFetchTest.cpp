@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One web fetch against a real server on 127.0.0.1: a body at the size bound and one byte
 // past it, kept whole, cut at the bound or refused as its mode says; and a redirect chain

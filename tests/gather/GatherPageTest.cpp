@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gather command on real pages served on 127.0.0.1: what it hands the line list and
 // when, and how each kind of failure leaves it. A recording list stands in for Memo1 (a

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gather of a post in process, on pages served on 127.0.0.1: each reading's step, its
 // count and the lines on the plain text list; the classic reading gives gatherPage()'s

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Once a gather has taken what it reads of a page, the page stops: a page with busy
 // workers and a polling timer sends no request more, whichever reading took it, and a

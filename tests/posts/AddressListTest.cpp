@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The address list of --urls: which lines are addresses, how they are trimmed, and the one
 // line that names what is wrong with a list that cannot be read.

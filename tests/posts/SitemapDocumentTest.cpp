@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One sitemap's bytes, read without a network: which <loc> are pages or sitemaps, and the
 // one line that says why a document is not read (malformed, no sitemap, a DOCTYPE and its

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sitemaps read from a real server on 127.0.0.1: the pages of a sitemap, of an index
 // and of indexes within it, in document order and each once; WordPress's own index, of

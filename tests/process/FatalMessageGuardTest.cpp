@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one line of a guarded time that ends badly: a fatal Qt message, and an exit() that
 // Qt makes itself after a warning (as it does when the X11 connection breaks). Each row

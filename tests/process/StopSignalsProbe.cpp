@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program that never returns to its event loop once it has caught the signals, as one
 // whose engine waits on something that never comes: it starts a helper process (as the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM end a program whose engine never gives control back: within about a
 // second it ends by the signal (a shell sees 130 or 143), its helper processes are gone

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Engine helpers for tests that drive Qt WebEngine, in the style of Qt WebEngine's own test
 // utilities: synchronous loads and synchronous runJavaScript results.

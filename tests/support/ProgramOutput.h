@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a program that runs the engine writes to standard error besides its own lines: as
 // root, first the line that says Chromium's sandbox is off (process::prepareEngine()).

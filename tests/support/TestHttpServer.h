@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test support shared by the capture, app and cli tests: a real HTTP server on 127.0.0.1,
 // started inside the test program, that serves the pages of tests/fixtures/ and canned

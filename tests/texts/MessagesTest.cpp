@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages that carry outside text show it once, as one line without a password, and
 // the bounds in them read as the user set them.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Outside text in messages: one line, read as it holds, no terminal control, no password;
 // and the wording of bounds.

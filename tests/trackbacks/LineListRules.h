@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the text area's line list as one table of cases, written as a typed
 // GoogleTest suite so that every LineList implementation runs the same table. A harness

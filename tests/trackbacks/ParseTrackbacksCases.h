@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's behaviour as one table of cases, markup in and exact text out, written as
 // a typed GoogleTest suite so that it runs over every LineList implementation. The harness

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The characters an address may show as themselves, and the address rule on targets that
 // come from elsewhere than a line of the text area (WordPress's items in lintwick-gather):

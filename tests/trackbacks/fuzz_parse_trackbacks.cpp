@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: random markup through TextLines and ParseTrackbacks, then the
 // invariants of every result: only trackback addresses, single spaces, chunks of at most

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The links verification reads from a source page: A and AREA hrefs of the HTML document,
 // resolved against its base, from bytes in the page's own encoding.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How verification compares addresses (a link against the post, a source against another)
 // and how it writes what a server said into a reason line.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTP server for the verification tests, beside tests/support's TestHttpServer:
 // it listens on any 127.0.0.x address (one host name per server), answers with whole

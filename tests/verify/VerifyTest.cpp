@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verifying trackback sources against real servers on 127.0.0.1: which sources are kept,
 // why the others are dropped, and how the fetches behave (one request per address, the
