@@ -216,6 +216,9 @@ capture::PageCapture& TfrmTrackback::pageCapture() {
 
 std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
     auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
+    // The page is read taking the user's input, so that Esc ends the read at once (a press
+    // of the button meanwhile is refused).
+    capture->setUserInput(true);
     // Announced once the capture is in place (the receivers may use it).
     QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
     return capture;
@@ -224,8 +227,10 @@ std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
 void TfrmTrackback::runGatherCommand() {
     // The sources a check fetches are taken from the page already read: a command nested
     // in the check (or in the last look at the input before a result) would see its own
-    // result replaced by an older one.
-    if (refusingPresses_ > 0) {
+    // result replaced by an older one. A command nested in the read of the page would
+    // navigate the page under it.
+    const capture::PageCapture* capture = capture_.made();
+    if (refusingPresses_ > 0 || (capture && capture->isReading())) {
         QApplication::beep();
         return;
     }
@@ -293,10 +298,9 @@ struct GatherCancelled : std::exception {};
 } // namespace
 
 // Memo1 receives the markup, then the builder edits its lines in place; or it receives
-// the addresses of the entries and pass 2 packs them. The page is read without taking
-// the user's input (a second gather must not navigate it meanwhile): before the result
-// replaces what Memo1 holds, the input that came meanwhile is taken, and nothing reaches
-// Memo1 once the command was cancelled (by an Esc that came then, for instance).
+// the addresses of the entries and pass 2 packs them. Before the result replaces what
+// Memo1 holds, the input still waiting is taken, and nothing reaches Memo1 once the
+// command was cancelled (by an Esc that came then, for instance).
 class TfrmTrackback::Memo1Lines final : public gather::ResultLines {
 public:
     Memo1Lines(TfrmTrackback& window, const bool& cancelled)

@@ -8,7 +8,8 @@
 //   frmTrackback.show();
 //   app.exec();
 //
-// Esc, or closing the window, cancels every gather under way; the text area's context menu
+// Esc, or closing the window, cancels every gather under way at once, while the page
+// loads, while it is read and while the sources are checked; the text area's context menu
 // turns the source check on and off (sourceCheckAction()).
 #pragma once
 
@@ -106,8 +107,8 @@ private:
     // source check dropped.
     void runGatherCommand();
     void showSourceCheckMenu(const QPoint& at);
-    // Dispatches the input that came while the page was read (an Esc, for instance); a
-    // press of the button meanwhile does nothing.
+    // Dispatches the input still waiting before a result is shown (an Esc, for instance);
+    // a press of the button meanwhile does nothing.
     void takeWaitingInput();
     void gatherStarts();
     void gatherEnded();

@@ -24,6 +24,13 @@ public:
     using CaptureError::CaptureError;
 };
 
+// A read of the page ended by PageCapture::cancel(): the gather was cancelled, nothing of
+// the page is taken.
+class CancelledError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
 // The page's markup is larger than the engine can hand over: waiting longer or trying
 // again gives the same.
 class TooLargeError : public CaptureError {

@@ -121,8 +121,16 @@ void PageCapture::setMarkupLimit(qint64 characters) {
     markupLimit_ = characters;
 }
 
+void PageCapture::setUserInput(bool userInput) {
+    userInput_ = userInput;
+}
+
 bool PageCapture::isLoading() const {
     return !waits_.empty();
+}
+
+bool PageCapture::isReading() const {
+    return !scriptWaits_.empty();
 }
 
 void PageCapture::discardPage() {
@@ -139,6 +147,10 @@ void PageCapture::discardPage() {
 }
 
 void PageCapture::cancel() {
+    for (ScriptWait* wait : scriptWaits_) {
+        wait->cancelled = true;
+        wait->loop.quit();
+    }
     if (waits_.empty())
         return;
     page_->triggerAction(QWebEnginePage::Stop);
@@ -150,8 +162,6 @@ void PageCapture::cancel() {
 
 void PageCapture::stop() {
     stopped_ = true;
-    for (QEventLoop* loop : scriptWaits_)
-        loop->quit();
     cancel();
 }
 
@@ -189,7 +199,7 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
     case WaitEnd::Complete:
         return;
     case WaitEnd::Cancelled:
-        throw error(lintwick::cancelledLoadMessage(shown(url)));
+        throw CancelledError(lintwick::cancelledLoadMessage(shown(url)));
     case WaitEnd::EngineStopped:
         throw error(text::engineStoppedLoading(shown(url)));
     case WaitEnd::TimedOut:
@@ -264,7 +274,11 @@ LoadResult PageCapture::load(const QString& address) {
     if (end == WaitEnd::Cancelled)
         return {LoadResult::Kind::Cancelled, {}};
     throwUnlessComplete(end, url);
-    return takeDocument();
+    try {
+        return takeDocument();
+    } catch (const CancelledError&) {
+        return {LoadResult::Kind::Cancelled, {}}; // cancelled while the page was looked at
+    }
 }
 
 void PageCapture::stopAndWaitUntilIdle() {

@@ -93,35 +93,44 @@ public:
     // A load started while another waits (a nested call) makes both end once the engine
     // is complete; both take the document the engine holds then.
     LoadResult load(const QString& address);
-    // Serialize half: the root element's classic markup as UTF-8. Dispatches no user input.
+    // Serialize half: the root element's classic markup as UTF-8. Dispatches user input
+    // only when asked (setUserInput).
     // When the page replaced its document by itself since load() took it, the document
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
     // or engine failure; TimeoutError (a CaptureError) when the bound runs out;
-    // TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit).
+    // CancelledError (a CaptureError) when cancel() ends it; TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit).
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
-    // load(): its result, within what is left of the gather's bound. Dispatches no user
-    // input. Throws CaptureError: the engine stopped or gave no answer; TimeoutError when
-    // the bound runs out.
+    // load(): its result, within what is left of the gather's bound. Dispatches user input
+    // only when asked (setUserInput). Throws CaptureError: the engine stopped or gave no
+    // answer; TimeoutError when the bound runs out; CancelledError when cancel() ends it.
     QVariant runScript(const QString& script);
 
     // Ends the page held, once what is wanted of it is read: no script of it runs any more,
     // no request leaves, and its page process is given up (its memory with it); the address
     // it was at stays. The next load() works as usual. Call while no load() waits.
     void discardPage();
-    // Stops the load; every waiting load() returns Kind::Cancelled at once. Later loads
-    // work as usual. (A serialize() under way goes on.)
+    // Stops the load; every waiting load() returns Kind::Cancelled at once, and every
+    // script of ours waited for (serialize(), runScript()) throws CancelledError at once.
+    // Later loads work as usual.
     void cancel();
-    // For a program that ends: cancel(), a serialize() under way throws, and every later
-    // load() returns Kind::Cancelled at once.
+    // For a program that ends: cancel(), a serialize() under way throws CaptureError (the
+    // program ends), and every later load() returns Kind::Cancelled at once.
     void stop();
     // The bound on the wait of load() (kDefaultTimeout unless set).
     void setTimeout(std::chrono::milliseconds timeout);
     // The limit of serialize() (kDefaultMarkupLimit unless set).
     void setMarkupLimit(qint64 characters);
+    // Whether the waits for our scripts on the page (the read of it, and the look at it
+    // after load) dispatch user input, so that an Esc can cancel them; off unless set.
+    // A program that takes input meanwhile refuses what would start another gather
+    // (isReading()).
+    void setUserInput(bool userInput);
     // True while a load() waits.
     bool isLoading() const;
+    // True while a script of ours on the page is waited for.
+    bool isReading() const;
 
     // The page loaded into the view (its settings decide, for instance, whether the page's
     // own JavaScript runs).
@@ -132,6 +141,7 @@ signals:
 
 private:
     struct Wait;
+    struct ScriptWait;
     enum class WaitEnd { Complete, Cancelled, TimedOut, EngineStopped };
     // How the engine reported the end of the latest navigation.
     struct NavigationEnd {
@@ -167,7 +177,8 @@ private:
     qint64 markupLimit_ = kDefaultMarkupLimit;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever}; // of the latest load()
     std::vector<Wait*> waits_;
-    std::vector<QEventLoop*> scriptWaits_;
+    std::vector<ScriptWait*> scriptWaits_;
+    bool userInput_ = false;
     bool stopped_ = false;
     quint64 loads_ = 0;        // load() calls so far
     quint64 loadStarts_ = 0;   // navigations requested or started so far

@@ -46,4 +46,10 @@ struct PageCapture::Wait {
     bool engineStopped = false;
 };
 
+// One wait for a script of ours on the page, and whether cancel() ended it.
+struct PageCapture::ScriptWait {
+    QEventLoop loop;
+    bool cancelled = false;
+};
+
 } // namespace capture

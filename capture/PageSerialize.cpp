@@ -9,6 +9,7 @@
 #include "capture/ClassicMarkup.h"
 #include "capture/PageCaptureParts.h"
 #include "capture/UnattendedPage.h"
+#include "texts/UserMessages.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -24,11 +25,13 @@
 namespace capture {
 
 QVariant PageCapture::runScript(const QString& script) {
-    // Waits for the result without dispatching user input: no nested gather can start now.
-    // The wait ends with the gather's bound.
+    // Waits for the result dispatching user input only when asked: a program that takes
+    // it refuses a nested gather meanwhile. The wait ends with the gather's bound, or with
+    // cancel().
     if (rendererGone_)
         throw error(text::engineStopped());
-    QEventLoop loop;
+    ScriptWait wait;
+    QEventLoop& loop = wait.loop;
     std::optional<QVariant> result;
     bool ended = false;
     QPointer<QEventLoop> guard(&loop);
@@ -52,15 +55,17 @@ QVariant PageCapture::runScript(const QString& script) {
         loop.quit();
     });
     bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
-    scriptWaits_.push_back(&loop);
+    scriptWaits_.push_back(&wait);
     if (!result && !timedOut && !stopped_)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    std::erase(scriptWaits_, &loop);
+        loop.exec(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)
             throw error(text::engineStoppedReading());
         if (timedOut)
             throw TimeoutError(readTimeoutMessage(timeout_));
+        if (wait.cancelled && !stopped_)
+            throw CancelledError(lintwick::cancelledLoadMessage(shown(requested_)));
         throw error(text::programEnding());
     }
     return *result;
@@ -84,6 +89,8 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
         qCDebug(lcCapture) << "the page replaced its document; waiting again";
         throwUnlessComplete(waitUntilComplete(false), requested_);
         const LoadResult again = takeDocument();
+        if (again.kind == LoadResult::Kind::Cancelled)
+            throw CancelledError(text::pageChanged());
         if (again.kind != LoadResult::Kind::Body)
             throw error(text::pageChanged());
         current = again.body;

@@ -27,6 +27,8 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
         throw; // the one bound of the whole gather ran out while reading: its own message
     } catch (const capture::TooLargeError&) {
         throw; // so is a page too large to be read
+    } catch (const capture::CancelledError&) {
+        return Gathered::Cancelled; // the read was cancelled: nothing more is taken
     } catch (...) {
         throw GatherFailed();
     }

@@ -17,7 +17,8 @@
 // whose message is kGatherFailedMessage, and the list keeps what it held at that moment,
 // except the gather's one bound running out while the page is read (capture::TimeoutError,
 // with its own message: a page that keeps navigating itself is a page that never finished)
-// and a page too large to be read (capture::TooLargeError, with its own message).
+// and a page too large to be read (capture::TooLargeError, with its own message). A read
+// ended by PageCapture::cancel() (capture::CancelledError) is the gather's Cancelled end.
 // However the gather ends, the page is then discarded (PageCapture::discardPage()): once
 // its markup or its entries are taken, no script of it runs and no request of it leaves.
 #pragma once
@@ -55,7 +56,7 @@ public:
 enum class Gathered {
     Lines,      // the list holds the builder's result
     NoDocument, // the load ended without a document: nothing was changed
-    Cancelled   // the load was stopped (PageCapture::cancel): nothing was changed
+    Cancelled   // the load or the read was stopped (PageCapture::cancel): nothing was changed
 };
 
 // Throws capture::CaptureError (load half, and TimeoutError while reading) or GatherFailed.
@@ -68,7 +69,8 @@ void readMarkup(capture::PageCapture& capture, const capture::BodyElement& body,
 
 // The steps around any reading of the loaded page, which gatherPage() and the readers of
 // gatherPost() share: the load half, the end without a document, then `read` under the
-// failure guard (its failures become GatherFailed, except the bound running out).
+// failure guard (its failures become GatherFailed, except the bound running out, a page
+// too large, and a cancelled read, which ends as Cancelled).
 Gathered gatherWith(capture::PageCapture& capture, const QString& address,
                     const std::function<void(const capture::BodyElement&)>& read);
 

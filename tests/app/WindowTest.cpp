@@ -1345,20 +1345,23 @@ void WindowTest::escCancelsTheGatherAtOnce_data() {
 }
 
 // Esc, a real key event on the focused control, in each phase of a gather: the command
-// ends at once (long before the slow answer would come), the text area keeps what it
-// held, no box shows, the busy cursor and the busy state end; the next gather works.
+// ends at once (long before the slow answer would come, while the busy page still spins),
+// the text area keeps what it held, no box shows, the busy cursor and the busy state end;
+// the next gather works. While the page is read, a press of the button does nothing.
 void WindowTest::escCancelsTheGatherAtOnce() {
     QFETCH(QString, phase);
     QFETCH(bool, sourceCheck);
     constexpr std::chrono::seconds kSlow{20};
     // Loading: the page comes late. Reading: the page's own script keeps the page busy for
-    // two seconds once it has loaded, so our scripts wait. Checking: a source comes late.
+    // eight seconds once it has loaded, so our scripts wait, and then asks for /busy/over/.
+    // Checking: a source comes late.
     server_.serveSlow("/slow/", kSlow, postWithSources(server_, {"/src/links/"}));
     server_.serveBytes(
         "/busy/", "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
-                  "2000; while (Date.now() < end) {} }, 0)\"><ol><li>Trackback from <a "
-                  "href=\"" +
+                  "8000; while (Date.now() < end) {} fetch('/busy/over/'); }, 0)\"><ol><li>"
+                  "Trackback from <a href=\"" +
                       server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
+    server_.serveBytes("/busy/over/", "over", "text/plain");
     server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/slow/"}));
     server_.serveBytes("/src/links/", "<html><body><a href=\"" +
                                           server_.url("/checked/").toEncoded() +
@@ -1376,6 +1379,7 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     bool pressedInPhase = false;
     bool busyWhenPressed = false;
     QString descriptionWhenPressed;
+    int pageRequests = 0; // once the page is read
     whenTrue(
         [&] {
             if (phase == u"loading")
@@ -1391,6 +1395,12 @@ void WindowTest::escCancelsTheGatherAtOnce() {
                 QApplication::overrideCursor() && lintwick::isAccessibleBusy(window_.get());
             descriptionWhenPressed = QAccessible::queryAccessibleInterface(window_->Memo1)
                                          ->text(QAccessible::Description);
+            pageRequests = server_.requestCount(path);
+            if (phase == u"reading") {
+                // While the page is read, a press of the button or Enter starts no gather.
+                QTest::keyClick(window_->btnGather, Qt::Key_Space);
+                QTest::keyClick(window_->editAddress, Qt::Key_Return);
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
     QElapsedTimer elapsed;
@@ -1409,6 +1419,10 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
              qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(!window_->isGathering());
+    // The read ended while the page's script still kept the engine busy, and only the one
+    // gather asked for the page.
+    QCOMPARE(server_.requestCount("/busy/over/"), 0);
+    QCOMPARE(server_.requestCount(path), pageRequests);
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
     QCOMPARE(boxes.boxes.size(), 0);
     QCOMPARE(dialogs.dialogs.size(), 0);

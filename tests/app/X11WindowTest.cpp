@@ -222,9 +222,10 @@ void X11WindowTest::escThroughTheXServerCancels_data() {
 }
 
 // Esc as the X server delivers it, while the page loads (the load waits taking user input),
-// while it is read (its script keeps it busy for 3 s: the read takes no input, the Esc is
-// taken once it is done) and while the sources are checked (the check takes user input):
-// the gather ends long before the slow answer, with the text area as it was and no box.
+// while it is read (its script keeps it busy for 8 s, then asks for /busy-over/: the read
+// takes user input, the Esc ends it while the page still spins) and while the sources are
+// checked (the check takes user input): the gather ends long before the slow answer, with
+// the text area as it was and no box.
 void X11WindowTest::escThroughTheXServerCancels() {
     QFETCH(QString, phase);
     const bool sourceCheck = phase == u"checking";
@@ -239,7 +240,8 @@ void X11WindowTest::escThroughTheXServerCancels() {
     else
         server_.serveBytes("/post-late-source/",
                            "<html><body onload=\"setTimeout(function () { var end = Date.now() "
-                           "+ 3000; while (Date.now() < end) {} }, 0)\"><p>busy</p>" +
+                           "+ 8000; while (Date.now() < end) {} fetch('/busy-over/'); }, 0)\">"
+                           "<p>busy</p>" +
                                post + "</body></html>");
     server_.serveSlow("/src/late/", kSlow, "<html><body>late</body></html>");
     const QString waitedFor = sourceCheck ? "/src/late/" : "/post-late-source/";
@@ -269,6 +271,7 @@ void X11WindowTest::escThroughTheXServerCancels() {
     QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
              qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(!window_->isGathering());
+    QCOMPARE(server_.requestCount("/busy-over/"), 0); // the read ended while the page spun
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("as it was"));
     QCOMPARE(boxes, 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);

@@ -11,6 +11,7 @@
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
 
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <stdexcept>
@@ -54,6 +55,8 @@ private slots:
     void gather_data();
     void gather();
     void tooLargeToRead();
+    void endedWhileRead_data();
+    void endedWhileRead();
 
 private:
     testsupport::TestHttpServer server_;
@@ -139,6 +142,47 @@ void GatherPageTest::tooLargeToRead() {
     QCOMPARE(gather::gatherPage(capture_, server_.url("/large/").toString(), lines),
              gather::Gathered::Lines);
     QVERIFY(lines.received.size() > 2'000'000);
+}
+
+void GatherPageTest::endedWhileRead_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("cancel(): the gather's cancelled end") << false << "cancelled";
+    QTest::newRow("stop(): the program ends, the fixed message") << true << "gather failed";
+}
+
+// A read that keeps the engine busy (a script of ours that spins for far longer than the
+// test waits), ended by cancel() or stop() while it is waited for: the wait ends then, the
+// list is not touched; a cancelled read is the gather's Cancelled end, not a failure. The
+// capture is the test's own (a stopped one loads no more).
+void GatherPageTest::endedWhileRead() {
+    QFETCH(bool, stop);
+    QFETCH(QString, outcome);
+    QWebEngineView view;
+    capture::PageCapture capture(&view);
+    capture.setTimeout(std::chrono::seconds(30));
+    RecordingLines lines(RecordingLines::FailAt::Nowhere);
+    bool reading = false;
+    QString got;
+    try {
+        const gather::Gathered gathered = gather::gatherWith(
+            capture, server_.url("/post/").toString(), [&](const capture::BodyElement& body) {
+                QTimer::singleShot(std::chrono::milliseconds(200), &capture, [&] {
+                    reading = capture.isReading();
+                    stop ? capture.stop() : capture.cancel();
+                });
+                capture.runScript(QStringLiteral(
+                    "(() => { const end = Date.now() + 8000; while (Date.now() < end) {} })()"));
+                gather::readMarkup(capture, body, lines);
+            });
+        got = gathered == gather::Gathered::Cancelled ? "cancelled" : "lines or no document";
+    } catch (const gather::GatherFailed&) {
+        got = "gather failed";
+    }
+    QVERIFY(reading);
+    QVERIFY(!capture.isReading());
+    QCOMPARE(got, outcome);
+    QCOMPARE(lines.calls, QByteArray());
 }
 
 LINTWICK_ENGINE_TEST_MAIN(GatherPageTest)
