@@ -127,6 +127,12 @@ public:
     // A program that takes input meanwhile refuses what would start another gather
     // (isReading()).
     void setUserInput(bool userInput);
+    // Whether a gather leaves the page it read running until the next load() replaces it
+    // (a run of many posts, whose next load follows at once: a new page process for each
+    // post would cost more than the page runs meanwhile). Off unless set: a gather ends
+    // the page it read (discardPage()).
+    void setKeepsPageBetweenGathers(bool keep) { keepsPageBetweenGathers_ = keep; }
+    bool keepsPageBetweenGathers() const { return keepsPageBetweenGathers_; }
     // True while a load() waits.
     bool isLoading() const;
     // True while a script of ours on the page is waited for.
@@ -179,6 +185,7 @@ private:
     std::vector<Wait*> waits_;
     std::vector<ScriptWait*> scriptWaits_;
     bool userInput_ = false;
+    bool keepsPageBetweenGathers_ = false;
     bool stopped_ = false;
     quint64 loads_ = 0;        // load() calls so far
     quint64 loadStarts_ = 0;   // navigations requested or started so far

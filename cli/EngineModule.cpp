@@ -264,6 +264,8 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
     RunProgress progress(request.progressFd, addresses.size());
     progress.postsDone(0);
     while (next < addresses.size()) {
+        // The next post's load replaces this page at once; the last one ends it.
+        pageCapture->setKeepsPageBetweenGathers(next + 1 < addresses.size());
         const cli::CapturedPage page =
             gatherOne(*pageCapture, addresses[next], request.command, progress);
         // A signal ends the whole run as it ends a single page: nothing more is written.

@@ -11,10 +11,14 @@ GatherFailed::GatherFailed() : std::runtime_error(lintwick::kGatherFailedMessage
 
 Gathered gatherWith(capture::PageCapture& capture, const QString& address,
                     const std::function<void(const capture::BodyElement&)>& read) {
-    // However the gather ends, the page ends with it: nothing of it runs on.
+    // However the gather ends, the page ends with it: nothing of it runs on (unless the
+    // next gather follows at once and replaces it).
     struct Discard {
         capture::PageCapture& capture;
-        ~Discard() { capture.discardPage(); }
+        ~Discard() {
+            if (!capture.keepsPageBetweenGathers())
+                capture.discardPage();
+        }
     } discard{capture};
     const capture::LoadResult loaded = capture.load(address);
     if (loaded.kind == capture::LoadResult::Kind::NoDocument)
