@@ -32,15 +32,6 @@ extern char** environ;
 
 namespace {
 
-// The program's own lines of standard error (without the line that says the sandbox is
-// off, written when root).
-QByteArrayList programLines(const QByteArray& err) {
-    QByteArrayList lines;
-    for (const QByteArray& line : err.split('\n'))
-        if (line.startsWith("lintwick-gather: "))
-            lines.append(line);
-    return lines;
-}
 
 QByteArray commentPage(const QByteArray& items) {
     return "<!DOCTYPE html><html lang=\"en-US\"><head><meta charset=\"UTF-8\">"

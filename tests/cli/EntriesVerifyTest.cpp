@@ -17,14 +17,6 @@
 
 namespace {
 
-// The lines that lintwick-gather itself wrote to standard error (the engine may say more).
-QByteArrayList programLines(const QByteArray& err) {
-    QByteArrayList lines;
-    for (const QByteArray& line : err.split('\n'))
-        if (line.startsWith("lintwick-gather: "))
-            lines.append(line);
-    return lines;
-}
 
 // One chunk of trackback addresses: the first chunk, so it begins with a space.
 QByteArray chunk(const QStringList& addresses) {

@@ -67,3 +67,13 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
     return runProgramAt(QStringLiteral(LINTWICK_GATHER_PROGRAM), arguments, input, environment,
                         waitMilliseconds);
 }
+
+// The lines that lintwick-gather itself wrote to standard error (the engine may say more,
+// and, as root, that the sandbox is off).
+inline QByteArrayList programLines(const QByteArray& err) {
+    QByteArrayList lines;
+    for (const QByteArray& line : err.split('\n'))
+        if (line.startsWith("lintwick-gather: "))
+            lines.append(line);
+    return lines;
+}
