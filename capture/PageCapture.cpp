@@ -147,6 +147,8 @@ void PageCapture::discardPage() {
 }
 
 void PageCapture::cancel() {
+    // Also a wait this gather has yet to begin (cancel() may come between two of them).
+    cancelledLoad_ = loads_;
     for (ScriptWait* wait : scriptWaits_) {
         wait->cancelled = true;
         wait->loop.quit();
@@ -176,10 +178,11 @@ PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
         wait.loop.quit();
     });
     bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
+    wait.cancelled = loads_ != 0 && cancelledLoad_ == loads_;
     waits_.push_back(&wait);
     if (waits_.size() == 1)
         emit loadingChanged(true);
-    if (!engineComplete() && !wait.timedOut)
+    if (!engineComplete() && !wait.timedOut && !wait.cancelled)
         wait.loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     std::erase(waits_, &wait);
     if (waits_.empty())
@@ -241,7 +244,7 @@ LoadResult PageCapture::load(const QString& address) {
     refusedRedirect_.reset();
     clientCertificateAsked_ = false;
     requested_ = url;
-    navigationUrls_ = {url};
+    earlierNavigationUrls_ = std::exchange(navigationUrls_, {url});
     filter_->setDocument(url);
     // To another anchor of the document held (the same address up to a different
     // fragment), the engine moves within that document and reports no load at all: it is
@@ -249,9 +252,9 @@ LoadResult PageCapture::load(const QString& address) {
     const bool withinDocument =
         !wasDiscarded && url.hasFragment() && !page_->isLoading() && page_->url() != url &&
         page_->url().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+    // (Until this load starts: the engine may ask for the reload later.)
     reviving_ = wasDiscarded;
     page_->load(url);
-    reviving_ = false;
     if (wasDiscarded)
         page_->setVisible(visibleBefore_);
     qCDebug(lcCapture) << "load" << url << "engine loading" << page_->isLoading()

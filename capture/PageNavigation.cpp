@@ -97,12 +97,21 @@ void PageCapture::onLoadingChanged(const QWebEngineLoadingInfo& info) {
                        << page_->isLoading();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (info.url() == requested_)
+            reviving_ = false; // the load that revives the page is on its way
         started_ = true;
         ++loadStarts_;
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // The stop of a navigation an earlier load gave up on (cancel()) can be reported
+        // after the next load has begun: it is not the end of this one.
+        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+            earlierNavigationUrls_.contains(info.url()) && !navigationUrls_.contains(info.url())) {
+            qCDebug(lcCapture) << "an earlier navigation's stop, not this load's end";
+            return;
+        }
         navigationEnd_ = NavigationEnd{info.status(), info.url(), info.errorString(),
                                        info.errorCode(), int(info.errorDomain())};
         // The engine puts this blank document in place of a navigation of the page's own

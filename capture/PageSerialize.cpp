@@ -30,6 +30,8 @@ QVariant PageCapture::runScript(const QString& script) {
     // cancel().
     if (rendererGone_)
         throw error(text::engineStopped());
+    if (loads_ != 0 && cancelledLoad_ == loads_ && !stopped_)
+        throw CancelledError(lintwick::cancelledLoadMessage(shown(requested_)));
     ScriptWait wait;
     QEventLoop& loop = wait.loop;
     std::optional<QVariant> result;

@@ -1356,19 +1356,24 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     // eight seconds once it has loaded, so our scripts wait, and then asks for /busy/over/.
     // Checking: a source comes late.
     server_.serveSlow("/slow/", kSlow, postWithSources(server_, {"/src/links/"}));
+    // Each row's busy page asks for an address of its own: an earlier row's page, still
+    // spinning in its process, asks for its own once it is done.
+    static int row = 0;
+    const QByteArray busyPath = "/busy-" + QByteArray::number(++row) + "/";
+    const QByteArray overPath = busyPath + "over/";
     server_.serveBytes(
-        "/busy/", "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
-                  "8000; while (Date.now() < end) {} fetch('/busy/over/'); }, 0)\"><ol><li>"
+        busyPath, "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
+                  "8000; while (Date.now() < end) {} fetch('" + overPath + "'); }, 0)\"><ol><li>"
                   "Trackback from <a href=\"" +
                       server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
-    server_.serveBytes("/busy/over/", "over", "text/plain");
+    server_.serveBytes(overPath, "over", "text/plain");
     server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/slow/"}));
     server_.serveBytes("/src/links/", "<html><body><a href=\"" +
                                           server_.url("/checked/").toEncoded() +
                                           "\">the post</a></body></html>");
     server_.serveSlow("/src/slow/", kSlow, "<html><body>late</body></html>");
     const QString path = phase == u"loading"   ? "/slow/"
-                         : phase == u"reading" ? "/busy/"
+                         : phase == u"reading" ? QString::fromLatin1(busyPath)
                                                : "/checked/";
     window_->sourceCheckAction()->setChecked(sourceCheck);
     window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
@@ -1421,7 +1426,7 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     QVERIFY(!window_->isGathering());
     // The read ended while the page's script still kept the engine busy, and only the one
     // gather asked for the page.
-    QCOMPARE(server_.requestCount("/busy/over/"), 0);
+    QCOMPARE(server_.requestCount(QString::fromLatin1(overPath)), 0);
     QCOMPARE(server_.requestCount(path), pageRequests);
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
     QCOMPARE(boxes.boxes.size(), 0);
