@@ -278,33 +278,14 @@ void BatchTest::jsonWithVerifyNamesTheDropped() {
 // On a terminal, the posts done are counted on one line, cleared before each post's own
 // lines of standard error and at the end.
 void BatchTest::progressOnATerminal() {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0)
+    const std::optional<ProgramRun> run = runProgramOnATerminal(
+        {server_.url("/post/").toString(), server_.url("/missing/").toString(),
+         server_.url("/quiet/").toString()});
+    if (!run)
         QSKIP("this system gives no pseudo-terminal");
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-    const QString terminal = QString::fromLocal8Bit(ptsname(master));
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-    QVERIFY(slave >= 0);
-
-    QProcess process;
-    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
-    process.setArguments({server_.url("/post/").toString(), server_.url("/missing/").toString(),
-                          server_.url("/quiet/").toString()});
-    process.setStandardErrorFile(terminal);
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start();
-    QVERIFY(process.waitForStarted());
-    process.closeWriteChannel();
-    QVERIFY(finished.wait(90'000));
-    QCOMPARE(process.exitCode(), 1);
-
-    QByteArray err;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
-        err.append(buffer, n);
-    ::close(slave);
-    ::close(master);
+    QVERIFY(run->finished);
+    QCOMPARE(run->exitCode, 1);
+    const QByteArray& err = run->err;
 
     const QByteArray first = "\rlintwick-gather: 0 of 3 posts done";
     const QByteArray wipe = "\r" + QByteArray(first.size() - 1, ' ') + "\r";

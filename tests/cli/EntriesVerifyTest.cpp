@@ -452,35 +452,14 @@ void EntriesVerifyTest::sourceTextIsEscaped() {
 // over the last, and cleared before the dropped entries are named; off a terminal (every
 // other test) nothing of it is written.
 void EntriesVerifyTest::progressOnATerminal() {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0)
-        QSKIP("this system gives no pseudo-terminal");
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-    const QString terminal = QString::fromLocal8Bit(ptsname(master));
-    // Held open here too, so that what the program wrote stays readable after it ended.
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-    QVERIFY(slave >= 0);
-
-    QProcess process;
-    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
-    process.setArguments(
+    const std::optional<ProgramRun> run = runProgramOnATerminal(
         {"--entries", "wordpress", "--verify", "--jobs", "1", server_.url("/post/").toString()});
-    process.setStandardErrorFile(terminal);
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start();
-    QVERIFY(process.waitForStarted());
-    process.closeWriteChannel();
-    QVERIFY(finished.wait(90'000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(process.readAllStandardOutput(), chunk(trackbackAddresses({src("links")})));
-
-    QByteArray err;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
-        err.append(buffer, n);
-    ::close(slave);
-    ::close(master);
+    if (!run)
+        QSKIP("this system gives no pseudo-terminal");
+    QVERIFY(run->finished);
+    QCOMPARE(run->exitCode, 0);
+    QCOMPARE(run->out, chunk(trackbackAddresses({src("links")})));
+    const QByteArray& err = run->err;
 
     const QByteArray last = "\rlintwick-gather: verified 3 of 3 sources";
     QVERIFY2(err.contains("\rlintwick-gather: verifying the sources"), err.constData());

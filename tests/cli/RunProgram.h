@@ -14,6 +14,12 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+
 #ifndef LINTWICK_GATHER_PROGRAM
 #error "the build gives LINTWICK_GATHER_PROGRAM, the program's path"
 #endif
@@ -76,4 +82,43 @@ inline QByteArrayList programLines(const QByteArray& err) {
         if (line.startsWith("lintwick-gather: "))
             lines.append(line);
     return lines;
+}
+
+// The built lintwick-gather with standard error on a pseudo-terminal (standard output and
+// input as runProgram() has them): what it wrote there, as the terminal gives it back.
+// Nothing where the system gives no pseudo-terminal.
+inline std::optional<ProgramRun> runProgramOnATerminal(const QStringList& arguments) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return std::nullopt;
+    }
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    // Held open here too, so that what the program wrote stays readable after it ended.
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+        ::close(master);
+        return std::nullopt;
+    }
+    QProcess process;
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments(arguments);
+    process.setStandardErrorFile(terminal);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start();
+    ProgramRun run;
+    if (process.waitForStarted()) {
+        process.closeWriteChannel();
+        run.finished = finished.wait(90'000) && process.exitStatus() == QProcess::NormalExit;
+        run.exitCode = process.exitCode();
+        run.out = process.readAllStandardOutput();
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, n);
+    ::close(slave);
+    ::close(master);
+    return run;
 }
