@@ -24,23 +24,8 @@ many=$((posts * 10))
 
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" hyperfine
-bin=${LINTWICK_BUILD_DIR:-build/default}
-if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
-    cmake --preset default >/dev/null
-else
-    cmake -S . -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$bin" --target lintwick-gather synthetic_page serve_pages peak_memory >/dev/null
-gather=$bin/cli/lintwick-gather
-peak_memory=$bin/bench/cli/peak_memory
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-work=$(mktemp -d)
-server=
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/cli/setup.sh
+bench_setup lintwick-gather synthetic_page serve_pages peak_memory
 
 mkdir "$work/pages"
 "$bin/bench/synthetic/synthetic_page" wordpress 600 >"$work/post.html"

@@ -50,24 +50,8 @@ gathers=$(((runs + 1) / 2))
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev hyperfine \
     chromium
-bin=${LINTWICK_BUILD_DIR:-build/default}
-if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
-    cmake --preset default >/dev/null
-else
-    cmake -S . -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$bin" --target lintwick-gather synthetic_page serve_pages peak_memory \
-    app_benchmark capture_benchmark >/dev/null
-gather=$bin/cli/lintwick-gather
-peak_memory=$bin/bench/cli/peak_memory
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-work=$(mktemp -d)
-server=
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/cli/setup.sh
+bench_setup lintwick-gather synthetic_page serve_pages peak_memory app_benchmark capture_benchmark
 
 # Pages: name, lines (about 100 bytes each), images.
 mkdir "$work/pages"

@@ -1,0 +1,28 @@
+# SPDX-FileCopyrightText: 2026 The Lintwick developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the whole-command benchmarks share, sourced by them from the project's root:
+#   bench_setup TARGET...   configures the build folder (build/default by the default preset,
+#                           or $LINTWICK_BUILD_DIR), builds TARGET... and sets bin, gather,
+#                           peak_memory and work (a temporary folder removed at exit, with
+#                           the page server started into $server, which is killed then).
+# shellcheck shell=bash
+bench_setup() {
+    bin=${LINTWICK_BUILD_DIR:-build/default}
+    if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
+        cmake --preset default >/dev/null
+    else
+        cmake -S . -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$bin" --target "$@" >/dev/null
+    gather=$bin/cli/lintwick-gather
+    peak_memory=$bin/bench/cli/peak_memory
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    work=$(mktemp -d)
+    server=
+    trap bench_cleanup EXIT
+}
+
+bench_cleanup() {
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$work"
+}
