@@ -33,14 +33,7 @@ for i in $(seq "$many"); do
     sed "s/\.example\.org/-$i.example.org/g" "$work/post.html" >"$work/pages/post-$i.html"
 done
 
-"$bin/bench/cli/serve_pages" "$work/pages" 3600 >"$work/port" &
-server=$!
-for _ in $(seq 50); do
-    [ -s "$work/port" ] && break
-    sleep 0.1
-done
-port=$(head -n 1 "$work/port")
-[ -n "$port" ] || { echo "serve_pages did not start" >&2; exit 1; }
+serve_pages_of "$work/pages"
 for i in $(seq "$many"); do echo "http://127.0.0.1:$port/post-$i.html"; done >"$work/urls-$many"
 head -n "$posts" "$work/urls-$many" >"$work/urls-$posts"
 

@@ -65,14 +65,7 @@ page page-28m 280000
 sed 's/ id="comment-[0-9]*"//' "$work/pages/page-6m.html" >"$work/pages/page-6m-no-items.html"
 "$bin/bench/synthetic/synthetic_page" classic 60000 >"$work/classic-6m.html"
 
-"$bin/bench/cli/serve_pages" "$work/pages" 3600 >"$work/port" &
-server=$!
-for _ in $(seq 50); do
-    [ -s "$work/port" ] && break
-    sleep 0.1
-done
-port=$(head -n 1 "$work/port")
-[ -n "$port" ] || { echo "serve_pages did not start" >&2; exit 1; }
+serve_pages_of "$work/pages"
 url() { echo "http://127.0.0.1:$port/$1.html"; }
 megabytes() { awk -v b="$(wc -c <"$work/pages/$1.html")" 'BEGIN { printf "%.2f", b / 1e6 }'; }
 

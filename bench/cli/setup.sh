@@ -4,7 +4,8 @@
 #   bench_setup TARGET...   configures the build folder (build/default by the default preset,
 #                           or $LINTWICK_BUILD_DIR), builds TARGET... and sets bin, gather,
 #                           peak_memory and work (a temporary folder removed at exit, with
-#                           the page server started into $server, which is killed then).
+#                           the page server's process, once started, killed then);
+#   serve_pages_of FOLDER   serves FOLDER on 127.0.0.1 (serve_pages) and sets port.
 # shellcheck shell=bash
 bench_setup() {
     bin=${LINTWICK_BUILD_DIR:-build/default}
@@ -25,4 +26,15 @@ bench_setup() {
 bench_cleanup() {
     [ -n "$server" ] && kill "$server" 2>/dev/null
     rm -rf "$work"
+}
+
+serve_pages_of() {
+    "$bin/bench/cli/serve_pages" "$1" 3600 >"$work/port" &
+    server=$!
+    for _ in $(seq 50); do
+        [ -s "$work/port" ] && break
+        sleep 0.1
+    done
+    port=$(head -n 1 "$work/port")
+    [ -n "$port" ] || { echo "serve_pages did not start" >&2; exit 1; }
 }
