@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wait/Wait.h"
+
+#include "wait/Fiber.h"
+
+#include <QMetaObject>
+
+namespace wait {
+
+Wait::~Wait() = default;
+
+void Wait::exec(QEventLoop::ProcessEventsFlags flags) {
+    quit_ = false;
+    if (Fiber* const fiber = Fiber::current()) {
+        fiber_ = fiber;
+        while (!quit_)
+            Fiber::suspend();
+        fiber_ = nullptr;
+        return;
+    }
+    loop_.emplace();
+    loop_->exec(flags);
+    loop_.reset();
+}
+
+void Wait::quit() {
+    if (fiber_) {
+        quit_ = true;
+        // The caller may be deep in the engine's own dispatch, or on another fiber: the
+        // waiting job goes on from the event loop. (A Wait destroyed first takes its call
+        // with it.)
+        if (!resumePosted_) {
+            resumePosted_ = true;
+            QMetaObject::invokeMethod(this, &Wait::resumeFiber, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (loop_)
+        loop_->quit();
+}
+
+void Wait::resumeFiber() {
+    resumePosted_ = false;
+    if (fiber_ && quit_ && !fiber_->running())
+        fiber_->resume();
+}
+
+} // namespace wait
