@@ -285,7 +285,7 @@ LoadResult PageCapture::load(const QString& address) {
 }
 
 void PageCapture::stopAndWaitUntilIdle() {
-    QEventLoop loop;
+    wait::Wait loop;
     const QMetaObject::Connection idle =
         connect(page_, &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
             if (!page_->isLoading())
@@ -293,7 +293,7 @@ void PageCapture::stopAndWaitUntilIdle() {
         });
     QTimer bound;
     bound.setSingleShot(true);
-    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&bound, &QTimer::timeout, &loop, &wait::Wait::quit);
     bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
     page_->triggerAction(QWebEnginePage::Stop);
     if (page_->isLoading())

@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-class QEventLoop;
 class QWebEngineLoadingInfo;
 class QWebEngineNavigationRequest;
 class QWebEnginePage;

@@ -9,8 +9,8 @@
 #include "capture/CaptureError.h"
 #include "capture/PageCapture.h"
 #include "texts/CaptureMessages.h"
+#include "wait/Wait.h"
 
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
@@ -37,9 +37,10 @@ inline std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-// One wait of load() until the engine is complete, and how it ended.
+// One wait of load() until the engine is complete, and how it ended. (A wait::Wait: on a
+// fiber, other pages go on meanwhile.)
 struct PageCapture::Wait {
-    QEventLoop loop;
+    wait::Wait loop;
     bool cancelled = false;
     bool timedOut = false;
     bool done = false;
@@ -48,7 +49,7 @@ struct PageCapture::Wait {
 
 // One wait for a script of ours on the page, and whether cancel() ended it.
 struct PageCapture::ScriptWait {
-    QEventLoop loop;
+    wait::Wait loop;
     bool cancelled = false;
 };
 

@@ -10,7 +10,6 @@
 #include "capture/RequestFilter.h"
 #include "capture/UnattendedPage.h"
 
-#include <QEventLoop>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>

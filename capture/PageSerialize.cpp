@@ -33,10 +33,10 @@ QVariant PageCapture::runScript(const QString& script) {
     if (loads_ != 0 && cancelledLoad_ == loads_ && !stopped_)
         throw CancelledError(lintwick::cancelledLoadMessage(shown(requested_)));
     ScriptWait wait;
-    QEventLoop& loop = wait.loop;
+    wait::Wait& loop = wait.loop;
     std::optional<QVariant> result;
     bool ended = false;
-    QPointer<QEventLoop> guard(&loop);
+    QPointer<wait::Wait> guard(&loop);
     page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                          [&result, guard](const QVariant& value) {
                              if (!guard)

@@ -10,6 +10,7 @@
 #include "fetch/WebAddress.h"
 #include "fetch/WebFetch.h"
 #include "texts/SourceMessages.h"
+#include "wait/Wait.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -212,7 +213,7 @@ private:
     VerifyOptions options_;
     ProgressCallback progress_;
     QNetworkAccessManager manager_;
-    QEventLoop loop_;
+    wait::Wait loop_; // on a fiber, other posts go on meanwhile
     QTimer wholeBound_;
     bool ended_ = false;
     std::vector<Source> distinct_;
