@@ -5,6 +5,8 @@
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -32,6 +34,16 @@ struct sigaction formerTerm {};
 // Wakes the watchdog (a thread of its own, for the program's whole life) on a signal.
 int watchdogPipe[2] = {-1, -1};
 std::atomic<bool> watching{false}; // a StopSignals exists
+// The page captures a signal stops (one each for the pages a run loads at once), and the
+// one watch of the wake pipe, which lives with the application object.
+std::vector<QPointer<capture::PageCapture>> stoppedCaptures;
+QPointer<QSocketNotifier> wakeWatch;
+
+void stopCaptures() {
+    for (const QPointer<capture::PageCapture>& pageCapture : stoppedCaptures)
+        if (pageCapture)
+            pageCapture->stop();
+}
 
 // The processes this one started, and theirs (the engine's helpers: its zygotes start
 // the page processes), read from /proc.
@@ -136,6 +148,7 @@ StopSignals::StopSignals() {
 
 StopSignals::~StopSignals() {
     watching = false;
+    stoppedCaptures.clear();
     ::sigaction(SIGINT, &formerInt, nullptr);
     ::sigaction(SIGTERM, &formerTerm, nullptr);
     for (int& end : wakePipe) {
@@ -155,13 +168,16 @@ int StopSignals::caught() {
 }
 
 void StopSignals::stopCapture(capture::PageCapture* pageCapture) {
-    if (wakePipe[0] >= 0) {
-        auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, pageCapture);
-        QObject::connect(notifier, &QSocketNotifier::activated, pageCapture, [pageCapture] {
+    std::erase_if(stoppedCaptures, [](const auto& held) { return held.isNull(); });
+    stoppedCaptures.emplace_back(pageCapture);
+    if (wakePipe[0] >= 0 && !wakeWatch) {
+        wakeWatch = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read,
+                                        QCoreApplication::instance());
+        QObject::connect(wakeWatch, &QSocketNotifier::activated, wakeWatch, [] {
             char bytes[16];
             while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
             }
-            pageCapture->stop();
+            stopCaptures();
         });
     }
     if (caught())

@@ -31,9 +31,9 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
     // From now on (and at once, when a signal came already) a signal stops pageCapture
-    // (PageCapture::stop(): every load, waiting or later, ends as cancelled). Call while
-    // the application object exists; the watch ends with
-    // pageCapture.
+    // (PageCapture::stop(): every load, waiting or later, ends as cancelled), beside the
+    // others given. Call while the application object exists; the watch of each capture
+    // ends with it.
     void stopCapture(capture::PageCapture* pageCapture);
 
     // The signal caught so far, or 0.
