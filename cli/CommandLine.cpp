@@ -153,6 +153,9 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             command.sitemap = std::string(value());
             if (command.sitemap.empty())
                 throw UsageError("--sitemap needs the address of a sitemap");
+        } else if (name == "--parallel") {
+            once("--parallel");
+            command.parallel = parseWholeNumber(name, value(), 1, Command::kMaxParallel, "");
         } else if (name == "--json") {
             noValue();
             once("--json");
@@ -202,6 +205,10 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         throw UsageError(std::string("--json cannot be used with ") +
                          (*mode == Action::Markup ? "--markup" : "--dump-markup") +
                          ", which write no post's lines");
+    if (wasGiven("--parallel") && mode)
+        throw UsageError(std::string("--parallel cannot be used with ") +
+                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
+                         ", which take one page");
     if (mode == Action::Markup) {
         if (!addresses.empty())
             throw UsageError("--markup reads a file, not an address: " +

@@ -65,6 +65,11 @@ struct Command {
     // (Gather) JSON Lines on standard output, one object a post.
     bool json = false;
 
+    static constexpr int kDefaultParallel = 4;
+    static constexpr int kMaxParallel = 16;
+    // (Gather) Pages loaded at once in the one engine, when there are several posts.
+    int parallel = kDefaultParallel;
+
     // More than the addresses given: a list or a sitemap.
     bool listsPosts() const { return !urlsFile.empty() || !sitemap.empty(); }
 

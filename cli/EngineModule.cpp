@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module (EngineModule.h): the gather of a post (gather/GatherPost.h) in an
 // application object of its own on Qt's offscreen platform, or for --dump-markup the page's
-// classic markup; a batch's posts one after another through the same engine. Glue only:
-// the command into a gather::Request for each address, the gather::Result into a
-// CapturedPage for the program's sink, and the progress on a terminal.
+// classic markup; a batch's posts through the same engine, --parallel pages at once
+// (ParallelGathers.h). Glue only: the command into a gather::Request for each address, the
+// gather::Result into a CapturedPage for the program's sink, and the progress on a terminal
+// (RunProgress.h).
 #include "cli/EngineModule.h"
+#include "cli/ParallelGathers.h"
 #include "cli/PostList.h"
+#include "cli/RunProgress.h"
 #include "cli/RunReport.h"
 
 #include "capture/PageCapture.h"
@@ -20,12 +23,8 @@
 #include "verify/Verify.h"
 
 #include <QApplication>
-#include <QWebEngineView>
-
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -55,97 +54,6 @@ private:
     QByteArray markup_;
 };
 
-// A line of a terminal that shows how the run is going, each new text written over the
-// last one, and cleared when done.
-class ProgressLine {
-public:
-    explicit ProgressLine(int fd) : fd_(fd) {}
-    ~ProgressLine() { clear(); }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-    void show(const std::string& text) {
-        if (fd_ < 0)
-            return;
-        // Spaces wipe what a longer text before left.
-        std::string line = "\r" + text;
-        if (text.size() < shown_)
-            line += std::string(shown_ - text.size(), ' ');
-        shown_ = std::max(shown_, text.size());
-        write(line);
-    }
-    void clear() {
-        if (fd_ < 0 || shown_ == 0)
-            return;
-        write("\r" + std::string(shown_, ' ') + "\r");
-        shown_ = 0;
-    }
-
-private:
-    void write(const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return; // progress is not worth a failure
-            done += static_cast<std::size_t>(n);
-        }
-    }
-
-    int fd_;
-    std::size_t shown_ = 0;
-};
-
-// What the progress line says: the posts done of a batch ("lintwick-gather: 3 of 12 posts
-// done"), and while a post's sources are checked, how far that is ("lintwick-gather:
-// verified 2 of 5 sources", after the posts done in a batch). A single post without
-// --verify shows nothing.
-class RunProgress final : public gather::VerifyProgress {
-public:
-    RunProgress(int fd, std::size_t posts) : line_(fd), posts_(posts) {}
-
-    // done posts are written; the next one is under way.
-    void postsDone(std::size_t done) {
-        done_ = done;
-        verifying_.clear();
-        update();
-    }
-    // Before a post's own lines go to standard error.
-    void clear() { line_.clear(); }
-
-    void begin() override {
-        verifying_ = "verifying the sources";
-        update();
-    }
-    void advance(int done, int total) override {
-        verifying_ = "verified " + std::to_string(done) + " of " + std::to_string(total) +
-                     (total == 1 ? " source" : " sources");
-        update();
-    }
-    void end() override {
-        verifying_.clear();
-        line_.clear();
-    }
-
-private:
-    void update() {
-        std::string text;
-        if (posts_ > 1)
-            text = std::to_string(done_) + " of " + std::to_string(posts_) + " posts done";
-        if (!verifying_.empty())
-            text += (text.empty() ? "" : ", ") + verifying_;
-        if (!text.empty())
-            line_.show(std::string(lintwick::kGatherProgramName) + ": " + text);
-    }
-
-    ProgressLine line_;
-    std::size_t posts_;
-    std::size_t done_ = 0;
-    std::string verifying_;
-};
-
 cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
     switch (gathered) {
     case gather::Gathered::NoDocument:
@@ -160,7 +68,8 @@ cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
 
 // What the request asks for of one address. Throws what the gather throws.
 void gatherInto(capture::PageCapture& pageCapture, const QString& address,
-                const cli::Command& command, RunProgress& progress, cli::CapturedPage& page) {
+                const cli::Command& command, gather::VerifyProgress& progress,
+                cli::CapturedPage& page) {
     if (command.action == cli::Action::DumpMarkup) {
         KeptMarkup markup;
         page.kind = kindOf(gather::gatherPage(pageCapture, address, markup), true);
@@ -187,7 +96,7 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
 }
 
 cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string& address,
-                            const cli::Command& command, RunProgress& progress) {
+                            const cli::Command& command, gather::VerifyProgress& progress) {
     cli::CapturedPage page;
     try {
         gatherInto(pageCapture, QString::fromLocal8Bit(address), command, progress, page);
@@ -200,9 +109,9 @@ cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string
     return page;
 }
 
-// Every post of the request through one engine, one after another; next counts the pages
-// handed over, of total.
-void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_t& total) {
+// Every post of the request through one engine, --parallel pages at once; taken counts
+// the pages handed over, of total.
+void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size_t& total) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -223,27 +132,12 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
     int argc = 1;
     QApplication application(argc, argv);
 
-    // One page for all the posts, but a fresh one after a post that failed: in a profile
-    // and so a page process of its own, since the failed page's process may still be busy
-    // (a script that never ends would hold up every later post of the same site).
-    std::unique_ptr<QWebEngineView> view;
-    std::unique_ptr<capture::PageCapture> pageCapture;
-    auto freshCapture = [&] {
-        pageCapture.reset();
-        view = std::make_unique<QWebEngineView>();
-        pageCapture = std::make_unique<capture::PageCapture>(view.get());
-        // The bound is each page's own: every load() starts it afresh.
-        pageCapture->setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
-        stopSignals.stopCapture(pageCapture.get());
-    };
-    freshCapture();
-
     std::vector<std::string> addresses = request.command.addresses;
     if (request.command.listsPosts()) {
         std::string listError;
         {
             // Fetching a sitemap index and its sitemaps may take a while.
-            ProgressLine reading(request.progressFd);
+            cli::ProgressLine reading(request.progressFd);
             if (!request.command.sitemap.empty())
                 reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
             try {
@@ -261,38 +155,48 @@ void capturePages(const cli::PageRequest& request, std::size_t& next, std::size_
         request.sink->posts(addresses);
     }
     total = addresses.size();
-    RunProgress progress(request.progressFd, addresses.size());
+    if (total == 0)
+        return;
+
+    const std::size_t pages =
+        std::min<std::size_t>(std::size_t(std::max(request.command.parallel, 1)), total);
+    cli::RunProgress progress(request.progressFd, total, pages);
     progress.postsDone(0);
-    while (next < addresses.size()) {
-        // The next post's load replaces this page at once; the last one ends it.
-        pageCapture->setKeepsPageBetweenGathers(next + 1 < addresses.size());
-        const cli::CapturedPage page =
-            gatherOne(*pageCapture, addresses[next], request.command, progress);
+    auto prepare = [&](capture::PageCapture& pageCapture) {
+        // The bound is each page's own: every load() starts it afresh.
+        pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
+        stopSignals.stopCapture(&pageCapture);
+    };
+    auto gather = [&](capture::PageCapture& pageCapture, std::size_t post, std::size_t page) {
+        return gatherOne(pageCapture, addresses[post], request.command, progress.ofPage(page));
+    };
+    auto take = [&](std::size_t post, const cli::CapturedPage& result) {
         // A signal ends the whole run as it ends a single page: nothing more is written.
         if (process::StopSignals::caught() != 0)
-            return;
+            return false;
         progress.clear();
-        if (!request.sink->take(next++, page))
-            return;
-        if (next == addresses.size())
-            break;
-        if (page.kind != cli::CapturedPage::Kind::Lines &&
-            page.kind != cli::CapturedPage::Kind::Markup)
-            freshCapture();
-        progress.postsDone(next);
-    }
+        if (!request.sink->take(post, result))
+            return false;
+        taken = post + 1;
+        if (taken < total)
+            progress.postsDone(taken);
+        return true;
+    };
+    cli::ParallelGathers gathers(pages, prepare, gather, take,
+                                 [&](std::size_t page) { progress.pageEnded(page); });
+    gathers.run(total);
 }
 
 } // namespace
 
 extern "C" Q_DECL_EXPORT void
 lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
-    std::size_t next = 0;
+    std::size_t taken = 0;
     std::size_t total = request.command.addresses.size();
     cli::CapturedPage failed;
     failed.kind = cli::CapturedPage::Kind::LoadFailed;
     try {
-        capturePages(request, next, total);
+        capturePages(request, taken, total);
         return;
     } catch (const std::exception& error) {
         // Raised outside a page's gather: the engine could not be set up, or went wrong.
@@ -301,8 +205,8 @@ lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
         failed.message = "the page engine failed";
     }
     // The run ends with the page under way, as a failure; or, before any, as the run's.
-    if (next < total)
-        request.sink->take(next, failed);
+    if (taken < total)
+        request.sink->take(taken, failed);
     else
         request.sink->fail(failed.message);
 }

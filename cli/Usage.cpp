@@ -8,13 +8,13 @@ namespace cli {
 
 std::string helpText() {
     return R"(Usage: lintwick-gather [-v] [--timeout SECONDS] [--entries auto|wordpress]
-                       [--pingbacks] [--json] POSTS
+                       [--pingbacks] [--json] [--parallel N] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --entries classic
-                       [--json] POSTS
+                       [--json] [--parallel N] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
                        [--source-timeout SECONDS] [--verify-timeout SECONDS]
                        [--pingbacks] [--entries auto|classic|wordpress]
-                       [--json] POSTS
+                       [--json] [--parallel N] POSTS
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -23,11 +23,11 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
 --sitemap URL, gathered in that order.
 
   URL                   load the page and write the trackback address lines
-  URL URL...            the same for each post, one after another in one
-                        engine, each written as gathered: a line
-                        "==> URL <==", the post's lines, a blank line before
-                        the next; a post that fails has only its line on
-                        standard error, and the run goes on
+  URL URL...            the same for each post, in one engine, each written
+                        in the order given: a line "==> URL <==", the
+                        post's lines, a blank line before the next; a post
+                        that fails has only its line on standard error, and
+                        the run goes on
   --urls FILE           also the posts listed in FILE, one address a line
                         (- reads standard input; blank lines and lines
                         starting with # are skipped)
@@ -39,6 +39,8 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
                         {"url":...,"error":"..."} for a post that failed;
                         with --verify also "dropped":[{"address":...,
                         "reason":...}]
+  --parallel N          of several posts, load N pages at once (default 4, at
+                        most 16); the output keeps the order given
   --dump-markup URL     load the page and write its classic markup instead
   --markup FILE         build the lines from classic markup in FILE (- reads
                         standard input) by the classic rule; no page is loaded

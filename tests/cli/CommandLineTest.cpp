@@ -44,7 +44,7 @@ void PrintTo(const Command& c, std::ostream* os) {
         << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
         << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
         << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << ", json "
-        << c.json << "}";
+        << c.json << ", parallel " << c.parallel << "}";
 }
 
 } // namespace cli
@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                   .addresses = {"http://a/", "http://b/"},
                   .verify = true,
                   .json = true}},
+        // Pages at once: the whole range, also beside a single address.
+        Accepted{"ParallelOne",
+                 {"--parallel", "1", "http://a/", "http://b/"},
+                 {.action = kGather, .addresses = {"http://a/", "http://b/"}, .parallel = 1}},
+        Accepted{"ParallelMost",
+                 {"--sitemap", "http://h/s.xml", "--parallel=16"},
+                 {.action = kGather, .sitemap = "http://h/s.xml", .parallel = 16}},
+        Accepted{"ParallelOnePost",
+                 {"http://a/", "--parallel", "8"},
+                 {.action = kGather, .addresses = {"http://a/"}, .parallel = 8}},
         // Posts from a list and a sitemap, with or without addresses beside them.
         Accepted{"UrlsAlone", {"--urls", "-"}, {.action = kGather, .urlsFile = "-"}},
         Accepted{"SitemapAndUrls",
@@ -209,6 +219,7 @@ TEST(CommandDefaults, AreThoseOfTheHelp) {
     EXPECT_EQ(command.jobs, 8);
     EXPECT_EQ(command.sourceTimeoutSeconds, 15);
     EXPECT_EQ(command.verifyTimeoutSeconds, 60);
+    EXPECT_EQ(command.parallel, 4);
 }
 
 struct Rejected {
@@ -265,6 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"UrlsEmpty", {"--urls="}, "--urls needs a file name"},
         Rejected{"SitemapWithoutValue", {"--sitemap"}, "--sitemap needs a value"},
         Rejected{"JsonTwice", {"--json", "--json", "http://a/"}, "twice"},
+        Rejected{"ParallelZero",
+                 {"--parallel", "0", "http://a/", "http://b/"},
+                 "--parallel must lie between 1 and 16, not '0'"},
+        Rejected{"ParallelTooMany", {"--parallel=17", "http://a/"}, "between 1 and 16, not '17'"},
+        Rejected{"ParallelWord", {"--parallel", "all", "http://a/"}, "--parallel needs a whole number"},
+        Rejected{"ParallelTwice",
+                 {"--parallel", "2", "--parallel", "2", "http://a/"},
+                 "--parallel was given twice"},
+        Rejected{"ParallelWithoutValue", {"http://a/", "--parallel"}, "--parallel needs a value"},
+        Rejected{"ParallelWithDumpMarkup",
+                 {"--parallel", "2", "--dump-markup", "http://a/"},
+                 "--parallel cannot be used with --dump-markup, which take one page"},
+        Rejected{"ParallelWithMarkup",
+                 {"--markup", "-", "--parallel", "2"},
+                 "--parallel cannot be used with --markup"},
         Rejected{"JsonWithValue", {"--json=yes", "http://a/"}, "--json takes no value"},
         Rejected{"MarkupAndAddress", {"--markup", "f", "http://a/"}, "'http://a/'"},
         Rejected{"MarkupAndDumpMarkup",

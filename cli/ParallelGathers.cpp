@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ParallelGathers.h"
+
+#include "capture/PageCapture.h"
+#include "gather/VerifyEntries.h"
+#include "wait/Fiber.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace cli {
+
+struct ParallelGathers::Page {
+    std::size_t index = 0;
+    std::unique_ptr<QWebEngineView> view;
+    std::unique_ptr<capture::PageCapture> capture; // (goes before its view)
+    std::unique_ptr<wait::Fiber> fiber; // the gather under way
+    std::size_t post = 0;
+    CapturedPage result;
+};
+
+ParallelGathers::ParallelGathers(std::size_t pages, Prepare prepare, Gather gather, Take take,
+                                 PageFree pageFree)
+    : pages_(std::max<std::size_t>(pages, 1)), prepare_(std::move(prepare)),
+      gather_(std::move(gather)), take_(std::move(take)), pageFree_(std::move(pageFree)) {}
+
+ParallelGathers::~ParallelGathers() = default;
+
+void ParallelGathers::run(std::size_t posts) {
+    posts_ = posts;
+    // No more pages than posts: each costs a page process.
+    for (std::size_t i = 0; i < std::min(pages_, posts); ++i) {
+        pagesUnderWay_.push_back(std::make_unique<Page>());
+        pagesUnderWay_.back()->index = i;
+        freshCapture(*pagesUnderWay_.back());
+    }
+    for (const std::unique_ptr<Page>& page : pagesUnderWay_)
+        startNext(*page);
+    if (running_ == 0)
+        return;
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+}
+
+void ParallelGathers::freshCapture(Page& page) {
+    page.capture.reset();
+    page.view = std::make_unique<QWebEngineView>();
+    page.capture = std::make_unique<capture::PageCapture>(page.view.get());
+    prepare_(*page.capture);
+}
+
+void ParallelGathers::startNext(Page& page) {
+    if (stopping_ || started_ == posts_) {
+        // Nothing more for this page: it ends now, not with the run.
+        if (!stopping_)
+            page.capture->discardPage();
+        return;
+    }
+    page.post = started_++;
+    // The next post's load replaces the page at once; the last one ends it.
+    page.capture->setKeepsPageBetweenGathers(started_ < posts_);
+    page.fiber = std::make_unique<wait::Fiber>([this, &page] {
+        try {
+            page.result = gather_(*page.capture, page.post, page.index);
+        } catch (const std::exception& error) {
+            page.result = {};
+            page.result.kind = CapturedPage::Kind::LoadFailed;
+            page.result.message = error.what();
+        } catch (...) {
+            page.result = {};
+            page.result.kind = CapturedPage::Kind::LoadFailed;
+            page.result.message = "the page engine failed";
+        }
+        // Once this fiber has ended: the page's next post starts from the event loop.
+        QMetaObject::invokeMethod(&context_, [this, &page] { finished(page); },
+                                  Qt::QueuedConnection);
+    });
+    ++running_;
+    page.fiber->resume();
+}
+
+void ParallelGathers::finished(Page& page) {
+    page.fiber.reset();
+    --running_;
+    const bool failed = page.result.kind != CapturedPage::Kind::Lines &&
+                        page.result.kind != CapturedPage::Kind::Markup;
+    known_.emplace(page.post, std::exchange(page.result, {}));
+    if (pageFree_)
+        pageFree_(page.index);
+    handOver();
+    if (failed && !stopping_ && started_ < posts_)
+        freshCapture(page);
+    startNext(page);
+    if (running_ == 0 && loop_)
+        loop_->quit();
+}
+
+void ParallelGathers::handOver() {
+    for (auto next = known_.find(taken_); !stopping_ && next != known_.end();
+         next = known_.find(taken_)) {
+        const CapturedPage result = std::move(next->second);
+        known_.erase(next);
+        if (!take_(taken_, result)) {
+            stop();
+            return;
+        }
+        ++taken_;
+    }
+}
+
+void ParallelGathers::stop() {
+    stopping_ = true;
+    known_.clear();
+    for (const std::unique_ptr<Page>& page : pagesUnderWay_)
+        if (page->fiber)
+            page->capture->stop();
+    // A post whose sources are being checked ends at once too.
+    gather::cancelVerifications();
+}
+
+} // namespace cli

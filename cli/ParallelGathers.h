@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A batch's posts gathered several pages at once in the one engine. Each page has a page
+// capture of its own (and so a page process of its own); each post's gather runs on a
+// fiber (wait/Fiber.h), so that a page that waits holds up no other. The results go to
+// `take` in the posts' order, each as soon as it and every post before it are known. A
+// page whose post failed is replaced by a fresh one: its process may still be busy (a
+// script that never ends would hold up every later post of the same site).
+//
+//   cli::ParallelGathers gathers(4, prepare, gather, take);
+//   gathers.run(addresses.size());   // returns once every page has ended
+#pragma once
+
+#include "cli/CapturedPage.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+
+namespace capture {
+class PageCapture;
+}
+
+namespace cli {
+
+class ParallelGathers {
+public:
+    // Sets up a new page capture (its bound, the signals that stop it).
+    using Prepare = std::function<void(capture::PageCapture& pageCapture)>;
+    // The gather of the post at index `post` on the capture of page `page` (0 to pages - 1),
+    // run on a fiber. What it throws becomes a failed post.
+    using Gather =
+        std::function<CapturedPage(capture::PageCapture& pageCapture, std::size_t post,
+                                   std::size_t page)>;
+    // The post's result, in order; false stops the run (no later post starts, those
+    // under way are stopped and not handed over).
+    using Take = std::function<bool(std::size_t post, const CapturedPage& result)>;
+    // The page of `page` has no post now (its post was handed over or is held for its turn).
+    using PageFree = std::function<void(std::size_t page)>;
+
+    ParallelGathers(std::size_t pages, Prepare prepare, Gather gather, Take take,
+                    PageFree pageFree = {});
+    ~ParallelGathers();
+    ParallelGathers(const ParallelGathers&) = delete;
+    ParallelGathers& operator=(const ParallelGathers&) = delete;
+
+    // Gathers posts 0 to posts - 1 (dispatching events) and returns once every page has
+    // ended.
+    void run(std::size_t posts);
+    // The posts taken so far.
+    std::size_t taken() const { return taken_; }
+
+private:
+    struct Page;
+    void freshCapture(Page& page);
+    void startNext(Page& page);
+    void finished(Page& page);
+    void handOver();
+    void stop();
+
+    std::size_t pages_;
+    Prepare prepare_;
+    Gather gather_;
+    Take take_;
+    PageFree pageFree_;
+    std::vector<std::unique_ptr<Page>> pagesUnderWay_;
+    std::map<std::size_t, CapturedPage> known_; // results waiting for their turn
+    QObject context_;                           // the calls that follow a fiber's end
+    QEventLoop* loop_ = nullptr;
+    std::size_t posts_ = 0;
+    std::size_t started_ = 0;
+    std::size_t taken_ = 0;
+    std::size_t running_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace cli
