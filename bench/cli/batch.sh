@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Many posts in one run against one run a post, on POSTS different synthetic 60 KB posts
 # served on 127.0.0.1 by serve_pages (this folder):
-#   1. time: `lintwick-gather URL1 ... URLn` (one engine, the posts one after another)
-#      against a loop of n single runs `lintwick-gather URLi`, both timed by hyperfine in one
-#      run; the ratio of their medians is what one post of a batch costs of a single run;
+#   1. time: `lintwick-gather URL1 ... URLn` (one engine, the default --parallel pages at
+#      once), the same with --parallel 1 (one page after another), and a loop of n single
+#      runs `lintwick-gather URLi`, timed by hyperfine in one run; the ratio of the medians
+#      of the batch and of the loop is what one post of a batch costs of a single run;
 #   2. memory: the peak of the summed resident sets of all processes (peak_memory) of the
 #      batch of n posts and of a batch of ten times as many, which must not grow with n,
 #      beside that of a single run.
@@ -51,8 +52,10 @@ echo
 echo "== $posts posts: one batch against $posts single runs"
 hyperfine --warmup 1 --runs "$runs" --output=pipe --export-json "$work/time.json" \
     -n "lintwick-gather URL x $posts" "$gather \$(cat '$work/urls-$posts')" \
+    -n "lintwick-gather --parallel 1 URL x $posts" "$gather --parallel 1 \$(cat '$work/urls-$posts')" \
     -n "$posts x lintwick-gather URL" "for u in \$(cat '$work/urls-$posts'); do $gather \"\$u\"; done"
-per_post=$(ratio "$(median_of "$work/time.json" 0)" "$(median_of "$work/time.json" 1)")
+per_post=$(ratio "$(median_of "$work/time.json" 0)" "$(median_of "$work/time.json" 2)")
+one_by_one=$(ratio "$(median_of "$work/time.json" 1)" "$(median_of "$work/time.json" 2)")
 
 echo
 echo "== peak memory of all processes"
@@ -67,6 +70,7 @@ kb() { echo "$1" | sed -E 's/.*peak_kb=([0-9]+).*/\1/'; }
 
 echo
 echo "== summary (cores: $(nproc))"
-echo "one post of a batch against a single run: $per_post (target at most 0.083)"
+echo "one post of a batch against a single run: $per_post (target at most 0.083);" \
+    "with --parallel 1: $one_by_one"
 echo "peak memory, $posts posts: $(($(kb "$batch") / 1024)) MB; $many posts: $(($(kb "$big") / 1024)) MB" \
     "(ratio $(ratio "$(kb "$big")" "$(kb "$batch")"), target: no growth; at most 1 GB)"

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -79,7 +81,10 @@ class BatchTest : public QObject {
 
 private slots:
     void initTestCase();
+    void sectionsAreTheSingleRuns_data();
     void sectionsAreTheSingleRuns();
+    void pagesAtOnce_data();
+    void pagesAtOnce();
     void jsonHoldsTheSameLines();
     void jsonWithVerifyNamesTheDropped();
     void progressOnATerminal();
@@ -97,6 +102,7 @@ private:
     QList<ProgramRun> singleRuns(const QStringList& addresses) const;
 
     testsupport::TestHttpServer server_;
+    std::optional<QList<ProgramRun>> singlesOfBatch_; // singleRuns(batch()), once
 };
 
 void BatchTest::initTestCase() {
@@ -144,6 +150,11 @@ void BatchTest::initTestCase() {
                        "application/xml");
     server_.serveBytes("/empty-sitemap.xml", xml + "<urlset" + ns + "></urlset>",
                        "application/xml");
+    // Four posts the server answers only once it has been asked for all four.
+    server_.serveTogether({"/together/1/", "/together/2/", "/together/3/", "/together/4/"},
+                          commentPage(trackbackItem(1, QUrl("http://t.example/one/"))));
+    server_.serveTogether({"/three/1/", "/three/2/", "/three/3/", "/three/4/"},
+                          commentPage(trackbackItem(1, QUrl("http://t.example/one/"))));
     server_.serveBytes("/checked/", commentPage(trackbackItem(1, server_.url("/src/links/")) +
                                                 trackbackItem(2, server_.url("/src/silent/"))));
 }
@@ -151,9 +162,11 @@ void BatchTest::initTestCase() {
 // Gathered posts and failures mixed: a 404, a refused connection, a page that never
 // completes and one whose script never ends (bound by --timeout 2, each post's own), between
 // posts that gather, from the same server (the busy page's process must not hold them up).
+// (The same list each time: the refused port is picked once.)
 QStringList BatchTest::batch() const {
+    static const QString refused = testsupport::refusedUrl("/x/").toString();
     return {server_.url("/post/").toString(),    server_.url("/missing/").toString(),
-            server_.url("/quiet/").toString(),   testsupport::refusedUrl("/x/").toString(),
+            server_.url("/quiet/").toString(),   refused,
             server_.url("/hangs/").toString(),   server_.url("/busy/").toString(),
             server_.url("/classic/").toString(), server_.url("/post/").toString()};
 }
@@ -168,9 +181,23 @@ QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
     return runs;
 }
 
+// However many pages load at once: the failures take their time (the page that never
+// completes its whole bound) while the posts after them are done, and everything is still
+// written in the order given.
+void BatchTest::sectionsAreTheSingleRuns_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("default, four at once") << QStringList{};
+    QTest::newRow("one after another") << QStringList{"--parallel", "1"};
+    QTest::newRow("two at once") << QStringList{"--parallel=2"};
+    QTest::newRow("more pages than posts") << QStringList{"--parallel", "16"};
+}
+
 void BatchTest::sectionsAreTheSingleRuns() {
+    QFETCH(QStringList, options);
     const QStringList addresses = batch();
-    const QList<ProgramRun> singles = singleRuns(addresses);
+    if (!singlesOfBatch_)
+        singlesOfBatch_ = singleRuns(addresses);
+    const QList<ProgramRun>& singles = *singlesOfBatch_;
     QByteArray expected;
     QByteArrayList expectedErrors;
     for (qsizetype i = 0; i < addresses.size(); ++i) {
@@ -186,14 +213,14 @@ void BatchTest::sectionsAreTheSingleRuns() {
     }
     QCOMPARE(expectedErrors.size(), 4); // the 404, the refused one, the two held up
 
-    const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + addresses);
+    const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + options + addresses);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, expected);
     QCOMPARE(programLines(run.err), expectedErrors);
 
     // Without failures, the exit status is 0; -v names the post of each line in a batch.
-    const ProgramRun good = runProgram({"-v", addresses[0], addresses[2]});
+    const ProgramRun good = runProgram(QStringList{"-v"} + options + QStringList{addresses[0], addresses[2]});
     QVERIFY(good.finished);
     QCOMPARE(good.exitCode, 0);
     QCOMPARE(good.out, "==> " + addresses[0].toUtf8() + " <==\n" + singles[0].out + "\n==> " +
@@ -208,6 +235,40 @@ void BatchTest::sectionsAreTheSingleRuns() {
                      .replace("lintwick-gather: ", "lintwick-gather: " + addresses[i].toUtf8() + ": ");
     }
     QCOMPARE(programLines(good.err), named);
+}
+
+// --parallel N loads N pages at once: four posts that the server answers only once all four
+// are asked for are gathered with four at once (the default too); with three, the first
+// three wait until their bound runs out, and only then is the fourth asked for, which
+// releases it.
+void BatchTest::pagesAtOnce_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("gathered");
+    QTest::newRow("four at once") << "together" << QStringList{"--parallel", "4"} << 4;
+    QTest::newRow("the default") << "together" << QStringList{} << 4;
+    QTest::newRow("three at once") << "three" << QStringList{"--parallel", "3"} << 1;
+}
+
+void BatchTest::pagesAtOnce() {
+    QFETCH(QString, group);
+    QFETCH(QStringList, options);
+    QFETCH(int, gathered);
+    QStringList addresses;
+    for (int i = 1; i <= 4; ++i)
+        addresses += server_.url(QStringLiteral("/%1/%2/").arg(group).arg(i)).toString();
+    const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + options + addresses);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, gathered == 4 ? 0 : 1);
+    QCOMPARE(run.out.count("==> "), gathered);
+    QCOMPARE(run.out.count("http://t.example/one/trackback/"), gathered);
+    const QByteArrayList errors = programLines(run.err);
+    QCOMPARE(errors.size(), 4 - gathered);
+    for (const QByteArray& error : errors)
+        QVERIFY2(error.contains("did not finish loading within 2 seconds"), error.constData());
+    // Only the fourth gathered, and in its place.
+    if (gathered == 1)
+        QVERIFY(run.out.startsWith("==> " + addresses[3].toUtf8() + " <==\n"));
 }
 
 void BatchTest::jsonHoldsTheSameLines() {

@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 #ifndef LINTWICK_FIXTURES_DIR
 #error "LINTWICK_FIXTURES_DIR must name the folder of the test fixtures"
 #endif
@@ -186,6 +188,20 @@ void TestHttpServer::serveSlow(const QString& path, std::chrono::milliseconds de
     addRoute(path, std::move(route));
 }
 
+void TestHttpServer::serveTogether(const QStringList& paths, const QByteArray& body,
+                                   const QByteArray& contentType) {
+    TogetherGroup group;
+    group.paths = QSet<QString>(paths.begin(), paths.end());
+    together_.append(group);
+    for (const QString& path : paths) {
+        Route route;
+        route.contentType = contentType;
+        route.body = body;
+        route.together = int(together_.size()) - 1;
+        addRoute(path, std::move(route));
+    }
+}
+
 void TestHttpServer::serveRedirect(const QString& path, const QByteArray& location, int status) {
     Route route;
     route.status = status;
@@ -255,6 +271,17 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
         route.status = 404;
         route.contentType = "text/html; charset=utf-8";
         route.body = "<html><body><h1>Not Found</h1></body></html>";
+    }
+    if (route.together >= 0) {
+        TogetherGroup& group = together_[route.together];
+        group.asked.insert(path);
+        if (group.asked.size() < group.paths.size()) {
+            group.held.append({QPointer<QTcpSocket>(socket), route});
+            return;
+        }
+        for (const auto& [held, heldRoute] : std::exchange(group.held, {}))
+            if (held)
+                answer(held, heldRoute);
     }
     if (route.delay.count() > 0) {
         QPointer<QTcpSocket> guarded(socket);

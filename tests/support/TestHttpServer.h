@@ -12,6 +12,7 @@
 //   server.serveDownload("/file.zip", "PK...", "application/zip", "file.zip");
 //   server.serveNeverEnding("/hangs");      // headers and part of a body, then silence
 //   server.serveSlow("/slow", std::chrono::milliseconds(300), "<p>late</p>");
+//   server.serveTogether({"/a/", "/b/"}, "<p>both</p>"); // held until both are asked for
 //   server.serveRedirect("/old/", "/new/");  // 302 with Location: /new/
 //   server.serveLogin("/private/");          // 401 with WWW-Authenticate: Basic ...
 //   server.serveRaw("/odd", "HTTP/1.1 200 OK\r\nContent-Type: text/pl\x1b[31main\r\n\r\nx");
@@ -52,6 +53,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -113,6 +115,12 @@ public:
     void serveSlow(const QString& path, std::chrono::milliseconds delay, const QByteArray& body,
                    const QByteArray& contentType = "text/html; charset=utf-8");
 
+    // Answers held back until every one of these paths has been asked for, then all sent
+    // (later requests for them are answered at once): a client that asks for them one after
+    // another waits for the first one for ever.
+    void serveTogether(const QStringList& paths, const QByteArray& body,
+                       const QByteArray& contentType = "text/html; charset=utf-8");
+
     // A redirect (status 301, 302, 303, 307 or 308) to `location` (absolute or a path).
     void serveRedirect(const QString& path, const QByteArray& location, int status = 302);
 
@@ -139,6 +147,12 @@ private:
         std::chrono::milliseconds delay{0};
         bool neverEnding = false;
         QByteArray raw; // when set, the whole answer
+        int together = -1; // the group of serveTogether() the route is in
+    };
+    struct TogetherGroup {
+        QSet<QString> paths;
+        QSet<QString> asked;
+        QList<QPair<QPointer<QTcpSocket>, Route>> held;
     };
 
     void addRoute(const QString& path, Route route);
@@ -155,6 +169,7 @@ private:
     QHash<QString, QList<QByteArray>> requestHeads_;
     QHash<QTcpSocket*, QByteArray> pending_;
     QList<QPointer<QTcpSocket>> hanging_;
+    QList<TogetherGroup> together_;
 };
 
 } // namespace testsupport
