@@ -89,6 +89,7 @@ private slots:
     void jsonWithVerifyNamesTheDropped();
     void progressOnATerminal();
     void outputEndsBeforeTheProgram();
+    void readerGoneStopsThePagesUnderWay();
     void signalEndsTheWholeRun_data();
     void signalEndsTheWholeRun();
     void urlsFromAPipeAndAFile();
@@ -356,6 +357,30 @@ void BatchTest::progressOnATerminal() {
         "\rlintwick-gather: 1 of 3 posts done" + wipe + "lintwick-gather: The server answered";
     QVERIFY2(err.contains(second), err.constData());
     QVERIFY2(err.endsWith("\rlintwick-gather: 2 of 3 posts done" + wipe), err.constData());
+}
+
+// A reader that went away before the first post is written ends the run at once: the
+// pages loading meanwhile (which would take their whole minute) are stopped, no later post
+// is loaded, and the run fails with its one line.
+void BatchTest::readerGoneStopsThePagesUnderWay() {
+    const int hangsBefore = server_.requestCount("/hangs/");
+    const int quietBefore = server_.requestCount("/quiet/");
+    const QStringList addresses{server_.url("/post/").toString(), server_.url("/hangs/").toString(),
+                                server_.url("/hangs/").toString(), server_.url("/hangs/").toString(),
+                                server_.url("/quiet/").toString()};
+    // The status of lintwick-gather itself, on standard error after its own lines.
+    const ProgramRun run = runProgramAt(
+        QStringLiteral("/bin/sh"),
+        QStringList{"-c", R"({ "$0" --timeout 60 "$@"; echo "status $?" >&2; } | true)",
+                    QStringLiteral(LINTWICK_GATHER_PROGRAM)} +
+            addresses,
+        {}, {}, 30'000);
+    QVERIFY2(run.finished, run.err.constData()); // well before the pages' bound
+    QVERIFY2(run.err.endsWith("status 1\n"), run.err.constData());
+    QCOMPARE(programLines(run.err),
+             QByteArrayList{"lintwick-gather: cannot write to standard output: Broken pipe."});
+    QCOMPARE(server_.requestCount("/hangs/") - hangsBefore, 3); // under way, then stopped
+    QCOMPARE(server_.requestCount("/quiet/") - quietBefore, 0);  // never loaded
 }
 
 // The end of the output reaches a pipe's reader while the program still runs: the post is
