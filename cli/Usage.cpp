@@ -69,8 +69,9 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
   --verify              fetch each entry's source page and keep the entry only
                         if that page links to the post; each dropped entry is
                         named on standard error with the reason
-  --jobs N              with --verify: fetch at most N sources at once, and at
-                        most N from one host (default 8, at most 64)
+  --jobs N              with --verify: fetch at most N sources of a post at
+                        once, and at most N from one host (default 8, at
+                        most 64)
   --source-timeout SECONDS
                         with --verify: drop a source that has not answered
                         whole after SECONDS (default 15)
