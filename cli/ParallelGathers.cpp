@@ -16,6 +16,17 @@
 
 namespace cli {
 
+namespace {
+
+CapturedPage failedPost(const char* message) {
+    CapturedPage result;
+    result.kind = CapturedPage::Kind::LoadFailed;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
 struct ParallelGathers::Page {
     std::size_t index = 0;
     std::unique_ptr<QWebEngineView> view;
@@ -71,13 +82,9 @@ void ParallelGathers::startNext(Page& page) {
         try {
             page.result = gather_(*page.capture, page.post, page.index);
         } catch (const std::exception& error) {
-            page.result = {};
-            page.result.kind = CapturedPage::Kind::LoadFailed;
-            page.result.message = error.what();
+            page.result = failedPost(error.what());
         } catch (...) {
-            page.result = {};
-            page.result.kind = CapturedPage::Kind::LoadFailed;
-            page.result.message = "the page engine failed";
+            page.result = failedPost("the page engine failed");
         }
         // Once this fiber has ended: the page's next post starts from the event loop.
         QMetaObject::invokeMethod(&context_, [this, &page] { finished(page); },

@@ -53,8 +53,6 @@ public:
     // Gathers posts 0 to posts - 1 (dispatching events) and returns once every page has
     // ended.
     void run(std::size_t posts);
-    // The posts taken so far.
-    std::size_t taken() const { return taken_; }
 
 private:
     struct Page;
