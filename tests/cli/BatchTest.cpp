@@ -464,11 +464,19 @@ void BatchTest::signalEndsTheWholeRun() {
     QProcess process;
     process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
     process.setArguments(arguments);
+    const QByteArray firstSection =
+        firstWritten ? "==> " + arguments.first().toUtf8() + " <==\n" + alone.out : QByteArray();
+    QByteArray written;
+    connect(&process, &QProcess::readyReadStandardOutput, this,
+            [&] { written += process.readAllStandardOutput(); });
     const int before = server_.requestCount(waitedFor);
     process.start();
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
-    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount(waitedFor) > before ||
+    // Posts load several at once: the first may be written before or after the hanging
+    // one is asked for, so the signal waits for both.
+    QTRY_VERIFY_WITH_TIMEOUT((server_.requestCount(waitedFor) > before &&
+                              written.size() >= firstSection.size()) ||
                                  process.state() == QProcess::NotRunning,
                              30'000);
     QCOMPARE(process.state(), QProcess::Running);
@@ -477,9 +485,8 @@ void BatchTest::signalEndsTheWholeRun() {
     QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 10'000);
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), SIGTERM);
-    QCOMPARE(process.readAllStandardOutput(),
-             firstWritten ? "==> " + arguments.first().toUtf8() + " <==\n" + alone.out
-                          : QByteArray());
+    written += process.readAllStandardOutput();
+    QCOMPARE(written, firstSection);
     QCOMPARE(programLines(process.readAllStandardError()), QByteArrayList());
 }
 
