@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <chrono>
 #include <optional>
 
 #include <fcntl.h>
@@ -114,6 +115,9 @@ void BatchTest::initTestCase() {
                        "C</A></li></ol></body></html>");
     server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
     server_.serveNeverEnding("/hangs/");
+    // The post again, answered late enough that pages loaded with it have asked for theirs.
+    server_.serveSlow("/late-post/", std::chrono::milliseconds(500),
+                      testsupport::readFixture("wordpress-post.html"));
     server_.serveNeverEnding("/sitemap-hangs.xml");
     server_.serveBytes("/busy/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
     server_.serveBytes("/src/links/", "<p><a href=\"" + server_.url("/checked/").toEncoded() +
@@ -365,9 +369,10 @@ void BatchTest::progressOnATerminal() {
 void BatchTest::readerGoneStopsThePagesUnderWay() {
     const int hangsBefore = server_.requestCount("/hangs/");
     const int quietBefore = server_.requestCount("/quiet/");
-    const QStringList addresses{server_.url("/post/").toString(), server_.url("/hangs/").toString(),
-                                server_.url("/hangs/").toString(), server_.url("/hangs/").toString(),
-                                server_.url("/quiet/").toString()};
+    const QStringList addresses{
+        server_.url("/late-post/").toString(), server_.url("/hangs/").toString(),
+        server_.url("/hangs/").toString(), server_.url("/hangs/").toString(),
+        server_.url("/quiet/").toString()};
     // The status of lintwick-gather itself, on standard error after its own lines.
     const ProgramRun run = runProgramAt(
         QStringLiteral("/bin/sh"),
