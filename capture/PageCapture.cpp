@@ -190,7 +190,9 @@ PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
 
     if (wait.cancelled)
         return WaitEnd::Cancelled;
-    if (wait.engineStopped && !wait.done)
+    // The engine reports the navigation of a killed page process as ended too: nothing
+    // of it can be read, whatever else came meanwhile.
+    if (wait.engineStopped || rendererGone_)
         return WaitEnd::EngineStopped;
     if (wait.done || engineComplete())
         return WaitEnd::Complete;

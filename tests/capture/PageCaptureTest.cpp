@@ -12,6 +12,7 @@
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
 #include "tests/support/TestHttpServer.h"
+#include "wait/Fiber.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -170,6 +171,9 @@ private slots:
         server_.serveBytes("/no-content/", {}, "text/html", 204);
         server_.serveSlow("/slow/", 300ms, page("<p id=slow>slow page</p>"));
         server_.serveNeverEnding("/hangs/");
+        // (Its stylesheet is asked for once the document has begun in the page's process.)
+        server_.serveNeverEnding("/hangs-drawn/",
+                                 "<html><head><link rel=\"stylesheet\" href=\"/drawn.css\">");
         server_.serveRedirect("/moved/", "/second/");
 
         view_ = std::make_unique<QWebEngineView>();
@@ -524,16 +528,51 @@ private slots:
     }
 
     // The page's process ending is an error at once, for a waiting load and for a later
-    // serialization; the next load works again.
+    // serialization; the next load works again. It is killed while a load waits for a page
+    // that never ends: soon after the load began (the process may still hold the page
+    // before), or once the new document has begun in it (the engine then reports the
+    // navigation as ended as well).
+    // Each as the window waits (a nested event loop) and as a batch does (on a fiber, where
+    // the engine's reports after the kill reach the load before it goes on).
+    void engineStops_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("begun"); // asked for once the document has begun
+        QTest::addColumn<bool>("onAFiber");
+        for (const bool onAFiber : {false, true}) {
+            const char* const how = onAFiber ? ", on a fiber" : "";
+            QTest::addRow("soon after the load%s", how) << "/hangs/" << QString() << onAFiber;
+            QTest::addRow("in the new document%s", how) << "/hangs-drawn/"
+                                                        << "/drawn.css" << onAFiber;
+        }
+    }
+
     void engineStops() {
+        QFETCH(QString, path);
+        QFETCH(QString, begun);
+        QFETCH(bool, onAFiber);
         const LoadResult first = capture_->load(server_.url("/first/").toString());
         QCOMPARE(first.kind, LoadResult::Kind::Body);
-        // The page's process is killed while a load waits for a page that never ends.
-        QTimer::singleShot(200ms, capture_.get(), [this] {
-            ::kill(pid_t(capture_->page()->renderProcessPid()), SIGKILL);
+        const int begunBefore = server_.requestCount(begun);
+        QTimer killer;
+        connect(&killer, &QTimer::timeout, capture_.get(), [&] {
+            if (server_.requestCount(begun) > begunBefore || begun.isEmpty()) {
+                killer.stop();
+                ::kill(pid_t(capture_->page()->renderProcessPid()), SIGKILL);
+            }
         });
-        QVERIFY(loadError(server_.url("/hangs/?killed").toString())
-                    .startsWith("The browser engine stopped while loading"));
+        killer.start(begun.isEmpty() ? 200ms : 20ms);
+        QString error;
+        const auto load = [&] { error = loadError(server_.url(path + "?killed").toString()); };
+        if (onAFiber) {
+            wait::Fiber fiber(load);
+            fiber.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(fiber.finished(),
+                                     2 * std::chrono::milliseconds(kTestBound).count());
+        } else {
+            load();
+        }
+        QVERIFY2(error.startsWith("The browser engine stopped while loading"), qPrintable(error));
+        QVERIFY(!killer.isActive());
         QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
         const LoadResult again = capture_->load(server_.url("/first/").toString());
         QCOMPARE(again.kind, LoadResult::Kind::Body);

@@ -5,6 +5,7 @@
 // a 404, a refused connection, a page that never completes and a busy one in the middle of a
 // batch each get their one stderr line while the others are gathered (exit status 1), progress
 // shows on a terminal, and the output's end reaches a reader before the program ends.
+#include "ProgramProcesses.h"
 #include "RunProgram.h"
 
 #include "tests/support/TestHttpServer.h"
@@ -91,6 +92,7 @@ private slots:
     void progressOnATerminal();
     void outputEndsBeforeTheProgram();
     void readerGoneStopsThePagesUnderWay();
+    void pageProcessesKilled();
     void signalEndsTheWholeRun_data();
     void signalEndsTheWholeRun();
     void urlsFromAPipeAndAFile();
@@ -115,6 +117,10 @@ void BatchTest::initTestCase() {
                        "C</A></li></ol></body></html>");
     server_.serveBytes("/missing/", "<p>gone</p>", "text/html", 404);
     server_.serveNeverEnding("/hangs/");
+    // A page that never completes, whose page process is known to hold it once the
+    // stylesheet of its head is asked for.
+    server_.serveNeverEnding("/hangs-drawn/",
+                             "<html><head><link rel=\"stylesheet\" href=\"/drawn.css\">");
     // The post again, answered late enough that pages loaded with it have asked for theirs.
     server_.serveSlow("/late-post/", std::chrono::milliseconds(500),
                       testsupport::readFixture("wordpress-post.html"));
@@ -443,6 +449,47 @@ void BatchTest::outputEndsBeforeTheProgram() {
     QCOMPARE(out, alone.out);
     QVERIFY(ended);
     QVERIFY2(endedWhileStopped, "the output ended only when the program did");
+}
+
+// The page processes of the posts under way are killed (as the system's out-of-memory
+// killer might): those posts fail at once with the engine's message, not at their bound, and
+// the next post is gathered on a fresh page as a single run gathers it.
+void BatchTest::pageProcessesKilled() {
+    const QString post = server_.url("/post/").toString();
+    const ProgramRun alone = runProgram({post});
+    QCOMPARE(alone.exitCode, 0);
+    const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LINTWICK_TEST_RUN"), runId);
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+    process.setArguments({"--parallel", "2", "--timeout", "60",
+                          server_.url("/hangs-drawn/?a").toString(),
+                          server_.url("/hangs-drawn/?b").toString(), post});
+    const int drawnBefore = server_.requestCount("/drawn.css");
+    const int postsBefore = server_.requestCount("/post/");
+    process.start();
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/drawn.css") - drawnBefore >= 2 ||
+                                 process.state() == QProcess::NotRunning,
+                             30'000);
+    QCOMPARE(process.state(), QProcess::Running);
+    QCOMPARE(server_.requestCount("/post/"), postsBefore);
+    const QList<qint64> pageProcesses = pageProcessesMarked("LINTWICK_TEST_RUN=" + runId.toUtf8());
+    QVERIFY(!pageProcesses.isEmpty());
+    for (const qint64 pid : pageProcesses)
+        ::kill(pid_t(pid), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30'000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), "==> " + post.toUtf8() + " <==\n" + alone.out);
+    const QByteArrayList failures = programLines(process.readAllStandardError());
+    QCOMPARE(failures.size(), 2);
+    for (const QByteArray& failure : failures)
+        QVERIFY2(failure.startsWith("lintwick-gather: The browser engine stopped while loading"),
+                 failure.constData());
 }
 
 void BatchTest::signalEndsTheWholeRun_data() {

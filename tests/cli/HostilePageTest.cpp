@@ -4,14 +4,12 @@
 // or leave the engine running: one line on standard error for a failure, a page calling
 // alert() gathers as usual, and no engine process outlives the program, whether it ends
 // by its bound, by SIGINT or by SIGTERM.
+#include "ProgramProcesses.h"
 #include "RunProgram.h"
-
 
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
@@ -30,25 +28,6 @@ QByteArray withoutSandboxLine(QByteArray err) {
     if (geteuid() == 0 && err.startsWith(kSandboxLine))
         err.remove(0, kSandboxLine.size());
     return err;
-}
-
-// The processes whose environment holds marker (the program and every process it
-// started, which inherit it), by pid.
-QList<qint64> processesMarked(const QByteArray& marker) {
-    QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number || pid == QCoreApplication::applicationPid())
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (!environ.open(QIODevice::ReadOnly))
-            continue;
-        if (environ.readAll().split('\0').contains(marker))
-            found.append(pid);
-    }
-    return found;
 }
 
 } // namespace
