@@ -579,6 +579,41 @@ private slots:
         QVERIFY(capture_->serialize(again.body).contains("first page"));
     }
 
+    // The page's process killed while the serialization waits for it (the page is busy)
+    // is an error, not an empty page: on and off a fiber.
+    void engineStopsWhileReading_data() {
+        QTest::addColumn<bool>("onAFiber");
+        QTest::newRow("nested loop") << false;
+        QTest::newRow("on a fiber") << true;
+    }
+
+    void engineStopsWhileReading() {
+        QFETCH(bool, onAFiber);
+        QString error = QStringLiteral("no error");
+        const auto gather = [&] {
+            try {
+                const LoadResult loaded = capture_->load(server_.url("/first/").toString());
+                // Busy before the serialization's script can run.
+                capture_->page()->runJavaScript(QStringLiteral("for (;;) {}"));
+                QTimer::singleShot(300ms, capture_.get(), [this] {
+                    ::kill(pid_t(capture_->page()->renderProcessPid()), SIGKILL);
+                });
+                capture_->serialize(loaded.body);
+            } catch (const capture::CaptureError& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        };
+        if (onAFiber) {
+            wait::Fiber fiber(gather);
+            fiber.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(fiber.finished(),
+                                     2 * std::chrono::milliseconds(kTestBound).count());
+        } else {
+            gather();
+        }
+        QVERIFY2(error.startsWith("The browser engine stopped while reading"), qPrintable(error));
+    }
+
     // Navigations add no history entries.
     void noHistory() {
         for (const char* path : {"/first/", "/second/", "/first/"})
