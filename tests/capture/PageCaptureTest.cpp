@@ -739,14 +739,21 @@ private slots:
     }
 
     // One bound covers the whole gather: a late answer and then a page script that keeps
-    // the page busy for longer than the bound leaves, end within it.
+    // the page busy for longer than the bound leaves, end within it. (The script is started
+    // between the load and the serialization, so that it surely holds up the latter.)
     void oneBoundForTheWholeGather() {
-        server_.serveSlow("/late-and-busy/", 1000ms,
-                          page("<p>busy</p><script>addEventListener('load', () => setTimeout("
-                               "() => { const end = Date.now() + 900; while (Date.now() < end) {} "
-                               "}, 0));</script>"));
+        server_.serveSlow("/late/", 1000ms, page("<p>late</p>"));
         capture_->setTimeout(kShortBound);
-        const QString message = gatherError(server_.url("/late-and-busy/").toString());
+        QString message;
+        try {
+            const LoadResult loaded = capture_->load(server_.url("/late/").toString());
+            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+            capture_->page()->runJavaScript(
+                QStringLiteral("const end = Date.now() + 900; while (Date.now() < end) {}"));
+            capture_->serialize(loaded.body);
+        } catch (const capture::CaptureError& e) {
+            message = QString::fromUtf8(e.what());
+        }
         capture_->setTimeout(kTestBound);
         QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
     }
