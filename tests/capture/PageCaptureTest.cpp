@@ -15,6 +15,7 @@
 #include "wait/Fiber.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -120,6 +122,23 @@ private:
     }
 
     QString port() const { return QString::number(server_.port()); }
+
+    // Runs job as the window waits (nested event loops) or as a batch does (on a fiber, the
+    // event loop running until the job ends); false when it did not end within twice the
+    // gather's bound.
+    static bool runJob(bool onAFiber, const std::function<void()>& job) {
+        if (!onAFiber) {
+            job();
+            return true;
+        }
+        wait::Fiber fiber(job);
+        fiber.resume();
+        const QDeadlineTimer deadline(2 * kTestBound);
+        while (!fiber.finished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            50);
+        return fiber.finished();
+    }
 
     // The text of the page's element #r, read in the page's own world.
     QString resultText() {
@@ -562,15 +581,8 @@ private slots:
         });
         killer.start(begun.isEmpty() ? 200ms : 20ms);
         QString error;
-        const auto load = [&] { error = loadError(server_.url(path + "?killed").toString()); };
-        if (onAFiber) {
-            wait::Fiber fiber(load);
-            fiber.resume();
-            QTRY_VERIFY_WITH_TIMEOUT(fiber.finished(),
-                                     2 * std::chrono::milliseconds(kTestBound).count());
-        } else {
-            load();
-        }
+        QVERIFY(
+            runJob(onAFiber, [&] { error = loadError(server_.url(path + "?killed").toString()); }));
         QVERIFY2(error.startsWith("The browser engine stopped while loading"), qPrintable(error));
         QVERIFY(!killer.isActive());
         QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
@@ -603,14 +615,7 @@ private slots:
                 error = QString::fromUtf8(e.what());
             }
         };
-        if (onAFiber) {
-            wait::Fiber fiber(gather);
-            fiber.resume();
-            QTRY_VERIFY_WITH_TIMEOUT(fiber.finished(),
-                                     2 * std::chrono::milliseconds(kTestBound).count());
-        } else {
-            gather();
-        }
+        QVERIFY(runJob(onAFiber, gather));
         QVERIFY2(error.startsWith("The browser engine stopped while reading"), qPrintable(error));
     }
 

@@ -52,17 +52,6 @@ QByteArray trackbackItem(int number, const QUrl& link) {
            "</div></li>\n";
 }
 
-// The state letter of /proc/PID/stat ('T' stopped, 'Z' ended and not reaped), or 0 when
-// there is no such process.
-char processState(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
-}
-
 // Runs the event loop (the test's server answers meanwhile) until fd is readable or
 // milliseconds pass; true when readable.
 bool waitReadable(int fd, int milliseconds) {
