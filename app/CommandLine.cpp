@@ -43,6 +43,8 @@ constexpr std::array kWindowOptions{
                  }},
     WindowOption{"--pingbacks", "", false,
                  [](WindowCommand& command, std::string_view) { command.pingbacks = true; }},
+    WindowOption{"--single-page", "", false,
+                 [](WindowCommand& command, std::string_view) { command.singlePage = true; }},
 };
 
 const WindowOption* findOption(std::string_view name) {
@@ -106,20 +108,25 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
 }
 
 std::string windowHelpText() {
-    return R"(Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks] [URL]
+    return R"(Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks]
+                [--single-page] [URL]
        lintwick --help | --version
 Opens the window that gathers the trackback addresses of a WordPress blog post
 page, with URL in its address box when given.
 
   URL                   the address of the page to put into the address box
-  --entries auto        the default: the entries are read from the page's
-                        comments, by the first step that applies, as
-                        lintwick-gather --entries auto reads them
+  --entries auto        the default: each comment item of the post is judged on
+                        its own evidence (its type class, its header's words,
+                        a list headed as pings), as lintwick-gather --entries
+                        auto reads them; a page without comment items by the
+                        classic rule
   --entries classic     the classic rule alone: an entry is a line of the
                         page's classic markup holding "Trackback from <A href"
-  --entries wordpress   WordPress's comment-type marks alone
-  --pingbacks           the comment items marked as pingbacks count too (not
-                        with --entries classic)
+  --entries wordpress   WordPress's type classes alone
+  --pingbacks           pingbacks count too (not with --entries classic)
+  --single-page         read the typed page alone; without it every comment
+                        page of the post is read, when WordPress breaks the
+                        comments into pages
   -h, --help            show this help and exit
   --version             show the version and exit
 

@@ -5,7 +5,8 @@
 //   lintwick::WindowCommand command = lintwick::parseWindowCommandLine({"http://host/post/"});
 //   // command.action == Action::Open, command.address == "http://host/post/"
 //
-// Forms: [--entries auto|classic|wordpress] [--pingbacks] [URL] | --help | --version.
+// Forms: [--entries auto|classic|wordpress] [--pingbacks] [--single-page] [URL] | --help |
+// --version.
 // URL goes into the address box as it is (it is not checked: the gather reports what is
 // wrong with it); --entries and --pingbacks choose the window's entry reading as they do
 // for lintwick-gather (--pingbacks not with --entries classic). "--" ends the options, so the
@@ -34,6 +35,8 @@ struct WindowCommand {
     // Which entries of the post a gather takes, and whether pingbacks count too.
     gather::EntryReading reading = gather::EntryReading::Auto;
     bool pingbacks = false;
+    // The typed page alone, not the post's other comment pages.
+    bool singlePage = false;
 };
 
 class WindowUsageError : public std::runtime_error {

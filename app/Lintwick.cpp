@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
             frmTrackback.editAddress->setText(QString::fromLocal8Bit(*command.address));
         frmTrackback.setEntryReading(command.reading);
         frmTrackback.setPingbacks(command.pingbacks);
+        frmTrackback.setEveryCommentPage(!command.singlePage);
         // Start-up ends once the engine has started too: its failure is start-up's.
         QObject::connect(&frmTrackback, &TfrmTrackback::pageCaptureMade,
                          [&guard] { guard.finish(); });

@@ -363,6 +363,7 @@ void TfrmTrackback::btnGatherClick() {
     Memo1Lines lines(*this, cancelled);
     SourceCheckProgress progress(*this, cancelled);
     gather::Request request{editAddress->text(), entryReading_, pingbacks_};
+    request.everyCommentPage = everyCommentPage_;
     request.verify.enabled = sourceCheck_->isChecked();
     request.verify.progress = &progress;
     request.verify.userInput = true; // Esc ends the check

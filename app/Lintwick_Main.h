@@ -56,6 +56,9 @@ public:
     gather::EntryReading entryReading() const { return entryReading_; }
     void setPingbacks(bool pingbacks) { pingbacks_ = pingbacks; }
     bool pingbacks() const { return pingbacks_; }
+    // Whether a gather reads every comment page of the post (the default), or the typed one.
+    void setEveryCommentPage(bool every) { everyCommentPage_ = every; }
+    bool everyCommentPage() const { return everyCommentPage_; }
 
     // The context menu's item "Keep only trackbacks whose source links back".
     QAction* sourceCheckAction() const { return sourceCheck_; }
@@ -142,6 +145,7 @@ private:
     QRect designAddress_, designButton_, designMemo_, designBrowser_;
     gather::EntryReading entryReading_ = gather::EntryReading::Auto;
     bool pingbacks_ = false;
+    bool everyCommentPage_ = true;
     QAction* sourceCheck_ = nullptr;
     std::vector<bool*> cancelled_; // of each gather command under way, innermost last
     int refusingPresses_ = 0;      // source checks and looks at the input under way

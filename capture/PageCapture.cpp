@@ -213,7 +213,7 @@ void PageCapture::throwUnlessComplete(WaitEnd end, const QUrl& url) {
     }
 }
 
-LoadResult PageCapture::load(const QString& address) {
+LoadResult PageCapture::load(const QString& address, Bound bound) {
     const QUrl url = readAddress(address);
     if (!RequestFilter::engineCanRequest(url))
         throw error(text::cannotRequest(shown(url)));
@@ -229,8 +229,9 @@ LoadResult PageCapture::load(const QString& address) {
     // A discarded page holds no document: the load makes it active again, with the new
     // address (shown again only then: shown first, it would load its old address anew).
     const bool wasDiscarded = std::exchange(discarded_, false);
-    // One bound for the whole gather, from here.
-    deadline_ = QDeadlineTimer(timeout_);
+    // One bound for the whole gather, from its first load.
+    if (bound == Bound::Starts)
+        deadline_ = QDeadlineTimer(timeout_);
     ++loads_;
     // A navigation still under way (one the page held started by itself, or one an
     // earlier load gave up on at its bound) is stopped, and its end awaited: a stop still

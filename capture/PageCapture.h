@@ -80,6 +80,10 @@ public:
     explicit PageCapture(QWebEngineView* view, QObject* parent = nullptr);
     ~PageCapture() override;
 
+    // Whether a load() starts the gather's bound afresh, or loads a further page of the same
+    // gather (another comment page of the post) within what is left of it.
+    enum class Bound { Starts, Continues };
+
     // Load half: navigate without a history entry, wait (dispatching events) until the
     // engine is complete, and give back the body element of the document it produced.
     // The address is read by readAddress() (Address.h). A page that navigates itself once
@@ -91,7 +95,7 @@ public:
     // the bound runs out.
     // A load started while another waits (a nested call) makes both end once the engine
     // is complete; both take the document the engine holds then.
-    LoadResult load(const QString& address);
+    LoadResult load(const QString& address, Bound bound = Bound::Starts);
     // Serialize half: the root element's classic markup as UTF-8. Dispatches user input
     // only when asked (setUserInput).
     // When the page replaced its document by itself since load() took it, the document

@@ -26,8 +26,10 @@ struct CapturedPage {
     Kind kind = Kind::LoadFailed;
     std::string text;
     std::string message;
-    // (Lines) The step that read the entries, and how many it read.
-    gather::ReadingStep step = gather::ReadingStep::Classic;
+    // (Lines) The pages of the post read and what they held, whether the most pages a
+    // gather reads cut the reading, and how many entries they held.
+    std::vector<gather::PageRead> pages;
+    bool pagesCapped = false;
     int entries = 0;
     // (verify) The entries dropped, in page order: each one's source, as the page gives
     // it, and why, both made safe to print as part of one line.

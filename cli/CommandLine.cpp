@@ -130,6 +130,10 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             noValue();
             once("--pingbacks");
             command.pingbacks = true;
+        } else if (name == "--single-page") {
+            noValue();
+            once("--single-page");
+            command.singlePage = true;
         } else if (name == "--verify") {
             noValue();
             once("--verify");
@@ -188,6 +192,10 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
                                   : " (its comment items are read from the page)"));
         throw UsageError(which + " cannot be used with --dump-markup, which gathers no entries");
     }
+    if (mode && command.singlePage)
+        throw UsageError(std::string("--single-page cannot be used with ") +
+                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
+                         ", which reads one page anyway");
     if (command.pingbacks && command.entries == Entries::Classic)
         throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
                          "comment items say which entries are pingbacks");

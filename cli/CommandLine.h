@@ -52,6 +52,8 @@ struct Command {
     Entries entries = Entries::Auto;
     // Not with Entries::Classic: the items marked as pingbacks count too.
     bool pingbacks = false;
+    // The typed page alone, not the post's other comment pages.
+    bool singlePage = false;
     // Only entries whose source page links back to the post are kept.
     bool verify = false;
     // With verify: sources fetched at once, in all and from one host.
@@ -60,7 +62,8 @@ struct Command {
     int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
     // With verify: the bound on the whole verification.
     int verifyTimeoutSeconds = kDefaultVerifyTimeoutSeconds;
-    // One line on standard error: which step read the entries, and how many.
+    // On standard error: each page of the post read, what its comment items were, and how
+    // many entries they held.
     bool verbose = false;
     // (Gather) JSON Lines on standard output, one object a post.
     bool json = false;

@@ -78,6 +78,7 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
         return;
     }
     gather::Request post{address, command.entries, command.pingbacks};
+    post.everyCommentPage = !command.singlePage;
     post.verify.enabled = command.verify;
     post.verify.jobs = command.jobs;
     post.verify.sourceTimeout = std::chrono::seconds(command.sourceTimeoutSeconds);
@@ -89,7 +90,8 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
     if (page.kind != cli::CapturedPage::Kind::Lines)
         return;
     page.text = cli::writtenLines(lines.lines());
-    page.step = result.step;
+    page.pages = result.pages;
+    page.pagesCapped = result.pagesCapped;
     page.entries = result.entries;
     for (const gather::DroppedEntry& dropped : result.dropped)
         page.dropped.push_back({dropped.source, dropped.reason});

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunReport.h"
 
+#include "gather/CommentPagePlan.h"
 #include "gather/EntryLines.h"
 #include "texts/ProgramNames.h"
+#include "texts/ReadingTexts.h"
 #include "texts/UserMessages.h"
 #include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
@@ -63,11 +65,27 @@ RunReport gatherFromMarkup(std::string_view markup) {
     }
 }
 
-std::string readingLine(gather::ReadingStep step, int entries, std::string_view post) {
+namespace {
+
+std::string noteLine(std::string_view post, const std::string& text) {
     return std::string(lintwick::kGatherProgramName) + ": " +
-           (post.empty() ? std::string() : lintwick::shownAddress(post) + ": ") +
-           std::string(gather::stepDescription(step)) + ": " + std::to_string(entries) +
-           (entries == 1 ? " entry\n" : " entries\n");
+           (post.empty() ? std::string() : lintwick::shownAddress(post) + ": ") + text + "\n";
+}
+
+} // namespace
+
+std::string readingLines(const std::vector<gather::PageRead>& pages, int entries,
+                         std::string_view post) {
+    std::string lines;
+    for (const gather::PageRead& page : pages)
+        lines += noteLine(post, page.classic ? lintwick::classicPageDescription(page.address)
+                                             : lintwick::pageReadDescription(page.address,
+                                                                             page.kinds));
+    return lines + noteLine(post, lintwick::entriesOfPagesDescription(entries, int(pages.size())));
+}
+
+std::string pagesCappedLine(std::string_view post) {
+    return noteLine(post, lintwick::pagesCappedNote(gather::CommentPagePlan::kMostPages));
 }
 
 std::string failureMessage(const CapturedPage& page, std::string_view address) {
@@ -93,7 +111,9 @@ RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, b
     case CapturedPage::Kind::Lines: {
         RunReport report{kExitSuccess, page.text, {}};
         if (verbose)
-            report.notes += readingLine(page.step, page.entries, inBatch ? address : "");
+            report.notes += readingLines(page.pages, page.entries, inBatch ? address : "");
+        if (page.pagesCapped)
+            report.notes += pagesCappedLine(inBatch ? address : "");
         for (const CapturedPage::Dropped& dropped : page.dropped)
             report.notes += droppedLine(dropped.source, dropped.reason);
         return report;

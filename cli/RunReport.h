@@ -59,20 +59,24 @@ std::string errorLine(std::string_view message);
 // rules) and the builder on it; a failure gives the gather command's fixed message.
 RunReport gatherFromMarkup(std::string_view markup);
 
-// The stderr line of --verbose: which step read the entries, and how many; of a post in a
-// batch, after the post's address (as a message shows one).
+// The stderr lines of --verbose: each page of the post read and what its comment items
+// were, then how many entries they held; of a post in a batch, after the post's address (as
+// a message shows one).
 //
-//   cli::readingLine(gather::ReadingStep::Words, 14)
-//   // "lintwick-gather: step 3, comment items that announce a trackback: 14 entries\n"
-//   cli::readingLine(gather::ReadingStep::Marks, 1, "http://b/p/")
-//   // "lintwick-gather: http://b/p/: step 1, WordPress's comment-type marks: 1 entry\n"
-std::string readingLine(gather::ReadingStep step, int entries, std::string_view post = {});
+//   cli::readingLines({{"http://b/p/", false, {1, 0, 0, 2}}}, 1)
+//   // "lintwick-gather: read http://b/p/: 3 comment items: 1 trackback, 0 pingbacks, 0 pings
+//   //  of either kind, 2 comments\n"
+//   // "lintwick-gather: 1 entry from 1 comment page\n"
+std::string readingLines(const std::vector<gather::PageRead>& pages, int entries,
+                         std::string_view post = {});
+// The note of a post whose comment pages were more than a gather reads (always written).
+std::string pagesCappedLine(std::string_view post = {});
 
 // Why the page gave no result, as errorText() takes it; empty for Lines and Markup.
 std::string failureMessage(const CapturedPage& page, std::string_view address);
 
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
-// readingLine() of a gather to the notes, before the entries dropped, naming the post
+// readingLines() of a gather to the notes, before the entries dropped, naming the post
 // when inBatch.
 RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
                            bool verbose = false, bool inBatch = false);

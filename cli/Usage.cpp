@@ -8,13 +8,14 @@ namespace cli {
 
 std::string helpText() {
     return R"(Usage: lintwick-gather [-v] [--timeout SECONDS] [--entries auto|wordpress]
-                       [--pingbacks] [--json] [--parallel N] POSTS
+                       [--pingbacks] [--single-page] [--json] [--parallel N]
+                       POSTS
        lintwick-gather [-v] [--timeout SECONDS] --entries classic
                        [--json] [--parallel N] POSTS
        lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
                        [--source-timeout SECONDS] [--verify-timeout SECONDS]
                        [--pingbacks] [--entries auto|classic|wordpress]
-                       [--json] [--parallel N] POSTS
+                       [--single-page] [--json] [--parallel N] POSTS
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -44,28 +45,35 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
   --dump-markup URL     load the page and write its classic markup instead
   --markup FILE         build the lines from classic markup in FILE (- reads
                         standard input) by the classic rule; no page is loaded
-  --timeout SECONDS     give up a page that is not complete after SECONDS
-                        (default 60), each page of several on its own
-  --entries auto        the default: the first of these that applies to the page
-                        1. WordPress's comment-type marks: the comment items
-                           marked as trackbacks (the class trackback on the item
-                           or on an element in or around it); the address is
-                           the item's author link
-                        2. pings marked without their kind (Twenty Ten and
-                           Twenty Eleven write both as "Pingback:"): every ping
-                        3. no marks: the comment items (id comment-N) whose own
-                           header says "Trackback from", "Trackback by" or
-                           "Trackback:" before their link; never what a
-                           commenter wrote
-                        4. no comment items at all: the classic rule
-                        A page with comment items of which none is marked or
-                        announced has no entries.
+  --timeout SECONDS     give up a post that is not read after SECONDS (default
+                        60), its comment pages included; each post of several
+                        on its own
+  --entries auto        the default: each comment item of the post is judged
+                        on its own evidence, the first of these that applies
+                        1. WordPress's type class (trackback, pingback,
+                           comment) on the item, in it or around it; Twenty
+                           Ten's and Twenty Eleven's pings are all entries
+                        2. the item's own header says "Trackback from",
+                           "Trackback by" or "Trackback:" (a pingback:
+                           "Pingback from", "Pingback:") around its author
+                           link; never what a commenter wrote, nor a name
+                        3. the item stands in a list the theme heads as pings
+                           ("Trackbacks", "3 Pingbacks", or its id or class
+                           pings, trackbacks): every ping there is an entry
+                        4. otherwise the item is a comment
+                        The address is the item's author link. A page with no
+                        comment items at all is read by the classic rule.
   --entries classic     the classic rule alone: an entry is a line of the
                         page's classic markup holding "Trackback from <A href"
                         (a commenter can write such a line too)
-  --entries wordpress   steps 1 and 2 alone
-  --pingbacks           with steps 1 and 2: the items marked as pingbacks count
-                        too (not with --entries classic)
+  --entries wordpress   WordPress's type classes alone (step 1)
+  --pingbacks           with auto or wordpress: pingbacks count too (not with
+                        --entries classic)
+  --single-page         read the typed page alone: without it, when WordPress
+                        breaks the comments into pages, every comment page of
+                        the post is read (those its links name, or found by
+                        trying their numbers; at most 100), within the one
+                        --timeout, each comment once
   --verify              fetch each entry's source page and keep the entry only
                         if that page links to the post; each dropped entry is
                         named on standard error with the reason
@@ -78,9 +86,10 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
   --verify-timeout SECONDS
                         with --verify: drop the sources not decided SECONDS
                         after the verification began (default 60)
-  -v, --verbose         with a URL to gather: write one line on standard error,
-                        which step read the entries and how many there were
-                        (of several posts, after the post's address)
+  -v, --verbose         with a URL to gather: write on standard error each page
+                        of the post read and how many comment items of each
+                        kind it held, then how many entries there were (of
+                        several posts, after the post's address)
   -h, --help            show this help and exit
   --version             show the version and exit
 

@@ -53,6 +53,13 @@ public:
     GatherFailed();
 };
 
+// A further page of the gather (another comment page of the post) could not be loaded: the
+// gather fails with that page's own message, as a failure of the load half does.
+class PageFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 enum class Gathered {
     Lines,      // the list holds the builder's result
     NoDocument, // the load ended without a document: nothing was changed
@@ -70,7 +77,8 @@ void readMarkup(capture::PageCapture& capture, const capture::BodyElement& body,
 // The steps around any reading of the loaded page, which gatherPage() and the readers of
 // gatherPost() share: the load half, the end without a document, then `read` under the
 // failure guard (its failures become GatherFailed, except the bound running out, a page
-// too large, and a cancelled read, which ends as Cancelled).
+// too large, a further page that failed to load (PageFailed), and a cancelled read, which
+// ends as Cancelled).
 Gathered gatherWith(capture::PageCapture& capture, const QString& address,
                     const std::function<void(const capture::BodyElement&)>& read);
 

@@ -6,6 +6,7 @@
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "gather/EntryLines.h"
+#include "gather/ReadCommentPages.h"
 #include "gather/VerifyEntries.h"
 #include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
@@ -42,7 +43,7 @@ std::optional<std::vector<std::string>> readClassic(capture::PageCapture& captur
                                                     const capture::BodyElement& body,
                                                     const Request& request, ResultLines& lines,
                                                     Result& result) {
-    result.step = ReadingStep::Classic;
+    result.pages = {{capture.page()->url().toString(QUrl::FullyEncoded).toStdString(), true, {}}};
     if (!request.verify.enabled) {
         readMarkup(capture, body, lines);
         result.entries = lines.addresses();
@@ -53,24 +54,24 @@ std::optional<std::vector<std::string>> readClassic(capture::PageCapture& captur
     return trackbacks::trackbackTargets(classic.lines());
 }
 
-// Steps 1 to 4 (or 1 and 2): the link targets the step that applies read, or, at step 4,
-// what readClassic() makes of the page.
+// Each comment item judged on its own (or by WordPress's marks alone), on every comment
+// page of the post; a typed page without comment items is read by readClassic().
 std::optional<std::vector<std::string>> readComments(capture::PageCapture& capture,
                                                      const capture::BodyElement& body,
                                                      const Request& request, ResultLines& lines,
                                                      Result& result) {
-    const capture::CommentEntries read = capture::readCommentEntries(
-        capture,
-        request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
-                                                   : capture::CommentSteps::All,
-        request.pingbacks);
-    if (ReadingStep(read.step) == ReadingStep::Classic)
+    const capture::CommentEntries typed = capture::readCommentEntries(
+        capture, request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
+                                                            : capture::CommentSteps::All);
+    if (typed.classic)
         return readClassic(capture, body, request, lines, result);
-    result.step = ReadingStep(read.step);
+    const CommentsRead read = readCommentPages(capture, body, typed, request);
+    result.pages = read.pages;
+    result.pagesCapped = read.capped;
     std::vector<std::string> targets;
-    targets.reserve(std::size_t(read.sources.size()));
-    for (const QString& source : read.sources)
-        targets.push_back(source.toStdString());
+    for (const capture::CommentItem& item : read.items)
+        if (capture::isEntry(item, request.pingbacks))
+            targets.push_back(item.source.toStdString());
     return targets;
 }
 
@@ -79,6 +80,8 @@ std::optional<std::vector<std::string>> readComments(capture::PageCapture& captu
 Result gatherPost(capture::PageCapture& capture, const Request& request, ResultLines& lines) {
     Result result;
     result.gathered = gatherWith(capture, request.address, [&](const capture::BodyElement& body) {
+        // The post as loaded, after redirects (other comment pages may be loaded after it).
+        const QUrl loaded = capture.page()->url();
         std::optional<std::vector<std::string>> targets =
             request.reading == EntryReading::Classic
                 ? readClassic(capture, body, request, lines, result)
@@ -89,7 +92,6 @@ Result gatherPost(capture::PageCapture& capture, const Request& request, ResultL
         if (request.verify.enabled) {
             // The post as given and as loaded, after redirects. The page has given all it
             // had to give: it ends before the sources are fetched.
-            const QUrl loaded = capture.page()->url();
             capture.discardPage();
             *targets = keepLinkingBack(*targets, {capture::readAddress(request.address), loaded},
                                        request.verify, result.dropped);

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gather/Reading.h"
 
-#include "texts/ReadingTexts.h"
-
 namespace gather {
 
 std::optional<EntryReading> entryReadingNamed(std::string_view name) {
@@ -24,10 +22,6 @@ std::string_view nameOf(EntryReading reading) {
         return "wordpress";
     }
     return "auto";
-}
-
-std::string stepDescription(ReadingStep step) {
-    return lintwick::readingStepDescription(static_cast<int>(step));
 }
 
 } // namespace gather

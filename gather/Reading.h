@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readings of a post's trackback entries, by name, for both front ends' --entries, and
-// the steps of the default reading, by what they read (for lintwick-gather --verbose).
+// what a gather reports of each page it read.
 // Needs no Qt: lintwick-gather's command line reads the names too.
 //
 //   gather::entryReadingNamed("wordpress")   // EntryReading::WordPress
 //   gather::entryReadingNamed("Auto")        // std::nullopt: names are exact
-//   gather::stepDescription(gather::ReadingStep::Words)
-//   // "step 3, comment items that announce a trackback"
 #pragma once
+
+#include "texts/ReadingTexts.h"
 
 #include <optional>
 #include <string>
@@ -18,21 +18,15 @@ namespace gather {
 
 // Which entries of a post are its trackbacks.
 enum class EntryReading {
-    // The default: the first of the four steps (ReadingStep) that applies.
+    // The default: each comment item judged on its own evidence (its type class, its
+    // header's words, a list announced as pings), on every comment page of the post; a
+    // page without comment items by the classic rule.
     Auto,
     // The classic rule alone: the lines of the page's classic markup that hold
     // "Trackback from <A href", exactly as the builder reads them.
     Classic,
-    // WordPress's comment-type marks alone (steps 1 and 2).
+    // WordPress's comment-type marks alone, on every comment page of the post.
     WordPress
-};
-
-// The default reading's steps, in the order they are tried.
-enum class ReadingStep {
-    Marks = 1,  // WordPress's comment-type marks
-    Pings = 2,  // pings marked without their kind: every ping is an entry
-    Words = 3,  // comment items that announce a trackback in their own header
-    Classic = 4 // no comment items at all: the classic rule
 };
 
 // "auto", "classic" or "wordpress"; anything else is no reading.
@@ -41,7 +35,12 @@ std::string_view nameOf(EntryReading reading);
 // The names in the order --help gives them, for messages: "auto, classic or wordpress".
 inline constexpr std::string_view kEntryReadingNames = "auto, classic or wordpress";
 
-// "step 1, WordPress's comment-type marks", and so on (texts/ReadingTexts.h words them).
-std::string stepDescription(ReadingStep step);
+// One page of the post, as it was read: its address as loaded, and what its comment items
+// were (items seen on an earlier page too), or that it had none and the classic rule read it.
+struct PageRead {
+    std::string address;
+    bool classic = false;
+    lintwick::ItemKinds kinds;
+};
 
 } // namespace gather

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One gather of a post, as both front ends ask for it and get it back: the address, the
-// entry reading, whether pingbacks count and whether sources are verified, in; whether the
-// page gave its lines, which step read how many entries and the entries verification
-// dropped, out. The lines themselves go to the list the front end gives (GatherPost.h).
+// entry reading, whether pingbacks count, whether every comment page is read and whether
+// sources are verified, in; whether the post gave its lines, the pages read and what they
+// held, how many entries and the entries verification dropped, out. The lines themselves go to the list the front end gives (GatherPost.h).
 //
 //   gather::Request request{editAddress->text()};           // the default reading, Auto
 //   request.reading = gather::EntryReading::Classic;
 //   const gather::Result result = gather::gatherPost(capture, request, lines);
-//   // result.step == gather::ReadingStep::Classic, result.entries == 3
+//   // result.pages[0].classic, result.entries == 3
 #pragma once
 
 #include "gather/GatherPage.h"
@@ -52,8 +52,11 @@ struct Request {
     // As the user typed it; read by capture::readAddress().
     QString address;
     EntryReading reading = EntryReading::Auto;
-    // Steps 1 and 2: the pings marked as pingbacks count too.
+    // Pingbacks count too (marked as such, or announced as such in their headers).
     bool pingbacks = false;
+    // Every comment page of the post is read (WordPress's "Break comments into pages"), or
+    // the typed page alone.
+    bool everyCommentPage = true;
     VerifyOptions verify = {};
 };
 
@@ -67,8 +70,11 @@ struct DroppedEntry {
 struct Result {
     // Lines when the list holds the result; NoDocument and Cancelled as gatherPage() has them.
     Gathered gathered = Gathered::NoDocument;
-    // The step that read the entries, and how many it read (before verification).
-    ReadingStep step = ReadingStep::Classic;
+    // The pages read, in the order they were read: the typed one first.
+    std::vector<PageRead> pages;
+    // The post had more comment pages than a gather reads (CommentPagePlan::kMostPages).
+    bool pagesCapped = false;
+    // How many entries the pages held (before verification), each comment once.
     int entries = 0;
     // In page order.
     std::vector<DroppedEntry> dropped;

@@ -2,21 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts/ReadingTexts.h"
 
-namespace lintwick {
+#include "texts/ShownText.h"
 
-std::string readingStepDescription(int step) {
-    switch (step) {
-    case 1:
-        return "step 1, WordPress's comment-type marks";
-    case 2:
-        return "step 2, pings marked without their kind";
-    case 3:
-        return "step 3, comment items that announce a trackback";
-    case 4:
-        return "step 4, the classic rule";
-    default:
-        return "";
-    }
+namespace lintwick {
+namespace {
+
+std::string counted(int count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+} // namespace
+
+std::string pageReadDescription(std::string_view address, const ItemKinds& kinds) {
+    const int items = kinds.trackbacks + kinds.pingbacks + kinds.pings + kinds.comments;
+    return "read " + shownAddress(address) + ": " +
+           counted(items, "comment item", "comment items") + ": " +
+           counted(kinds.trackbacks, "trackback", "trackbacks") + ", " +
+           counted(kinds.pingbacks, "pingback", "pingbacks") + ", " +
+           counted(kinds.pings, "ping of either kind", "pings of either kind") + ", " +
+           counted(kinds.comments, "comment", "comments");
+}
+
+std::string classicPageDescription(std::string_view address) {
+    return "read " + shownAddress(address) + ": no comment items, so the classic rule";
+}
+
+std::string entriesOfPagesDescription(int entries, int pages) {
+    return counted(entries, "entry", "entries") + " from " +
+           counted(pages, "comment page", "comment pages");
+}
+
+std::string pagesCappedNote(int most) {
+    return "the post has more than " + std::to_string(most) +
+           " comment pages: only the first " + std::to_string(most) + " read were gathered";
 }
 
 } // namespace lintwick

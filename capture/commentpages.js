@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs in the isolated world: what the loaded page says of the post's comment pages, when
+// WordPress breaks its comments into pages.
+//  - numbers: the comment-page numbers of the page's links to the same post (same scheme,
+//    host and port; same path once a /comment-page-N/ segment is taken out; the same p and
+//    page_id), whatever the link: Older/Newer, page numbers, comment permalinks
+//    (?cpage=N#comment-M, .../comment-page-N/#comment-M).
+//  - pretty: whether those links write the number in the path (.../comment-page-N/, true),
+//    in the query (cpage=N, false), or null when no link has one.
+//  - current: the number of this page, 0 when it shows none: its own address, the current
+//    mark of its page numbers (paginate_comments_links(), the comments-pagination block),
+//    or the permalinks of the comments it holds.
+//  - responses: the count of its comments heading above its first comment item ("68
+//    Responses to …", "Comments (68)"), or -1.
+// The reply: {numbers: [N, ...], pretty, current, responses}.
+(function () {
+    'use strict';
+    const pagePattern = /\/comment-page-(\d{1,6})(?=\/|$)/;
+    // The post an address names, without its comment-page number, and that number.
+    const postOf = (url) => {
+        let number = 0;
+        let pretty = null;
+        let path = url.pathname;
+        const inPath = pagePattern.exec(path);
+        if (inPath !== null) {
+            number = Number(inPath[1]);
+            pretty = true;
+            path = path.slice(0, inPath.index) + path.slice(inPath.index + inPath[0].length);
+        }
+        const query = url.searchParams;
+        const cpage = query.get('cpage');
+        if (cpage !== null && /^\d{1,6}$/.test(cpage)) {
+            number = Number(cpage);
+            pretty = false;
+        }
+        if (!path.endsWith('/'))
+            path += '/';
+        const key = [url.protocol, url.host, path, query.get('p') || '', query.get('page_id') || '']
+                        .join(' ');
+        return {key, number, pretty};
+    };
+    const here = postOf(new URL(location.href));
+
+    const numbers = new Set();
+    let pretty = null;
+    let current = here.number;
+    // Permalinks to the comments on this page name its number.
+    let ownNumber = 0;
+    const linkNumbers = []; // [link, number]
+    for (const link of document.querySelectorAll('a[href]')) {
+        let url;
+        try {
+            url = new URL(link.href);
+        } catch (e) {
+            continue;
+        }
+        if (!/^https?:$/.test(url.protocol))
+            continue;
+        const post = postOf(url);
+        if (post.key !== here.key || post.number <= 0)
+            continue;
+        numbers.add(post.number);
+        linkNumbers.push([link, post.number]);
+        if (pretty === null)
+            pretty = post.pretty;
+        const target = /^#((?:div-)?comment-\d+)$/.exec(url.hash);
+        if (ownNumber === 0 && target !== null && document.getElementById(target[1]) !== null)
+            ownNumber = post.number;
+    }
+    // The current mark of page numbers that stand among links to the post's pages.
+    if (current === 0) {
+        const marks = document.querySelectorAll('.page-numbers.current, [aria-current="page"]');
+        for (const mark of marks) {
+            const shown = /^\s*(\d{1,6})\s*$/.exec(mark.textContent);
+            if (shown === null)
+                continue;
+            let nav = mark.parentElement;
+            for (let up = 0; up < 3 && nav !== null; ++up, nav = nav.parentElement) {
+                if (linkNumbers.some(([link]) => nav.contains(link)))
+                    break;
+            }
+            if (nav !== null) {
+                current = Number(shown[1]);
+                break;
+            }
+        }
+    }
+    if (current === 0)
+        current = ownNumber;
+    numbers.delete(current);
+
+    // The comments heading: the last heading before the first comment item that counts
+    // responses.
+    let responses = -1;
+    let firstItem = null;
+    for (const element of document.querySelectorAll('[id^="comment-"], [id^="div-comment-"]')) {
+        if (/^(?:div-)?comment-\d+$/.test(element.id)) {
+            firstItem = element;
+            break;
+        }
+    }
+    if (firstItem !== null) {
+        const counted =
+            /(\d[\d,.]*)\s*(?:responses?|comments?|thoughts?|replies|reactions?|trackbacks?|pingbacks?)\b|\b(?:responses?|comments?|replies)\s*[(\[](\d[\d,.]*)[)\]]/i;
+        for (const heading of document.querySelectorAll(
+                 'h1, h2, h3, h4, h5, h6, .comments-title, #comments-title')) {
+            if (!(heading.compareDocumentPosition(firstItem) & Node.DOCUMENT_POSITION_FOLLOWING))
+                break;
+            const match = counted.exec(heading.textContent);
+            if (match !== null)
+                responses = Number((match[1] || match[2]).replace(/[,.]/g, ''));
+        }
+    }
+    return {numbers: Array.from(numbers).sort((a, b) => a - b), pretty, current, responses};
+})()
