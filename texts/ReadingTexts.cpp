@@ -29,7 +29,7 @@ std::string classicPageDescription(std::string_view address) {
 
 std::string entriesOfPagesDescription(int entries, int pages) {
     return counted(entries, "entry", "entries") + " from " +
-           counted(pages, "comment page", "comment pages");
+           counted(pages, "page", "pages");
 }
 
 std::string pagesCappedNote(int most) {

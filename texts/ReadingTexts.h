@@ -25,7 +25,7 @@ struct ItemKinds {
 
 std::string pageReadDescription(std::string_view address, const ItemKinds& kinds);
 std::string classicPageDescription(std::string_view address);
-// "14 entries from 3 comment pages" (or "1 entry from 1 comment page").
+// "14 entries from 3 pages" (or "1 entry from 1 page").
 std::string entriesOfPagesDescription(int entries, int pages);
 // The note of a post whose comment pages were more than `most`.
 std::string pagesCappedNote(int most);

@@ -8,7 +8,9 @@
 // Every path under /img/ is a slow image: a 1 x 1 GIF sent 100 ms after the request came
 // (?delay=MS sets another delay), the way a busy image host answers:
 //   /img/12.gif  /img/12.gif?delay=250
-// Nothing may be cached (Cache-Control: no-store), so every run loads everything.
+// A comment page of a post is asked for as /NAME.html?cpage=N and served from
+// NAME.cpage-N.html. Nothing may be cached (Cache-Control: no-store), so every run loads
+// everything.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -95,7 +97,12 @@ int main(int argc, char** argv) {
                 const QByteArray target = words.value(1);
                 const QByteArray path =
                     target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
-                const auto page = pages.constFind(path);
+                // /NAME.html?cpage=N is NAME.cpage-N.html: a comment page of the post.
+                auto page = pages.constFind(path);
+                const qsizetype query = target.indexOf("?cpage=");
+                if (query >= 0 && path.endsWith(".html"))
+                    page = pages.constFind(path.chopped(5) + ".cpage-" + target.mid(query + 7) +
+                                           ".html");
                 if (words.value(0) == "GET" && path.startsWith("/img/")) {
                     QTimer::singleShot(imageDelay(target), socket, [socket] {
                         socket->write(response(200, "OK", kPixelGif, "image/gif"));

@@ -23,7 +23,7 @@ std::string entryAddress(int n) {
     return address;
 }
 
-void appendEntry(std::string& out, Flavor flavor, int n) {
+void appendEntry(std::string& out, Flavor flavor, int n, const std::string& permalink = {}) {
     const std::string address = entryAddress(n);
     if (flavor == Flavor::Classic) {
         out += "<LI class=alt id=comment-" + std::to_string(n) +
@@ -33,8 +33,11 @@ void appendEntry(std::string& out, Flavor flavor, int n) {
     } else {
         out += "<li class=\"alt\" id=\"comment-" + std::to_string(n) +
                "\"><cite>Trackback from <a href='" + address +
-               "' rel='external nofollow' class='url'>Post " + std::to_string(n) +
-               "</a></cite></li>";
+               "' rel='external nofollow' class='url'>Post " + std::to_string(n) + "</a></cite>";
+        if (!permalink.empty())
+            out += " <small><a href=\"" + permalink + "#comment-" + std::to_string(n) +
+                   "\">April 1, 2009</a></small>";
+        out += "</li>";
     }
 }
 
@@ -53,6 +56,10 @@ void appendText(std::string& out, Flavor flavor, int n, bool withImage) {
     if (withImage)
         appendImage(out, flavor, n);
     out += flavor == Flavor::Classic ? "</P>" : "</p>";
+}
+
+std::string pageAddress(const std::string& post, int page, int pages) {
+    return page == pages ? post : post + "?cpage=" + std::to_string(page);
 }
 
 } // namespace
@@ -86,6 +93,30 @@ std::string makePage(Flavor flavor, int lines, int images) {
     }
     out += eol;
     out += classic ? "</BODY></HTML>" : "</body></html>\n";
+    return out;
+}
+
+std::string makeCommentPage(int lines, int page, int pages, const std::string& post) {
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+                      "<title>A synthetic post</title></head>\n<body>\n";
+    std::string navigation = "<div class=\"navigation\">";
+    if (page > 1)
+        navigation += "<a href=\"" + pageAddress(post, page - 1, pages) + "\">Older Comments</a>";
+    if (page < pages)
+        navigation += "<a href=\"" + pageAddress(post, page + 1, pages) + "\">Newer Comments</a>";
+    navigation += "</div>\n";
+    out += navigation + "<ol class=\"commentlist\">";
+    const std::string permalink = post + "?cpage=" + std::to_string(page);
+    for (int i = 0; i < lines; ++i) {
+        const int n = (page - 1) * lines + i;
+        out += "\n";
+        if (n % kTrackbackEvery == kTrackbackEvery - 1)
+            appendEntry(out, Flavor::WordPress, n, permalink);
+        else
+            out += "<li class=\"alt\" id=\"comment-" + std::to_string(n) + "\">" +
+                   std::string(kWords.substr(n % 40, 80)) + "</li>";
+    }
+    out += "\n</ol>\n" + navigation + "</body></html>\n";
     return out;
 }
 

@@ -10,6 +10,8 @@
 // WordPress: the HTML as a WordPress server sends it (lower-case tags, LF line ends,
 // entries written <a href='...' rel='external nofollow' class='url'>), ready to be served.
 //
+// (makeCommentPage: one page of a post whose comments are broken into pages.)
+//
 // With images, that many comment lines (spread evenly over the page) also hold an image,
 // each at its own address under /img/ (what serve_pages answers late):
 //
@@ -26,5 +28,13 @@ enum class Flavor { Classic, WordPress };
 inline constexpr int kTrackbackEvery = 20;
 
 std::string makePage(Flavor flavor, int lines, int images = 0);
+
+// Page `page` (1 to `pages`) of a WordPress post whose comments are broken into pages: the
+// WordPress flavor's `lines` lines, its comment ids counted on from the pages before it,
+// each comment item with its permalink (?cpage=N#comment-M), and WordPress's Older/Newer
+// links around them (the post's own address, `post`, for the newest page, shown by default).
+//
+//   std::string third = synthetic::makeCommentPage(600, 3, 7, "/post.html");
+std::string makeCommentPage(int lines, int page, int pages, const std::string& post);
 
 } // namespace synthetic

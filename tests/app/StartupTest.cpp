@@ -23,7 +23,7 @@ void StartupTest::commandLineWithoutADisplay_data() {
     QTest::addColumn<QString>("out"); // its first line
     QTest::addColumn<QString>("err"); // all of it
     const QString help =
-        QStringLiteral("Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks] [URL]");
+        QStringLiteral("Usage: lintwick [--entries auto|classic|wordpress] [--pingbacks]");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
     QTest::newRow("--help answers whatever follows")

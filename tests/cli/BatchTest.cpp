@@ -229,10 +229,11 @@ void BatchTest::sectionsAreTheSingleRuns() {
     for (const qsizetype i : {0, 2}) {
         const ProgramRun verbose = runProgram({"-v", addresses[i]});
         QCOMPARE(verbose.out, singles[i].out); // one address writes no header at all
-        QCOMPARE(programLines(verbose.err).size(), 1);
-        named += programLines(verbose.err)
-                     .first()
-                     .replace("lintwick-gather: ", "lintwick-gather: " + addresses[i].toUtf8() + ": ");
+        // Each page read, then the count.
+        QVERIFY(programLines(verbose.err).size() >= 2);
+        for (QByteArray line : programLines(verbose.err))
+            named += line.replace("lintwick-gather: ",
+                                  "lintwick-gather: " + addresses[i].toUtf8() + ": ");
     }
     QCOMPARE(programLines(good.err), named);
 }

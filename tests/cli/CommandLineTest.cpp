@@ -41,7 +41,8 @@ void PrintTo(const Command& c, std::ostream* os) {
         *os << "'" << address << "' ";
     *os << "}, urls '" << c.urlsFile << "', sitemap '" << c.sitemap << "', markupFile '"
         << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
-        << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", verify " << c.verify
+        << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", single page "
+        << c.singlePage << ", verify " << c.verify
         << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
         << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << ", json "
         << c.json << ", parallel " << c.parallel << "}";
@@ -144,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"PingbacksWithTheDefault",
                  {"--pingbacks", "http://h/"},
                  {.action = kGather, .addresses = {"http://h/"}, .pingbacks = true}},
+        // The typed page alone, with any reading.
+        Accepted{"SinglePage",
+                 {"--single-page", "http://h/"},
+                 {.action = kGather, .addresses = {"http://h/"}, .singlePage = true}},
+        Accepted{"SinglePageClassic",
+                 {"--entries", "classic", "--single-page", "http://h/"},
+                 {.action = kGather,
+                  .addresses = {"http://h/"},
+                  .entries = Entries::Classic,
+                  .singlePage = true}},
         Accepted{"Classic",
                  {"--entries", "classic", "http://h/"},
                  {.action = kGather, .addresses = {"http://h/"}, .entries = Entries::Classic}},
@@ -338,6 +349,18 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"PingbacksWithDumpMarkup",
                  {"--pingbacks", "--dump-markup", "http://h/"},
                  "--pingbacks cannot be used with --dump-markup"},
+        Rejected{"SinglePageWithDumpMarkup",
+                 {"--single-page", "--dump-markup", "http://h/"},
+                 "--single-page cannot be used with --dump-markup, which reads one page anyway"},
+        Rejected{"SinglePageWithMarkup",
+                 {"--markup", "-", "--single-page"},
+                 "--single-page cannot be used with --markup"},
+        Rejected{"SinglePageTwice",
+                 {"--single-page", "--single-page", "http://h/"},
+                 "--single-page was given twice"},
+        Rejected{"SinglePageWithValue",
+                 {"--single-page=no", "http://h/"},
+                 "--single-page takes no value"},
         Rejected{"VerboseWithValue", {"--verbose=yes", "http://h/"}, "--verbose takes no value"},
         Rejected{"VerboseTwice", {"-v", "--verbose", "http://h/"}, "--verbose was given twice"},
         Rejected{"PingbacksWithValue",

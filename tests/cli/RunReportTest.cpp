@@ -56,13 +56,26 @@ INSTANTIATE_TEST_SUITE_P(
              "lintwick-gather: The load of http://h/\\\\x1b was cancelled.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The --verbose line of a post in a batch names the post as every message shows an address.
-TEST(ReadingLine, NamesThePostOfABatch) {
-    EXPECT_EQ(cli::readingLine(gather::ReadingStep::Marks, 1),
-              "lintwick-gather: step 1, WordPress's comment-type marks: 1 entry\n");
-    EXPECT_EQ(cli::readingLine(gather::ReadingStep::Marks, 2, "http://me:pw@h/p/\x1b"),
-              "lintwick-gather: http://h/p/\\x1b: step 1, WordPress's comment-type marks: 2 "
-              "entries\n");
+// The --verbose lines: each page read and its items by kind, then the entries; of a post in a
+// batch after the post's address, shown as every message shows an address (so are the
+// pages'); the note of a post cut at the most pages read.
+TEST(ReadingLines, NameEachPageAndThePostOfABatch) {
+    const std::vector<gather::PageRead> pages{
+        {"http://b/p/", false, {2, 1, 0, 1}},
+        {"http://me:pw@b/p/comment-page-2/\x1b", false, {1, 0, 3, 0}}};
+    EXPECT_EQ(cli::readingLines(pages, 5),
+              "lintwick-gather: read http://b/p/: 4 comment items: 2 trackbacks, 1 pingback, "
+              "0 pings of either kind, 1 comment\n"
+              "lintwick-gather: read http://b/p/comment-page-2/\\x1b: 4 comment items: 1 "
+              "trackback, 0 pingbacks, 3 pings of either kind, 0 comments\n"
+              "lintwick-gather: 5 entries from 2 pages\n");
+    EXPECT_EQ(cli::readingLines({{"http://b/c/", true, {}}}, 1, "http://me:pw@h/p/\x1b"),
+              "lintwick-gather: http://h/p/\\x1b: read http://b/c/: no comment items, so the "
+              "classic rule\n"
+              "lintwick-gather: http://h/p/\\x1b: 1 entry from 1 page\n");
+    EXPECT_EQ(cli::pagesCappedLine("http://h/p/"),
+              "lintwick-gather: http://h/p/: the post has more than 100 comment pages: only "
+              "the first 100 read were gathered\n");
 }
 
 } // namespace

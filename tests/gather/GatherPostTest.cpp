@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gather of a post in process, on pages served on 127.0.0.1: each reading's step, its
-// count and the lines on the plain text list; the classic reading gives gatherPage()'s
-// bytes exactly; verification drops the entries whose source does not link back.
+// The gather of a post in process, on pages served on 127.0.0.1: whether the classic rule
+// read the page, its count and the lines on the plain text list; the classic reading gives
+// gatherPage()'s bytes exactly; verification drops the entries whose source does not link back.
 #include "gather/GatherPost.h"
 
 #include "capture/PageCapture.h"
@@ -36,7 +36,6 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(gather::EntryReading)
-Q_DECLARE_METATYPE(gather::ReadingStep)
 
 class GatherPostTest : public QObject {
     Q_OBJECT
@@ -68,31 +67,30 @@ void GatherPostTest::readings_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<gather::EntryReading>("reading");
     QTest::addColumn<bool>("pingbacks");
-    QTest::addColumn<gather::ReadingStep>("step");
+    QTest::addColumn<bool>("classic"); // no comment items: the classic rule read the page
     QTest::addColumn<int>("entries");
     QTest::addColumn<QByteArray>("lines");
 
     using R = gather::EntryReading;
-    using S = gather::ReadingStep;
     QTest::newRow("default, marked trackbacks")
-        << "/post/" << R::Auto << false << S::Marks << 4
+        << "/post/" << R::Auto << false << false << 4
         << QByteArray(" http://pinewold.example/2009/03/on-mountains/trackback/"
                       " http://notes.example/?p=42&cpage=2/trackback/"
                       " http://blog.example/2009/04/w\xc3\xa4ldchen-und-m\xc3\xbchlen/trackback/"
                       " http://gardens.example/hedges/trackback/\n");
     QTest::newRow("default, with pingbacks")
-        << "/post/" << R::Auto << true << S::Marks << 5
+        << "/post/" << R::Auto << true << false << 5
         << QByteArray("http://www.example.org/archives/2009/04/12/trackback-test.html/trackback/\n"
                       " http://pinewold.example/2009/03/on-mountains/trackback/"
                       " http://notes.example/?p=42&cpage=2/trackback/"
                       " http://blog.example/2009/04/w\xc3\xa4ldchen-und-m\xc3\xbchlen/trackback/"
                       " http://gardens.example/hedges/trackback/\n");
     QTest::newRow("default, pings without their kind")
-        << "/ten/" << R::Auto << false << S::Pings << 2
+        << "/ten/" << R::Auto << false << false << 2
         << QByteArray(" http://tracked.example/2010/07/a-trackback/trackback/"
                       " http://pinged.example/2010/07/a-pingback/trackback/\n");
     QTest::newRow("default, announced in the items' headers")
-        << "/announced/" << R::Auto << false << S::Words << 7
+        << "/announced/" << R::Auto << false << false << 7
         << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
                       " http://reply-tracked.example/2008/01/under/trackback/\n"
                       " http://colon.example/2008/01/tracked/trackback/"
@@ -101,17 +99,17 @@ void GatherPostTest::readings_data() {
                       " http://garbled.example/2008/01/tracked/trackback/"
                       " http://manual.example/2008/01/tracked/trackback/\n");
     QTest::newRow("wordpress alone finds no marks there")
-        << "/announced/" << R::WordPress << false << S::Marks << 0 << QByteArray("\n");
+        << "/announced/" << R::WordPress << false << false << 0 << QByteArray("\n");
     QTest::newRow("default, no comment items: the classic rule")
-        << "/classic/" << R::Auto << false << S::Classic << 2
+        << "/classic/" << R::Auto << false << true << 2
         << QByteArray(" http://first.example/2006/06/a-post/trackback/"
                       " http://second.example/2006/06/b/trackback/\n");
     QTest::newRow("classic, which takes a commenter's line")
-        << "/injected/" << R::Classic << false << S::Classic << 2
+        << "/injected/" << R::Classic << false << true << 2
         << QByteArray(" http://spammer.example/injected/trackback/"
                       " http://spammer.example/classic/trackback/\n");
     QTest::newRow("default, which does not")
-        << "/injected/" << R::Auto << false << S::Marks << 1
+        << "/injected/" << R::Auto << false << false << 1
         << QByteArray(" http://honest.example/2012/06/the-real-one/trackback/\n");
 }
 
@@ -119,14 +117,15 @@ void GatherPostTest::readings() {
     QFETCH(QString, path);
     QFETCH(gather::EntryReading, reading);
     QFETCH(bool, pingbacks);
-    QFETCH(gather::ReadingStep, step);
+    QFETCH(bool, classic);
     QFETCH(int, entries);
     QFETCH(QByteArray, lines);
     gather::PlainResultLines list;
     const gather::Result result =
         gather::gatherPost(capture_, {server_.url(path).toString(), reading, pingbacks}, list);
     QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QCOMPARE(result.step, step);
+    QCOMPARE(result.pages.size(), std::size_t(1));
+    QCOMPARE(result.pages.front().classic, classic);
     QCOMPARE(result.entries, entries);
     QCOMPARE(list.addresses(), entries);
     QCOMPARE(QByteArray::fromStdString(written(list.lines())), lines);
@@ -148,7 +147,7 @@ void GatherPostTest::classicIsGatherPageByteForByte() {
     gather::PlainResultLines now;
     const gather::Result result = gather::gatherPost(
         capture_, {server_.url(path).toString(), gather::EntryReading::Classic}, now);
-    QCOMPARE(result.step, gather::ReadingStep::Classic);
+    QVERIFY(result.pages.front().classic);
     QCOMPARE(written(now.lines()), written(before.lines()));
 }
 
@@ -177,7 +176,7 @@ void GatherPostTest::verificationDropsWhatDoesNotLinkBack() {
     gather::PlainResultLines list;
     const gather::Result result = gather::gatherPost(capture_, request, list);
     QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QCOMPARE(result.step, gather::ReadingStep::Marks);
+    QVERIFY(!result.pages.front().classic);
     QCOMPARE(result.entries, 3);
     QCOMPARE(written(list.lines()), " " + server_.url("/links/").toString().toStdString() +
                                         "trackback/\n");

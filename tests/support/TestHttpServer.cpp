@@ -260,7 +260,14 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
     // "GET /path?query HTTP/1.1"
     const QList<QByteArray> parts = requestLine.split(' ');
     const QByteArray target = parts.size() >= 2 ? parts.at(1) : QByteArray("/");
-    const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyEncoded);
+    const QUrl requested(QString::fromLatin1(target));
+    QString path = requested.path(QUrl::FullyEncoded);
+    // A route with a query is the answer to that query alone.
+    if (requested.hasQuery()) {
+        const QString withQuery = path + u'?' + requested.query(QUrl::FullyEncoded);
+        if (routes_.contains(withQuery))
+            path = withQuery;
+    }
     ++requestCounts_[path];
     requestHeads_[path].append(head);
 

@@ -25,7 +25,9 @@
 //   QUrl refused = testsupport::refusedUrl("/");  // a 127.0.0.1 port nobody listens on
 //
 // Every answer closes its connection (Connection: close). A path without a route gets a
-// 404 page. Routes match the request's path exactly, without the query.
+// 404 page. Routes match the request's path exactly, without the query, unless a route's
+// path holds a query ("/?p=12&cpage=2"): then a request with exactly that query gets it
+// (and is counted under it).
 // Fixtures: testsupport::fixturePath(name) and readFixture(name) look in the folder given
 // by the compile definition LINTWICK_FIXTURES_DIR (tests/fixtures/):
 //   wordpress-post.html                a WordPress post with comments and five trackback
