@@ -5,12 +5,12 @@
 //  - numbers: the comment-page numbers of the page's links to the same post (same scheme,
 //    host and port; same path once a /comment-page-N/ segment is taken out; the same p and
 //    page_id), whatever the link: Older/Newer, page numbers, comment permalinks
-//    (?cpage=N#comment-M, .../comment-page-N/#comment-M).
+//    (?cpage=N#comment-M, .../comment-page-N/#comment-M); never a link a commenter wrote.
 //  - pretty: whether those links write the number in the path (.../comment-page-N/, true),
 //    in the query (cpage=N, false), or null when no link has one.
-//  - current: the number of this page, 0 when it shows none: its own address, the current
-//    mark of its page numbers (paginate_comments_links(), the comments-pagination block),
-//    or the permalinks of the comments it holds.
+//  - current: the number of this page, 0 when it shows none: its own address, the
+//    permalinks of the comments it holds, or the current mark of its page numbers
+//    (paginate_comments_links(), the comments-pagination block).
 //  - responses: the count of its comments heading above its first comment item ("68
 //    Responses to …", "Comments (68)"), or -1.
 // The reply: {numbers: [N, ...], pretty, current, responses}.
@@ -41,6 +41,18 @@
         return {key, number, pretty};
     };
     const here = postOf(new URL(location.href));
+    // What a commenter wrote names no page: a link in a comment's text (its paragraphs, a
+    // quotation, the theme's content block), inside a comment item.
+    const itemId = /^(?:div-)?comment-\d+$/;
+    const contentBlocks = 'p, blockquote, .comment-content, .comment-text, .comment-entry, ' +
+                          '.commenttext, .comment-body-text';
+    const commenterWrote = (link) => {
+        const block = link.closest(contentBlocks);
+        for (let up = block; up !== null; up = up.parentElement)
+            if (itemId.test(up.id))
+                return true;
+        return false;
+    };
 
     const numbers = new Set();
     let pretty = null;
@@ -49,6 +61,8 @@
     let ownNumber = 0;
     const linkNumbers = []; // [link, number]
     for (const link of document.querySelectorAll('a[href]')) {
+        if (commenterWrote(link))
+            continue;
         let url;
         try {
             url = new URL(link.href);
@@ -68,26 +82,28 @@
         if (ownNumber === 0 && target !== null && document.getElementById(target[1]) !== null)
             ownNumber = post.number;
     }
-    // The current mark of page numbers that stand among links to the post's pages.
+    // The permalinks of its own comments say best where they are; else the current mark of
+    // page numbers that stand among links to the post's pages (not the post's own pages,
+    // wp_link_pages()).
+    if (current === 0)
+        current = ownNumber;
     if (current === 0) {
-        const marks = document.querySelectorAll('.page-numbers.current, [aria-current="page"]');
+        const marks = document.querySelectorAll(
+            '.page-numbers.current, [aria-current="page"]:not(.post-page-numbers)');
         for (const mark of marks) {
             const shown = /^\s*(\d{1,6})\s*$/.exec(mark.textContent);
             if (shown === null)
                 continue;
+            let among = false;
             let nav = mark.parentElement;
-            for (let up = 0; up < 3 && nav !== null; ++up, nav = nav.parentElement) {
-                if (linkNumbers.some(([link]) => nav.contains(link)))
-                    break;
-            }
-            if (nav !== null) {
+            for (let up = 0; up < 3 && nav !== null && !among; ++up, nav = nav.parentElement)
+                among = linkNumbers.some(([link]) => nav.contains(link));
+            if (among) {
                 current = Number(shown[1]);
                 break;
             }
         }
     }
-    if (current === 0)
-        current = ownNumber;
     numbers.delete(current);
 
     // The comments heading: the last heading before the first comment item that counts
@@ -95,7 +111,7 @@
     let responses = -1;
     let firstItem = null;
     for (const element of document.querySelectorAll('[id^="comment-"], [id^="div-comment-"]')) {
-        if (/^(?:div-)?comment-\d+$/.test(element.id)) {
+        if (itemId.test(element.id)) {
             firstItem = element;
             break;
         }

@@ -56,6 +56,7 @@ private slots:
     void aPostOfMorePagesThanAreRead();
     void aLinkedPageThatFailsFailsTheGather();
     void oneBoundOverEveryPage();
+    void commentersLinksNameNoPage();
 
 private:
     gather::Result gather(const QUrl& address, std::string& lines, bool everyPage = true,
@@ -220,6 +221,28 @@ void CommentPagesTest::oneBoundOverEveryPage() {
     capture_.setTimeout(std::chrono::seconds(2));
     std::string lines;
     QVERIFY_THROWS_EXCEPTION(capture::TimeoutError, gather(server_->url("/post/"), lines));
+}
+
+// A link a commenter wrote to another comment page of the post (in a comment's text) names
+// no page: it is not loaded, and cannot fail the gather.
+void CommentPagesTest::commentersLinksNameNoPage() {
+    server_->serveBytes(
+        "/post/",
+        "<html><body><h2>2 Responses</h2><ol>"
+        "<li id=\"comment-1\" class=\"trackback depth-1\"><div class=\"comment-body\">"
+        "Trackback: <a class=\"url\" href=\"http://a.example/\">A</a></div></li>"
+        "<li id=\"comment-2\" class=\"comment depth-1\"><article class=\"comment-body\">"
+        "<div class=\"comment-content\"><p>See <a href=\"/post/comment-page-99/#comment-1\">"
+        "this</a> and <a href=\"/post/?cpage=98\">that</a></p><blockquote><a "
+        "href=\"/post/comment-page-97/\">there</a></blockquote></div></article></li>"
+        "</ol></body></html>");
+    std::string lines;
+    const gather::Result result = gather(server_->url("/post/"), lines);
+    QCOMPARE(result.gathered, gather::Gathered::Lines);
+    QCOMPARE(lines, linesOf({"http://a.example/"}));
+    QCOMPARE(result.pages.size(), std::size_t(1));
+    QCOMPARE(server_->requestCount("/post/comment-page-99/"), 0);
+    QCOMPARE(server_->requestCount("/post/comment-page-97/"), 0);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(CommentPagesTest)
