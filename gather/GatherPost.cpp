@@ -53,24 +53,27 @@ std::optional<std::vector<std::string>> readClassic(capture::PageCapture& captur
     return trackbacks::trackbackTargets(classic.lines());
 }
 
-// Steps 1 to 4 (or 1 and 2): the link targets the step that applies read, or, at step 4,
-// what readClassic() makes of the page.
+// The comment items' entries (or, on a page without comment items, what readClassic()
+// makes of it). Every item is judged on its own: the step named is that of the marks, or
+// of the pings without their kind when every entry is one.
 std::optional<std::vector<std::string>> readComments(capture::PageCapture& capture,
                                                      const capture::BodyElement& body,
                                                      const Request& request, ResultLines& lines,
                                                      Result& result) {
     const capture::CommentEntries read = capture::readCommentEntries(
-        capture,
-        request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
-                                                   : capture::CommentSteps::All,
-        request.pingbacks);
-    if (ReadingStep(read.step) == ReadingStep::Classic)
+        capture, request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
+                                                            : capture::CommentSteps::All);
+    if (read.classic)
         return readClassic(capture, body, request, lines, result);
-    result.step = ReadingStep(read.step);
     std::vector<std::string> targets;
-    targets.reserve(std::size_t(read.sources.size()));
-    for (const QString& source : read.sources)
-        targets.push_back(source.toStdString());
+    bool allPings = true;
+    for (const capture::CommentItem& item : read.items) {
+        if (!capture::isEntry(item, request.pingbacks))
+            continue;
+        targets.push_back(item.source.toStdString());
+        allPings = allPings && item.kind == capture::CommentKind::Ping;
+    }
+    result.step = !targets.empty() && allPings ? ReadingStep::Pings : ReadingStep::Marks;
     return targets;
 }
 
