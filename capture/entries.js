@@ -1,58 +1,90 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs in the isolated world: the trackback entries of a post, read from its comments, as
-// the link targets of the entries in page order, written as IRIs. The first step that
-// applies reads them (steps 1 and 2 alone when the first argument is 'wordpress'):
-//   1. WordPress's comment-type marks: elements whose class list holds trackback or
-//      pingback (as comment_class() writes them) on a comment item (id comment-N or
-//      div-comment-N), on an element inside one or on one around it. The entries are the
-//      trackbacks, and the pingbacks too when the second argument is true.
-//   2. Pings marked without their kind: an element of class pingback or trackback outside
-//      any comment item and without depth-N, holding WordPress's author link, as Twenty
-//      Ten and Twenty Eleven write both kinds. Every ping is an entry.
-//   3. No marks: an element with id comment-N that announces a trackback in its own header,
-//      in the words right before its first link ("Trackback from", "Trackback by",
-//      "Trackback:", or "Trackback" alone). Words or a link in what the commenter wrote
-//      (a paragraph, a quote, the comment's content block) never count, unless the link is
-//      WordPress's own author link (class url, which commenters cannot write) in the same
-//      block as the words.
-//   4. No comment items at all (no comment-N or div-comment-N ids): the
-//      classic rule, on the page's classic markup; this script reads nothing then.
-// When steps 1 and 2 find no pings but comments carry comment_class()'s marks, step 1
-// applies with no entries: the theme marks its comments, so an unmarked item is a comment.
+// Runs in the isolated world: every comment item of a post's page, in document order, each
+// judged on its own evidence, with the link to its source written as an IRI.
 //
-// The address of a marked ping is its author link: among the links of the item itself (not
-// of the replies nested in it), the first of class url, else the first in its comment-author
-// or wp-block-comment-author-name block. (WordPress strips class attributes from what
-// commenters and trackback senders write, so neither can make such a link.) An entry
-// without one, or whose link is not an http or https address, gives nothing.
+// A comment item is an element with id comment-N or div-comment-N (one item per number: the
+// outermost such element, with those of its number inside it), or a ping marked trackback
+// or pingback outside any such item and without depth-N that holds WordPress's author link
+// of its own (Twenty Ten and Twenty Eleven write both kinds so, without an id).
+//
+// Each item is judged by the first of these that applies (the first alone when the
+// argument is true):
+//   1. WordPress's comment-type class (trackback, pingback; comment with depth-N, as
+//      comment_class() writes it) on the item, on an element of its own inside it, or on
+//      an element around it (up to the list it stands in). A ping without an id is a ping
+//      of untold kind.
+//   2. The item's own header announcing it in words right before its author link:
+//      "Trackback from", "Trackback by", "Trackback:", a garbled "Trackback<a", and the
+//      same for Pingback ("Pingback from", "Pingback:", "Pingback<a"). What a commenter
+//      writes (a paragraph, a quote, the comment's content block) and the author's name (a
+//      cite, the fn block) never count.
+//   3. The list it stands in is announced as pings: by its id or a class (pings, pinglist,
+//      trackbacks, ...), or by a heading right before it whose whole text, a count aside,
+//      names trackbacks or pingbacks ("3 Pingbacks", "Trackbacks/Pingbacks"). A ping of
+//      untold kind.
+//   4. Otherwise a comment.
+// Replies (items nested in an item, in its list of children or in any list of items) are
+// items of their own: nothing of theirs is their parent's.
+//
+// The source of an item is its author link: among its own links, the first of class url
+// (commenters and senders cannot write classes: WordPress strips them), else the first in
+// its comment-author or wp-block-comment-author-name block. An item without one takes the
+// link its own header announces, as "<div>Trackback from <a href=...>" (not in the
+// commenter's text, not the item's bare text, not a link to this post). A source that is
+// not an http or https address is none ("").
 //
 // Open shadow roots are read where they stand, as if their nodes were written at the start
 // of their hosts; so are declarative ones (<template shadowrootmode=open>, or the older
-// shadowroot=open) that the engine left as templates.
+// shadowroot=open) that the engine left as templates. A page whose own nodes hold no item
+// is looked into only where a comment list can stand in a shadow root: a block container
+// (div, section, article, ...) or a custom element. Such a page costs two native queries.
 //
-// The reply: {step: 1 to 4, entries: [the link targets]}.
-(function (reading, withPingbacks) {
+// The reply: {classic: true, items: []} for a page without comment items (unless marks
+// alone are read): the classic rule reads it; else {classic: false, items: [{id, kind,
+// source}]}, id the comment number or "" and kind trackback, pingback, ping or comment.
+(function (marksOnly) {
     'use strict';
-    const itemId = /^(?:div-)?comment-(\d+)$/;
-    const numberOf = (element) => {
-        const match = itemId.exec(element.id);
-        return match === null ? null : match[1];
-    };
-    const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
+    const itemSelector = '[id^="comment-"], [id^="div-comment-"], .trackback, .pingback';
+    const declarative = 'template[shadowrootmode="open" i], template[shadowroot="open" i]';
+    const noItems = () => ({classic: !marksOnly, items: []});
+
+    // The first look: comment items among the page's own nodes, else shadow roots where a
+    // comment list could stand in one.
+    const lightItems = document.querySelector(itemSelector) !== null;
+    const hasShadows = (() => {
+        if (document.querySelector(declarative) !== null)
+            return true;
+        let candidates;
+        if (lightItems) {
+            candidates = document.getElementsByTagName('*');
+        } else {
+            const knownElements =
+                'html head title base link meta style script noscript template slot p a li ul ' +
+                'ol span cite b i em strong small code pre h1 h2 h3 h4 h5 h6 table tbody tr td ' +
+                'th thead tfoot caption col colgroup abbr acronym address bdi bdo big center ' +
+                'del dfn figcaption figure font ins kbd label mark q s samp strike sub sup time ' +
+                'tt u var br hr img picture source video audio track iframe embed object ' +
+                'param canvas map area form input button select option optgroup textarea ' +
+                'fieldset legend datalist output progress meter details summary dialog menu ' +
+                'dl dt dd rp rt ruby wbr data svg math';
+            candidates = document.querySelectorAll(
+                'article, aside, blockquote, body, div, footer, header, main, nav, section, ' +
+                ':not(' + knownElements.split(' ').join(', ') + ')');
+        }
+        for (let i = 0, n = candidates.length; i < n; ++i)
+            if (candidates[i].shadowRoot !== null)
+                return true;
+        return false;
+    })();
+    if (!lightItems && !hasShadows)
+        return noItems();
 
     // The document to read: the page's own, or, when it holds open shadow roots or
     // declarative ones left as templates, a copy with their nodes in a plain element at the
     // start of each host (links resolve as in the page).
-    const declarative = 'template[shadowrootmode="open" i], template[shadowroot="open" i]';
     const readDocument = (() => {
-        let shadows = document.querySelector(declarative) !== null;
-        for (const element of document.getElementsByTagName('*')) {
-            if (shadows)
-                break;
-            shadows = element.shadowRoot !== null;
-        }
-        if (!shadows)
+        if (!hasShadows)
             return document;
         const copy = document.implementation.createHTMLDocument('');
         const base = copy.createElement('base');
@@ -100,189 +132,263 @@
         try {
             href = new URL(link.href).href;
         } catch (e) {
-            return null; // not an address
+            return ''; // not an address
         }
-        return /^https?:\/\//i.test(href) ? asIri(href) : null;
+        return /^https?:\/\//i.test(href) ? asIri(href) : '';
     };
 
-    // The item a link belongs to: the number of the nearest comment around it, or the
-    // nearest element in `keyless` (marked pings without a comment id around them).
-    const ownerOf = (node, keyless) => {
-        for (let element = node; element !== null; element = element.parentElement) {
-            const number = numberOf(element);
-            if (number !== null)
-                return number;
-            if (keyless.has(element))
-                return element;
+    // This post, as its links name it: host, path without its comment page, p and page_id.
+    const postKey = (address) => {
+        const url = new URL(address);
+        const path = url.pathname.replace(/\/comment-page-\d+(?=\/|$)/, '').replace(/\/+$/, '');
+        return [url.host, path, url.searchParams.get('p'), url.searchParams.get('page_id')]
+            .join('\n');
+    };
+    const thisPost = postKey(location.href);
+    const pointsAtPost = (link) => {
+        try {
+            return postKey(link.href) === thisPost;
+        } catch (e) {
+            return false;
         }
+    };
+
+    const itemId = /^(?:div-)?comment-(\d+)$/;
+    const numberOf = (element) => {
+        const match = itemId.exec(element.id);
+        return match === null ? null : match[1];
+    };
+    const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
+    const isList = (element) => element.localName === 'ol' || element.localName === 'ul';
+    // WordPress's comment-type class on an element (comment_class() writes depth-N with it).
+    const markOf = (element) => {
+        const classes = element.classList;
+        if (classes.contains('trackback'))
+            return 'trackback';
+        if (classes.contains('pingback'))
+            return 'pingback';
+        if (classes.contains('comment') && depthClass.test(element.className))
+            return 'comment';
         return null;
     };
-    const within = (scope, link, selector) => {
-        const block = link.closest(selector);
-        return block !== null && scope.contains(block);
-    };
-    const authorLink = (scope, key, keyless) => {
-        const own = [];
-        for (const link of scope.querySelectorAll('a[href]')) {
-            if (link instanceof HTMLAnchorElement && ownerOf(link, keyless) === key)
-                own.push(link);
-        }
-        return own.find((link) => link.classList.contains('url')) ||
-               own.find((link) =>
-                   within(scope, link, '.comment-author, .wp-block-comment-author-name')) ||
-               null;
-    };
 
-    // A page without comment items or pings (most pages that are not WordPress's) costs
-    // one walk of the document that finds nothing.
-    if (readDocument.querySelector('[id^="comment-"], [id^="div-comment-"], .trackback, .pingback') ===
-        null)
-        return {step: reading === 'wordpress' ? 1 : 4, entries: []};
-
-    // Steps 1 and 2: the marked pings, each comment once (its outermost mark counts).
-    const pings = Array.from(readDocument.querySelectorAll('.trackback, .pingback'));
-    // The comment item of a mark: the mark itself or the nearest item around it, else the
-    // first item in it (a theme that writes comment_class() on an element around the item,
-    // as <li class="trackback depth-1" id="li-comment-7"><div id="comment-7">), unless that
-    // item is a reply, in the list of replies (class children) that WordPress nests there.
-    const inReplies = (inner, mark) => {
-        for (let up = inner.parentElement; up !== null && up !== mark; up = up.parentElement)
-            if (up.classList.contains('children'))
-                return true;
-        return false;
-    };
-    const itemOf = (mark) => {
-        for (let element = mark; element !== null; element = element.parentElement)
-            if (numberOf(element) !== null)
-                return {item: element, scope: element};
-        for (const inner of mark.querySelectorAll('[id^="comment-"], [id^="div-comment-"]'))
-            if (numberOf(inner) !== null)
-                return inReplies(inner, mark) ? null : {item: inner, scope: mark};
-        return null;
-    };
-    // On, in or around a comment item, a mark says its kind; elsewhere only without depth-N.
-    const typed = [], untyped = [];
-    for (const ping of pings) {
-        if (itemOf(ping) !== null)
-            typed.push(ping);
-        else if (!depthClass.test(ping.className))
-            untyped.push(ping);
-    }
-    const readMarks = (marks, wanted) => {
-        const keyless = new Set();
-        const entries = [];
-        const chosen = [];
-        const seen = new Set();
-        for (const mark of marks) {
-            const found = itemOf(mark);
-            const key = found === null ? mark : numberOf(found.item);
-            if (found === null) {
-                // A mark inside another keyless mark is part of it.
-                let inner = false;
-                for (let up = mark.parentElement; up !== null && !inner; up = up.parentElement)
-                    inner = keyless.has(up);
-                if (inner)
-                    continue;
-                keyless.add(mark);
-            }
-            if (seen.has(key))
-                continue;
-            seen.add(key);
-            chosen.push({mark, scope: found === null ? mark : found.scope, key});
-        }
-        for (const {mark, scope, key} of chosen) {
-            if (!wanted(mark))
-                continue;
-            const link = authorLink(scope, key, keyless);
-            const address = link === null ? null : addressOf(link);
-            if (address !== null)
-                entries.push(address);
-        }
-        return entries;
-    };
-    const wantedKind = (mark) => mark.classList.contains('trackback') || withPingbacks;
-    if (typed.length !== 0)
-        return {step: 1, entries: readMarks(typed, wantedKind)};
-    // Step 2 counts an unmarked ping only where it holds WordPress's own author link.
-    const authored = untyped.filter((ping) => ping.querySelector('a.url[href]') !== null);
-    if (authored.length !== 0)
-        return {step: 2, entries: readMarks(authored, () => true)};
-    if (reading === 'wordpress' || readDocument.querySelector('.comment[class*="depth-"]') !== null)
-        return {step: 1, entries: []};
-
-    // Step 3: the items that announce a trackback in their own header.
+    // The items, and the elements that begin one (each numbered element, each ping without
+    // an id), mapped to their item.
     const items = [];
-    for (const element of readDocument.querySelectorAll('[id^="comment-"]'))
-        if (/^comment-\d+$/.test(element.id))
-            items.push(element);
-    if (items.length === 0) {
-        let divItems = false;
-        for (const element of readDocument.querySelectorAll('[id^="div-comment-"]'))
-            divItems = divItems || numberOf(element) !== null;
-        if (!divItems)
-            return {step: 4, entries: []};
+    const byNumber = new Map();
+    const boundary = new Map();
+    const candidates = Array.from(readDocument.querySelectorAll(itemSelector));
+    for (const element of candidates) {
+        const number = numberOf(element);
+        if (number === null)
+            continue;
+        const item = byNumber.get(number);
+        if (item === undefined) {
+            const created = {id: number, element, wrappers: []};
+            items.push(created);
+            byNumber.set(number, created);
+            boundary.set(element, created);
+        } else if (item.element.contains(element)) {
+            boundary.set(element, item);
+        }
     }
-    // What commenters write: comment_text() wraps it in paragraphs, themes in a content block.
-    const contentBlocks = 'p, blockquote, .comment-content, .comment-text, .comment-entry, ' +
-                          '.commenttext, .comment-body-text, .entry-content';
-    const contentBlock = (node, item) => {
-        const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
-        const block = element.closest(contentBlocks);
-        return block !== null && block !== item && item.contains(block) ? block : null;
+
+    // A list that holds items of its own (replies), or WordPress's list of children.
+    const holdsItems = new Map();
+    const isReplies = (element) => {
+        if (element.classList.contains('children'))
+            return true;
+        if (!isList(element))
+            return false;
+        let holds = holdsItems.get(element);
+        if (holds === undefined) {
+            holds = element.querySelector(itemSelector) !== null;
+            holdsItems.set(element, holds);
+        }
+        return holds;
     };
-    const announcement = /\btrackback\s*(?:(?:from|by)\s*)?:?\s*$/i;
-    const pageAddress = location.href.split('#')[0];
-    // A link to the post itself or to a comment (a comment's permalink, also on another
-    // page of the comments), or one that holds no text (an avatar), is no source.
-    const isSourceLink = (node) =>
-        node instanceof HTMLAnchorElement && node.hasAttribute('href') &&
-        node.href.split('#')[0] !== pageAddress && !/^#(?:div-)?comment-\d+$/.test(node.hash) &&
-        node.textContent.trim() !== '';
-    const announced = (item, number) => {
-        const walker = readDocument.createTreeWalker(item, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+    // The item a node is part of: the nearest item around it, unless a list of replies
+    // stands between them.
+    const ownerOf = (node) => {
+        let element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        for (; element !== null; element = element.parentElement) {
+            const owner = boundary.get(element);
+            if (owner !== undefined)
+                return owner;
+            if (isReplies(element))
+                return null;
+        }
+        return null;
+    };
+    // The item's own nodes, in document order (not those of its replies).
+    const ownNodes = (item, scope, whatToShow) => {
+        const walker = readDocument.createTreeWalker(scope, whatToShow, {
             acceptNode: (node) => {
-                if (node.nodeType === Node.ELEMENT_NODE && node !== item) {
-                    const other = numberOf(node);
-                    if (other !== null && other !== number)
-                        return NodeFilter.FILTER_REJECT; // a reply nested in the item
-                }
+                if (node.nodeType !== Node.ELEMENT_NODE || node === scope)
+                    return NodeFilter.FILTER_ACCEPT;
+                const owner = boundary.get(node);
+                if ((owner !== undefined && owner !== item) || isReplies(node))
+                    return NodeFilter.FILTER_REJECT;
                 return NodeFilter.FILTER_ACCEPT;
             }
         });
-        const pieces = []; // [offset in text, text node]
-        let text = '';
-        for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
-            if (node.nodeType === Node.TEXT_NODE) {
-                pieces.push([text.length, node]);
-                text += node.data;
-                continue;
-            }
-            if (!isSourceLink(node))
-                continue;
-            const match = announcement.exec(text);
-            if (match === null)
-                return null;
-            let words = pieces[0][1];
-            for (const [offset, piece] of pieces)
-                if (offset <= match.index)
-                    words = piece;
-            const wordsBlock = contentBlock(words, item);
-            const linkBlock = contentBlock(node, item);
-            const authorLink = node.classList.contains('url');
-            if (wordsBlock !== null && !(authorLink && wordsBlock.contains(node)))
-                return null;
-            if (linkBlock !== null && !authorLink)
-                return null;
-            return node;
+        const nodes = [];
+        for (let node = walker.nextNode(); node !== null; node = walker.nextNode())
+            nodes.push(node);
+        return nodes;
+    };
+
+    // The elements around each numbered item that hold no other item, up to the list it
+    // stands in: their marks are the item's.
+    const itemsWithin = new Map();
+    for (const item of items)
+        for (let up = item.element.parentElement; up !== null; up = up.parentElement)
+            itemsWithin.set(up, (itemsWithin.get(up) || 0) + 1);
+    const aroundItems = new Set();
+    for (const item of items) {
+        for (let up = item.element.parentElement; up !== null; up = up.parentElement) {
+            if (isList(up) || up.classList.contains('children') || itemsWithin.get(up) !== 1 ||
+                ownerOf(up) !== null)
+                break;
+            item.wrappers.unshift(up);
+            aroundItems.add(up);
+        }
+    }
+    // Pings without an id: marked, outside any item and around none, without depth-N,
+    // holding an author link of class url of their own.
+    for (const mark of candidates) {
+        const kind = markOf(mark);
+        if ((kind !== 'trackback' && kind !== 'pingback') || numberOf(mark) !== null ||
+            aroundItems.has(mark) || depthClass.test(mark.className) || ownerOf(mark) !== null)
+            continue;
+        const ping = {id: '', element: mark, wrappers: [], kind: 'ping'};
+        boundary.set(mark, ping);
+        let authored = false;
+        for (const link of mark.querySelectorAll('a.url[href]'))
+            authored = authored || ownerOf(link) === ping;
+        if (authored)
+            items.push(ping);
+        else
+            boundary.delete(mark);
+    }
+    items.sort((a, b) =>
+        a.element.compareDocumentPosition(b.element) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1);
+    if (items.length === 0)
+        return noItems();
+
+    // Evidence 1: the item's first mark, from the outermost element around it inwards.
+    const marked = (item) => {
+        for (const element of [...item.wrappers, item.element,
+                               ...ownNodes(item, item.element, NodeFilter.SHOW_ELEMENT)]) {
+            const mark = markOf(element);
+            if (mark !== null)
+                return mark;
         }
         return null;
     };
-    const entries = [];
-    for (const item of items) {
-        const link = announced(item, numberOf(item));
-        const address = link === null ? null : addressOf(link);
-        if (address !== null)
-            entries.push(address);
-    }
-    return {step: 3, entries};
-})('%1', %2)
+
+    // What commenters write: comment_text() wraps it in paragraphs, themes in a content block;
+    // and where the author's name stands.
+    const contentBlocks = 'p, blockquote, .comment-content, .comment-text, .comment-entry, ' +
+                          '.commenttext, .comment-body, .comment-body-text, .entry-content, ' +
+                          '.wp-block-comment-content';
+    const nameBlocks = 'cite, .fn, .comment-author-name';
+    // The block of that kind around a node inside the item's scope, if any holds it without
+    // holding `keep`.
+    const blockedBy = (node, scope, item, selector, keep) => {
+        for (let element = node.parentElement; element !== null && element !== scope;
+             element = element.parentElement) {
+            if (boundary.get(element) === item)
+                break;
+            if (element.matches(selector) && !element.contains(keep))
+                return true;
+        }
+        return false;
+    };
+    const announcement = /\b(?:(trackback)\s*(?:(?:from|by)\s*)?|(pingback)\s*(?:from\s*)?):?\s*$/i;
+    // The kind the item's own header announces right before `link`, in the text of `scope`.
+    const announcedBefore = (item, scope, link) => {
+        let text = '';
+        for (const node of ownNodes(item, scope, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT)) {
+            if (node === link)
+                break;
+            if (node.nodeType !== Node.TEXT_NODE || link.contains(node))
+                continue;
+            if (blockedBy(node, scope, item, contentBlocks, link) ||
+                blockedBy(node, scope, item, nameBlocks, link))
+                continue;
+            text += node.data;
+        }
+        const match = announcement.exec(text);
+        return match === null ? null : match[1] !== undefined ? 'trackback' : 'pingback';
+    };
+    const inlineElements = 'a, abbr, b, cite, code, em, font, i, small, span, strong, u';
+
+    // The item's author link, else the link its header announces; and the kind announced.
+    const sourceOf = (item) => {
+        const links = ownNodes(item, item.element, NodeFilter.SHOW_ELEMENT)
+            .filter((node) => node instanceof HTMLAnchorElement && node.hasAttribute('href'));
+        const inAuthorBlock = (link) => {
+            const block = link.closest('.comment-author, .wp-block-comment-author-name');
+            return block !== null && item.element.contains(block);
+        };
+        const author = links.find((link) => link.classList.contains('url')) ||
+                       links.find(inAuthorBlock) || null;
+        if (author !== null)
+            return {link: author, words: announcedBefore(item, item.element, author)};
+        for (const link of links) {
+            if (pointsAtPost(link) || link.textContent.trim() === '' ||
+                blockedBy(link, item.element, item, contentBlocks, null))
+                continue;
+            let header = link.parentElement;
+            while (header !== item.element && boundary.get(header) !== item &&
+                   header.matches(inlineElements))
+                header = header.parentElement;
+            if (header === item.element || boundary.get(header) === item)
+                continue; // the item's bare text: what a commenter wrote, when unwrapped
+            const words = announcedBefore(item, header, link);
+            if (words !== null)
+                return {link, words};
+        }
+        return {link: null, words: null};
+    };
+
+    // Evidence 3: the list the item stands in, announced as pings.
+    const pingWords = /^(?:(?:ping|pingback|trackback)s?[-_]?(?:and[-_]?)?)+(?:list)?$/i;
+    const headingNamesPings = (heading) => {
+        if (heading === null || !/^h[1-6]$/.test(heading.localName))
+            return false;
+        const words = heading.textContent.toLowerCase().split(/[^a-z]+/)
+            .filter((word) => word !== '' && word !== 'and' && word !== 'one');
+        return words.length !== 0 && words.every((word) => /^(?:trackback|pingback)s?$/.test(word));
+    };
+    const pingLists = new Map();
+    const inPingList = (item) => {
+        let list = null;
+        for (let up = item.element.parentElement; up !== null && list === null; up = up.parentElement)
+            if (isList(up))
+                list = up;
+        if (list === null)
+            list = item.element.parentElement;
+        if (list === null || list.parentElement === null || ownerOf(list.parentElement) !== null)
+            return false; // a reply, in a list within another item
+        let announced = pingLists.get(list);
+        if (announced === undefined) {
+            announced = [list.id, ...list.classList].some((token) => pingWords.test(token)) ||
+                        headingNamesPings(list.previousElementSibling);
+            pingLists.set(list, announced);
+        }
+        return announced;
+    };
+
+    return {
+        classic: false,
+        items: items.map((item) => {
+            const {link, words} = sourceOf(item);
+            let kind = item.kind || marked(item);
+            if (kind === null && !marksOnly)
+                kind = words || (inPingList(item) ? 'ping' : null);
+            return {id: item.id, kind: kind || 'comment', source: link === null ? '' : addressOf(link)};
+        }),
+    };
+})(%1)

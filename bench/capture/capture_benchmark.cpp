@@ -6,13 +6,17 @@
 //     on the same loaded 6 MB document (60,000 lines; target: at most 2 times);
 //   - its two steps alone: the serializer script in the engine (walk and hand-over of
 //     the text) and the C++ encoding of that text (line ends, NUL, UTF-8);
-//   - load plus serialize, for the 6 MB page and for a 60 KB post page (600 lines).
+//   - load plus serialize, for the 6 MB page and for a 60 KB post page (600 lines);
+//   - the default reading's look at the comments (readCommentEntries) on the 6 MB page, and
+//     on the same page without comment items, where it must find at once that there are
+//     none (the default then costs the classic rule's serialization and little more).
 //
 //   capture_benchmark [--benchmark_repetitions=5 ...]
 #include "bench/synthetic/SyntheticPage.h"
 #include "capture/ClassicMarkup.h"
 #include "capture/CaptureScript.h"
 #include "capture/PageCapture.h"
+#include "capture/WordPressEntries.h"
 #include "process/PrepareEngine.h"
 
 #include <QApplication>
@@ -44,11 +48,22 @@ struct Engine {
     capture::PageCapture capture{&view};
     QUrl bigPage;
     QUrl postPage;
+    QUrl noItemsPage;
 };
 Engine* engine = nullptr;
 
-QUrl writePage(const QString& name, int lines) {
-    const std::string html = synthetic::makePage(synthetic::Flavor::WordPress, lines);
+// The page without its comment items' ids: no comment item at all.
+std::string withoutItems(std::string html) {
+    const std::string id = " id=\"comment-";
+    for (std::size_t at = html.find(id); at != std::string::npos; at = html.find(id, at))
+        html.erase(at, html.find('"', at + id.size()) + 1 - at);
+    return html;
+}
+
+QUrl writePage(const QString& name, int lines, bool items = true) {
+    std::string html = synthetic::makePage(synthetic::Flavor::WordPress, lines);
+    if (!items)
+        html = withoutItems(std::move(html));
     QFile file(QDir(engine->dir.path()).filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(html.data(), qint64(html.size())) < 0)
         qFatal("cannot write %s", qPrintable(file.fileName()));
@@ -171,6 +186,22 @@ void BM_LoadAndSerialize60KB(benchmark::State& state) {
     loadAndSerialize(state, engine->postPage);
 }
 
+void readComments(benchmark::State& state, const QUrl& url, bool classic, std::size_t items) {
+    loadOrDie(url);
+    for (auto _ : state) {
+        const capture::CommentEntries read =
+            capture::readCommentEntries(engine->capture, capture::CommentSteps::All);
+        if (read.classic != classic || read.items.size() != items)
+            state.SkipWithError("not the page's comment items");
+    }
+}
+void BM_CommentEntries6MB(benchmark::State& state) {
+    readComments(state, engine->bigPage, false, kBigLines / synthetic::kTrackbackEvery);
+}
+void BM_CommentEntries6MBNoItems(benchmark::State& state) {
+    readComments(state, engine->noItemsPage, true, 0);
+}
+
 } // namespace
 
 BENCHMARK(BM_EngineOuterHtml6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,6 +211,8 @@ BENCHMARK(BM_ClassicEncodeOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_EngineLoadOnly6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSerialize60KB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommentEntries6MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommentEntries6MBNoItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     process::prepareEngine();
@@ -191,6 +224,7 @@ int main(int argc, char** argv) {
     engine = state.get();
     engine->bigPage = writePage(QStringLiteral("big-post.html"), kBigLines);
     engine->postPage = writePage(QStringLiteral("post.html"), kPostLines);
+    engine->noItemsPage = writePage(QStringLiteral("no-items.html"), kBigLines, false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     engine = nullptr;

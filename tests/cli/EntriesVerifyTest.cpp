@@ -248,21 +248,21 @@ void EntriesVerifyTest::wordpressShapes() {
 void EntriesVerifyTest::defaultShapes_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QByteArray>("lines");
-    QTest::addColumn<QByteArray>("verbose");
+    QTest::addColumn<QByteArray>("verbose"); // what -v says of the page, after its address
 
     QTest::newRow("core walker, xhtml, div: the marks")
         << "walker-xhtml-div" << QByteArray(" http://divided.example/2008/05/on-divs/trackback/\n")
-        << QByteArray("step 1, WordPress's comment-type marks: 1 entry");
+        << QByteArray("4 comment items: 1 trackback, 1 pingback, 0 pings of either kind, 2 comments");
     QTest::newRow("marks inside and around the items")
         << "inner-mark"
         << QByteArray(" http://inside.example/2014/02/tracked/trackback/"
                       " http://around.example/2014/02/tracked/trackback/\n")
-        << QByteArray("step 1, WordPress's comment-type marks: 2 entries");
+        << QByteArray("5 comment items: 2 trackbacks, 1 pingback, 0 pings of either kind, 2 comments");
     QTest::newRow("Twenty Eleven: the pings")
         << "twentyeleven"
         << QByteArray(" http://eleven.example/2011/05/tracked/trackback/"
                       " http://eleven.example/2011/05/pinged/trackback/\n")
-        << QByteArray("step 2, pings marked without their kind: 2 entries");
+        << QByteArray("3 comment items: 0 trackbacks, 0 pingbacks, 2 pings of either kind, 1 comment");
     QTest::newRow("templates that announce their trackbacks")
         << "announced"
         << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
@@ -272,19 +272,19 @@ void EntriesVerifyTest::defaultShapes_data() {
                       " http://cite.example/2008/01/tracked/trackback/"
                       " http://garbled.example/2008/01/tracked/trackback/"
                       " http://manual.example/2008/01/tracked/trackback/\n")
-        << QByteArray("step 3, comment items that announce a trackback: 7 entries");
+        << QByteArray("14 comment items: 8 trackbacks, 0 pingbacks, 0 pings of either kind, 6 comments");
     QTest::newRow("items that announce nothing: no entries, no commenter's line")
         << "unannounced" << QByteArray("\n")
-        << QByteArray("step 3, comment items that announce a trackback: 0 entries");
+        << QByteArray("2 comment items: 0 trackbacks, 0 pingbacks, 0 pings of either kind, 2 comments");
     QTest::newRow("no comment items: the classic rule")
         << "classic-page"
         << QByteArray(" http://first.example/2006/06/a-post/trackback/"
                       " http://second.example/2006/06/b/trackback/\n")
-        << QByteArray("step 4, the classic rule: 2 entries");
+        << QByteArray("no comment items, so the classic rule");
 }
 
-// The default reading through the program: the lines of each shape, and with -v the one
-// line that names the step and the count.
+// The default reading through the program: the lines of each shape, and with -v the line
+// that says what the page's comment items were, then the count.
 void EntriesVerifyTest::defaultShapes() {
     QFETCH(QString, page);
     QFETCH(QByteArray, lines);
@@ -297,7 +297,14 @@ void EntriesVerifyTest::defaultShapes() {
     const ProgramRun told = runProgram({"--verbose", server_.url("/" + page + "/").toString()});
     QCOMPARE(told.exitCode, 0);
     QCOMPARE(told.out, lines);
-    QCOMPARE(programLines(told.err), QByteArrayList{"lintwick-gather: " + verbose});
+    const QByteArrayList said = programLines(told.err);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0], "lintwick-gather: read " + server_.url("/" + page + "/").toString().toUtf8() +
+                          ": " + verbose);
+    QCOMPARE(said[1], "lintwick-gather: " +
+                          QByteArray::number(run.out.count("/trackback/")) +
+                          (run.out.count("/trackback/") == 1 ? " entry" : " entries") +
+                          " from 1 page");
 }
 
 void EntriesVerifyTest::modes_data() {

@@ -102,7 +102,7 @@ void PageTest::gathersTheServedPost() {
 
 // The default reading on the same post: its comments carry WordPress's marks, so the four
 // items marked trackback are the entries (not the pingback that says "Trackback from", nor
-// the class value the classic rule takes), and -v names the step on one line.
+// the class value the classic rule takes), and -v says what the page's items were.
 void PageTest::defaultReadsTheCommentMarks() {
     const QByteArray lines = " http://pinewold.example/2009/03/on-mountains/trackback/"
                              " http://notes.example/?p=42&cpage=2/trackback/"
@@ -117,10 +117,11 @@ void PageTest::defaultReadsTheCommentMarks() {
     const ProgramRun told = runProgram({"-v", server_.url("/post/").toString()});
     QCOMPARE(told.exitCode, 0);
     QCOMPARE(told.out, lines);
-    QVERIFY2(told.err.contains(
-                 "lintwick-gather: step 1, WordPress's comment-type marks: 4 entries\n"),
+    QVERIFY2(told.err.contains("lintwick-gather: read " + server_.url("/post/").toString().toUtf8() +
+                               ": 8 comment items: 4 trackbacks, 1 pingback, 0 pings of either "
+                               "kind, 3 comments\nlintwick-gather: 4 entries from 1 page\n"),
              told.err.constData());
-    QCOMPARE(told.err.count("lintwick-gather:"), 1);
+    QCOMPARE(told.err.count("lintwick-gather:"), 2);
 }
 
 void PageTest::pageWithoutEntriesGivesOneEmptyLine() {

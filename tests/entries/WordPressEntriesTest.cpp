@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trackback entries of WordPress pages in every shape WordPress and its themes write
-// comments in: the addresses readCommentEntries() gives for WordPress's marks, in page
-// order, with and without pingbacks, and the step of the default reading that reads each
-// page, for pages served on 127.0.0.1 and loaded in the engine (page scripts on).
+// The comment items of WordPress pages in every shape WordPress and its themes write
+// comments in, for pages served on 127.0.0.1 and loaded in the engine (page scripts on):
+// the entries readCommentEntries() gives for WordPress's marks alone, in page order, with
+// and without pingbacks; the entries of the default reading, and whether it leaves the page
+// to the classic rule; and each item as it is judged, on the pages where every item is
+// judged by its own evidence, commenters' names and words beside trackbacks.
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "tests/support/EngineTestMain.h"
@@ -22,10 +24,14 @@ private slots:
     void cleanupTestCase();
     void entries_data();
     void entries();
-    void steps_data();
-    void steps();
+    void readings_data();
+    void readings();
+    void items_data();
+    void items();
 
 private:
+    capture::CommentEntries read(const QString& page, capture::CommentSteps steps);
+
     std::unique_ptr<testsupport::TestHttpServer> server_;
     std::unique_ptr<QWebEngineView> view_;
     std::unique_ptr<capture::PageCapture> capture_;
@@ -37,13 +43,63 @@ void WordPressEntriesTest::initTestCase() {
                              "walker-xhtml-div", "block-theme", "classic-cite", "threaded",
                              "paginated", "no-comments", "injected", "addresses", "twentyten",
                              "twentyeleven", "twentytwelve", "inner-mark", "announced",
-                             "unannounced", "classic-page", "tampered"})
+                             "unannounced", "classic-page", "tampered", "ping-callback",
+                             "ping-lists", "block-names", "garbled-pingback", "hostile-shapes",
+                             "announced-more"})
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
     view_ = std::make_unique<QWebEngineView>();
     capture_ = std::make_unique<capture::PageCapture>(view_.get());
     capture_->setTimeout(std::chrono::seconds(20));
+}
+
+namespace {
+
+// The sources of the entries among the items, in page order.
+QStringList entriesOf(const capture::CommentEntries& read, bool withPingbacks) {
+    QStringList sources;
+    for (const capture::CommentItem& item : read.items)
+        if (capture::isEntry(item, withPingbacks))
+            sources << item.source;
+    return sources;
+}
+
+// Each item as "ID KIND SOURCE" ("-" for no id, no source when it has none).
+QStringList described(const capture::CommentEntries& read) {
+    QStringList items;
+    for (const capture::CommentItem& item : read.items) {
+        QString kind;
+        switch (item.kind) {
+        case capture::CommentKind::Trackback:
+            kind = QStringLiteral("trackback");
+            break;
+        case capture::CommentKind::Pingback:
+            kind = QStringLiteral("pingback");
+            break;
+        case capture::CommentKind::Ping:
+            kind = QStringLiteral("ping");
+            break;
+        case capture::CommentKind::Comment:
+            kind = QStringLiteral("comment");
+            break;
+        }
+        QString line = (item.id.isEmpty() ? QStringLiteral("-") : item.id) + u' ' + kind;
+        if (!item.source.isEmpty())
+            line += u' ' + item.source;
+        items << line;
+    }
+    return items;
+}
+
+} // namespace
+
+capture::CommentEntries WordPressEntriesTest::read(const QString& page,
+                                                   capture::CommentSteps steps) {
+    const capture::LoadResult loaded = capture_->load(server_->url("/" + page + "/").toString());
+    if (loaded.kind != capture::LoadResult::Kind::Body)
+        qFatal("%s did not load", qPrintable(page));
+    return capture::readCommentEntries(*capture_, steps);
 }
 
 void WordPressEntriesTest::cleanupTestCase() {
@@ -153,118 +209,214 @@ void WordPressEntriesTest::entries() {
     QFETCH(QString, page);
     QFETCH(bool, withPingbacks);
     QFETCH(QStringList, expected);
-    const capture::LoadResult loaded = capture_->load(server_->url("/" + page + "/").toString());
-    QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
-    QCOMPARE(capture::readCommentEntries(*capture_, capture::CommentSteps::MarksOnly, withPingbacks)
-                 .sources,
-             expected);
+    const capture::CommentEntries marks = read(page, capture::CommentSteps::MarksOnly);
+    QVERIFY(!marks.classic);
+    QCOMPARE(entriesOf(marks, withPingbacks), expected);
 }
 
-void WordPressEntriesTest::steps_data() {
+void WordPressEntriesTest::readings_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("withPingbacks");
-    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("classic"); // the page left to the classic rule
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<int>("marksStep"); // the step of steps 1 and 2 alone
-    QTest::addColumn<QStringList>("marksExpected");
+    QTest::addColumn<QStringList>("marksExpected"); // by WordPress's marks alone
 
-    // Step 1, WordPress's comment-type marks: the core walker, the block template, the
-    // themes' own callbacks; a mark inside or around the comment item.
+    // WordPress's comment-type marks: the core walker, the block template, the themes' own
+    // callbacks; a mark inside or around the comment item.
     const QStringList html5Ol{
         "http://pinewold.example/2009/03/on-mountains/",
         QString::fromUtf8("http://blog.example/2009/04/w\xc3\xa4ldchen-und-m\xc3\xbchlen/"
                           "?q=a%20b&r=%E2%80%AE#f\xc3\xbc"),
         "http://xn--bcher-kva.example/eintrag/%C3"};
-    QTest::newRow("core walker, html5, ol") << "walker-html5-ol" << false << 1 << html5Ol << 1
+    QTest::newRow("core walker, html5, ol") << "walker-html5-ol" << false << false << html5Ol
                                             << html5Ol;
     const QStringList xhtmlUl{"http://first.example/2008/03/listed-too/",
                               "http://second.example/archives/7"};
-    QTest::newRow("core walker, xhtml, ul") << "walker-xhtml-ul" << false << 1 << xhtmlUl << 1
+    QTest::newRow("core walker, xhtml, ul") << "walker-xhtml-ul" << false << false << xhtmlUl
                                             << xhtmlUl;
     const QStringList blocks{"https://blocks.example/2023/05/on-blocks/"};
-    QTest::newRow("block comment template") << "block-theme" << false << 1 << blocks << 1
+    QTest::newRow("block comment template") << "block-theme" << false << false << blocks
                                             << blocks;
     const QStringList twelve{"http://twelve.example/2012/03/tracked/"};
-    QTest::newRow("Twenty Twelve") << "twentytwelve" << false << 1 << twelve << 1 << twelve;
+    QTest::newRow("Twenty Twelve") << "twentytwelve" << false << false << twelve << twelve;
     const QStringList twelvePings{"http://twelve.example/2012/03/tracked/",
                                   "http://twelve.example/2012/03/pinged/"};
     QTest::newRow("Twenty Twelve, with pingbacks")
-        << "twentytwelve" << true << 1 << twelvePings << 1 << twelvePings;
+        << "twentytwelve" << true << false << twelvePings << twelvePings;
     const QStringList marks{"http://inside.example/2014/02/tracked/",
                             "http://around.example/2014/02/tracked/"};
-    QTest::newRow("marks inside and around the item") << "inner-mark" << false << 1 << marks << 1
+    QTest::newRow("marks inside and around the item") << "inner-mark" << false << false << marks
                                                       << marks;
     const QStringList marksPings = marks + QStringList{"http://around.example/2014/02/pinged/"};
     QTest::newRow("marks inside and around the item, with pingbacks")
-        << "inner-mark" << true << 1 << marksPings << 1 << marksPings;
+        << "inner-mark" << true << false << marksPings << marksPings;
     const QStringList threaded{"http://deep.example/third-level/",
                                "http://replied.example/2011/02/threads/",
                                "http://nested.example/under-a-trackback/"};
-    QTest::newRow("threaded replies") << "threaded" << false << 1 << threaded << 1 << threaded;
+    QTest::newRow("threaded replies") << "threaded" << false << false << threaded << threaded;
     const QStringList paginated{"http://page-two.example/first/",
                                 "http://page-two.example/second/"};
-    QTest::newRow("paginated comments") << "paginated" << false << 1 << paginated << 1
+    QTest::newRow("paginated comments") << "paginated" << false << false << paginated
                                         << paginated;
     const QStringList honest{"http://honest.example/2012/06/the-real-one/"};
-    QTest::newRow("comments that write trackback lines") << "injected" << false << 1 << honest
-                                                         << 1 << honest;
+    QTest::newRow("comments that write trackback lines") << "injected" << false << false
+                                                         << honest << honest;
 
     // The page's scripts cannot change what the isolated world reads.
     const QStringList untouched{"http://untouched.example/2015/01/tracked/"};
-    QTest::newRow("a page that patches the DOM's methods") << "tampered" << false << 1
-                                                           << untouched << 1 << untouched;
+    QTest::newRow("a page that patches the DOM's methods") << "tampered" << false << false
+                                                           << untouched << untouched;
 
-    // Step 2: Twenty Ten's and Twenty Eleven's pings, both kinds written alike.
+    // Twenty Ten's and Twenty Eleven's pings, both kinds written alike, without an id.
     const QStringList ten{"http://tracked.example/2010/07/a-trackback/",
                           "http://pinged.example/2010/07/a-pingback/"};
-    QTest::newRow("Twenty Ten") << "twentyten" << false << 2 << ten << 2 << ten;
+    QTest::newRow("Twenty Ten") << "twentyten" << false << false << ten << ten;
     const QStringList eleven{"http://eleven.example/2011/05/tracked/",
                              "http://eleven.example/2011/05/pinged/"};
-    QTest::newRow("Twenty Eleven") << "twentyeleven" << false << 2 << eleven << 2 << eleven;
-    QTest::newRow("Twenty Eleven, with pingbacks") << "twentyeleven" << true << 2 << eleven << 2
+    QTest::newRow("Twenty Eleven") << "twentyeleven" << false << false << eleven << eleven;
+    QTest::newRow("Twenty Eleven, with pingbacks") << "twentyeleven" << true << false << eleven
                                                    << eleven;
 
-    // Step 3: no marks; the items' own headers say "Trackback:", "Trackback by",
-    // "Trackback from <cite>", or a garbled "Trackback<a>"; never what a commenter wrote.
+    // No marks: the items' own headers say "Trackback:", "Trackback by", "Trackback from
+    // <cite>", or a garbled "Trackback<a>"; never what a commenter wrote.
     QTest::newRow("templates that announce trackbacks")
-        << "announced" << false << 3
+        << "announced" << false << false
         << QStringList{"http://colon.example/2008/01/tracked/", "http://by.example/2008/01/tracked/",
                        "http://cite.example/2008/01/tracked/",
                        "http://garbled.example/2008/01/tracked/",
                        "http://manual.example/2008/01/tracked/",
                        "http://threaded.example/2008/01/tracked/",
                        "http://reply-tracked.example/2008/01/under/"}
-        << 1 << QStringList{};
+        << QStringList{};
     // Items that announce nothing give nothing, a commenter's classic line neither.
-    QTest::newRow("items without marks or words") << "unannounced" << false << 3 << QStringList{}
-                                                  << 1 << QStringList{};
+    QTest::newRow("items without marks or words") << "unannounced" << false << false
+                                                  << QStringList{} << QStringList{};
 
-    // Step 4: no comment items at all; the classic rule reads the markup.
-    QTest::newRow("no comment items") << "classic-page" << false << 4 << QStringList{} << 1
+    // A theme's own ping callback beside the marked walker, in one list and apart.
+    const QStringList callback{"http://callback.example/2009/05/first/",
+                               "http://callback.example/2009/05/second/"};
+    QTest::newRow("marked walker, the theme's own ping callback with words")
+        << "ping-callback" << false << false << callback << QStringList{};
+    QTest::newRow("marked walker, the theme's own ping callback with words, with pingbacks")
+        << "ping-callback" << true << false
+        << callback + QStringList{"http://callback.example/2009/05/pinged/"} << QStringList{};
+    QTest::newRow("marked walker, pings listed apart under their heading")
+        << "ping-lists" << false << false
+        << QStringList{"http://lists.example/trackbacks/", "http://lists.example/pingbacks/",
+                       "http://lists.example/slash/", "http://lists.example/and-count/",
+                       "http://lists.example/pinglist/", "http://lists.example/pings-id/",
+                       "http://lists.example/trackbacks-list/"}
+        << QStringList{};
+    QTest::newRow("a garbled Pingback<a> header")
+        << "garbled-pingback" << false << false
+        << QStringList{"http://garbled.example/2008/02/tracked/"} << QStringList{};
+    QTest::newRow("a garbled Pingback<a> header, with pingbacks")
+        << "garbled-pingback" << true << false
+        << QStringList{"http://garbled.example/2008/02/pinged/",
+                       "http://garbled.example/2008/02/tracked/"}
+        << QStringList{};
+
+    // No comment items at all: the classic rule reads the markup; marks alone read none.
+    QTest::newRow("no comment items") << "classic-page" << false << true << QStringList{}
                                       << QStringList{};
-    QTest::newRow("no comments yet") << "no-comments" << false << 4 << QStringList{} << 1
+    QTest::newRow("no comments yet") << "no-comments" << false << true << QStringList{}
                                      << QStringList{};
 }
 
-// The default reading's step for each shape, and the link targets it reads; steps 1 and 2
-// alone (--entries wordpress) on the same page.
-void WordPressEntriesTest::steps() {
+// The default reading's entries for each shape, or the page left to the classic rule; the
+// marks alone (--entries wordpress) on the same page.
+void WordPressEntriesTest::readings() {
     QFETCH(QString, page);
     QFETCH(bool, withPingbacks);
-    QFETCH(int, step);
+    QFETCH(bool, classic);
     QFETCH(QStringList, expected);
-    QFETCH(int, marksStep);
     QFETCH(QStringList, marksExpected);
-    const capture::LoadResult loaded = capture_->load(server_->url("/" + page + "/").toString());
-    QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
-    const capture::CommentEntries read =
-        capture::readCommentEntries(*capture_, capture::CommentSteps::All, withPingbacks);
-    QCOMPARE(read.step, step);
-    QCOMPARE(read.sources, expected);
-    const capture::CommentEntries marks =
-        capture::readCommentEntries(*capture_, capture::CommentSteps::MarksOnly, withPingbacks);
-    QCOMPARE(marks.step, marksStep);
-    QCOMPARE(marks.sources, marksExpected);
+    const capture::CommentEntries all = read(page, capture::CommentSteps::All);
+    QCOMPARE(all.classic, classic);
+    if (classic)
+        QCOMPARE(all.items.size(), std::size_t(0));
+    QCOMPARE(entriesOf(all, withPingbacks), expected);
+    const capture::CommentEntries marks = read(page, capture::CommentSteps::MarksOnly);
+    QVERIFY(!marks.classic);
+    QCOMPARE(entriesOf(marks, withPingbacks), marksExpected);
+}
+
+void WordPressEntriesTest::items_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("expected");
+
+    // Comments named "Trackback from X" and "Pingback:", and one whose text says "Trackback
+    // from <a href>", between a theme's own trackback items, which say so in their header.
+    QTest::newRow("marked walker, the theme's own ping callback")
+        << "ping-callback"
+        << QStringList{"201 comment http://reader.example/",
+                       "202 trackback http://callback.example/2009/05/first/", "203 comment",
+                       "204 trackback http://callback.example/2009/05/second/", "205 comment",
+                       "206 pingback http://callback.example/2009/05/pinged/"};
+    // Every kind of heading over a list of pings, and the list's own id or class; not the
+    // heading that holds the word in the post's title, nor "Pings"; a marked comment and a
+    // bare commenter's link in a list of pings stay what they are.
+    QTest::newRow("pings listed apart")
+        << "ping-lists"
+        << QStringList{"211 comment http://reader.example/",
+                       "212 comment http://titled.example/not-a-ping/",
+                       "213 ping http://lists.example/trackbacks/",
+                       "214 ping http://lists.example/pingbacks/", "215 ping",
+                       "216 ping http://lists.example/slash/",
+                       "217 ping http://lists.example/and-count/",
+                       "218 comment http://lists.example/marked-comment/",
+                       "219 ping http://lists.example/pinglist/",
+                       "220 ping http://lists.example/pings-id/",
+                       "221 ping http://lists.example/trackbacks-list/",
+                       "222 comment http://pings.example/every-response/"};
+    QTest::newRow("block theme, the author link without a class")
+        << "block-names"
+        << QStringList{"231 trackback https://unclassed.example/2023/06/tracked/",
+                       "232 comment http://named.example/", "233 comment", "234 comment",
+                       "235 pingback https://unclassed.example/2023/06/pinged/"};
+    QTest::newRow("a garbled Pingback<a> header")
+        << "garbled-pingback"
+        << QStringList{"241 pingback http://garbled.example/2008/02/pinged/",
+                       "242 comment http://named.example/", "243 comment",
+                       "244 trackback http://garbled.example/2008/02/tracked/"};
+    // A commenter's address is never a trackback's: the text not wrapped in <p>, in the item
+    // and in a comment-body block; a name "Trackback from" before a bare link, and before
+    // the author's own address; a name "Trackback:" before the Reply link; a ping whose
+    // replies stand in a list not of class children.
+    QTest::newRow("a commenter's address in five shapes")
+        << "hostile-shapes"
+        << QStringList{"301 comment", "302 comment", "303 comment",
+                       "304 comment http://injected.example/author-url/", "305 comment",
+                       "- ping http://ping.example/2010/08/the-ping/",
+                       "306 comment http://replier.example/",
+                       "307 trackback http://true.example/2010/08/tracked/"};
+    // A link ahead of the header, in a title or an excerpt; a source whose address ends in
+    // #comment-N on another host; "Pingback from" and "Pingback:"; a permalink of this post.
+    QTest::newRow("headers that announce, in more shapes")
+        << "announced-more"
+        << QStringList{"321 trackback http://titled.example/2010/09/",
+                       "322 trackback http://excerpted.example/2010/09/",
+                       "323 trackback http://fragment.example/2010/09/post/#comment-9",
+                       "324 trackback http://fragment.example/2010/09/classed/#comment-9",
+                       "325 pingback http://pinged.example/2010/09/from/",
+                       "326 pingback http://pinged.example/2010/09/colon/", "327 comment"};
+    // Replies are items of their own, in document order, each once.
+    QTest::newRow("threaded replies")
+        << "threaded"
+        << QStringList{"81 comment http://reader.example/", "82 comment http://second.example/",
+                       "83 trackback http://deep.example/third-level/", "84 trackback",
+                       "85 comment http://blog.example/",
+                       "86 trackback http://replied.example/2011/02/threads/",
+                       "87 trackback http://nested.example/under-a-trackback/"};
+}
+
+// Each comment item of the page as the default reading judges it, with its source.
+void WordPressEntriesTest::items() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, expected);
+    const capture::CommentEntries all = read(page, capture::CommentSteps::All);
+    QVERIFY(!all.classic);
+    QCOMPARE(described(all), expected);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(WordPressEntriesTest)
