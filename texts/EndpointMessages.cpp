@@ -28,7 +28,7 @@ std::string advertisedNotWeb() {
 }
 
 std::string advertisedHoldsControls() {
-    return "the trackback address it advertises holds control characters";
+    return "the trackback address it advertises holds control characters or undecodable bytes";
 }
 
 std::string advertisedOnAnotherHost(std::string_view host) {

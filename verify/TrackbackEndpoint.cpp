@@ -44,13 +44,20 @@ std::optional<QByteArray> attributeBytes(const GumboNode* node, const char* name
     return std::nullopt;
 }
 
+// An element the parser does not know keeps its name only in its start tag as written
+// ("<rdf:Description …"); one it made itself has none.
 bool isRdfDescription(const GumboNode* node) {
     if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag != GUMBO_TAG_UNKNOWN)
         return false;
-    GumboStringPiece name = node->v.element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QByteArrayView(name.data, qsizetype(name.length)).compare("rdf:description",
-                                                                      Qt::CaseInsensitive) == 0;
+    const GumboStringPiece& tag = node->v.element.original_tag;
+    constexpr QLatin1StringView kName("rdf:description");
+    if (tag.length < size_t(kName.size()) + 2 || tag.data[0] != '<')
+        return false;
+    const QLatin1StringView written(tag.data + 1, qsizetype(tag.length) - 1);
+    if (!written.startsWith(kName, Qt::CaseInsensitive))
+        return false;
+    const char after = written.at(kName.size()).toLatin1();
+    return after == '>' || after == '/' || static_cast<unsigned char>(after) <= ' ';
 }
 
 void addDescription(const GumboNode* node, QList<Description>& descriptions) {
@@ -127,9 +134,12 @@ bool onSourceSite(const QUrl& url, const QUrl& given, const QUrl& final) {
     return !host.isEmpty() && (host == siteHost(given) || host == siteHost(final));
 }
 
+// Control characters (C0, DEL, C1), or U+FFFD: what the parser and the decoder leave of
+// most control characters and of bytes that are no character. No address holds either.
 bool holdsControls(const QString& text) {
     for (const QChar c : text)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F) ||
+            c == QChar::ReplacementCharacter)
             return true;
     return false;
 }
