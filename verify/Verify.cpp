@@ -32,10 +32,14 @@ namespace {
 
 SourceVerdict judgeLinks(const HtmlDocument& document, const fetch::Response& page,
                          const QList<QUrl>& post, qint64 sizeLimit) {
+    // The post's keys once, not once a link.
+    QStringList postKeys;
+    for (const QUrl& address : post)
+        if (const QString key = comparisonKey(address); !key.isEmpty())
+            postKeys.append(key);
     for (const QUrl& link : documentLinks(document, page.url))
-        for (const QUrl& address : post)
-            if (linksToPost(link, address))
-                return {Finding::LinksBack, {}};
+        if (const QString key = comparisonKey(link); !key.isEmpty() && postKeys.contains(key))
+            return {Finding::LinksBack, {}};
     if (page.truncated)
         return {Finding::NoLink,
                 QString::fromStdString(lintwick::source_messages::noLinkToPostInFirst(sizeLimit))};
