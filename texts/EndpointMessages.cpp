@@ -37,8 +37,7 @@ std::string advertisedOnAnotherHost(std::string_view host) {
 }
 
 std::string advertisedTooLong(std::size_t limit) {
-    return "the trackback address it advertises is longer than " + std::to_string(limit) +
-           " bytes";
+    return "the trackback address it advertises is longer than " + std::to_string(limit) + " bytes";
 }
 
 std::string plainPermalinkNotWordPress() {

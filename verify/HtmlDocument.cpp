@@ -56,8 +56,7 @@ std::unique_ptr<HtmlDocument> HtmlDocument::parse(QByteArrayView body, QByteArra
 std::unique_ptr<HtmlDocument> HtmlDocument::parseText(const QByteArray& utf8) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // the parse errors are of no use here, and cost memory
-    GumboOutput* output =
-        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     if (!output)
         return nullptr;
     return std::unique_ptr<HtmlDocument>(new HtmlDocument(output));

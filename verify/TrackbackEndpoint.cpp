@@ -76,8 +76,7 @@ QList<QByteArray> relWords(const GumboNode* node) {
 
 bool namesWordPress(const char* generator) {
     const QByteArray content = QByteArray(generator).trimmed();
-    return content.size() >= 9 &&
-           content.first(9).compare("wordpress", Qt::CaseInsensitive) == 0 &&
+    return content.size() >= 9 && content.first(9).compare("wordpress", Qt::CaseInsensitive) == 0 &&
            (content.size() == 9 || content.at(9) == ' ');
 }
 
@@ -112,7 +111,8 @@ PageFacts readFacts(const HtmlDocument& document, const QUrl& pageUrl) {
         } else if (isHtmlElement(node, GUMBO_TAG_META)) {
             const char* name = attribute(node, "name");
             const char* content = attribute(node, "content");
-            if (name && content && QByteArrayView(name).compare("generator", Qt::CaseInsensitive) == 0 &&
+            if (name && content &&
+                QByteArrayView(name).compare("generator", Qt::CaseInsensitive) == 0 &&
                 namesWordPress(content))
                 facts.showsWordPress = true;
         }
@@ -226,8 +226,8 @@ QUrl wordPressTrackback(qint64 number, const QUrl& permalink, const PageFacts& f
         facts.pingback->path().endsWith(u"/xmlrpc.php") &&
         onSourceSite(*facts.pingback, given, final))
         folder = *facts.pingback;
-    const QUrl handler = folder.resolved(
-        QUrl(QStringLiteral("wp-trackback.php?p=") + QString::number(number)));
+    const QUrl handler =
+        folder.resolved(QUrl(QStringLiteral("wp-trackback.php?p=") + QString::number(number)));
     return handler.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
 }
 

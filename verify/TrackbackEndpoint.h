@@ -7,7 +7,9 @@
 //     dc:identifier="…" trackback:ping="…" />) whose rdf:about or dc:identifier is the
 //     source's own address, given or final (SameAddress.h's comparison). It may stand in the
 //     markup or inside an HTML comment, as WordPress themes print it (trackback_rdf()); of
-//     several, the first for this address counts.
+//     several, the first for this address counts. The names are read with the prefixes
+//     every engine writes (rdf:, dc:, trackback:), not through the namespaces they declare;
+//     a script's strings are not read.
 //  2. WordPressPlain: a source with a plain permalink (?p=N, given or final) on a page that
 //     shows it is WordPress (a rel="https://api.w.org/" or rel="pingback" link, a generator
 //     meta naming WordPress): the address WordPress gives itself for that post,

@@ -191,8 +191,8 @@ private:
         fetching_.remove(index);
         job->deleteLater();
         if (!job->response())
-            return decided(index, failedReport(failedFetchVerdict(job->failure(), options_),
-                                               options_));
+            return decided(index,
+                           failedReport(failedFetchVerdict(job->failure(), options_), options_));
         pool_.start([this, index, page = *job->response(), given = distinct_[index].url] {
             SourceReport report = readPage(page, given, post_, options_);
             QMetaObject::invokeMethod(

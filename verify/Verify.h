@@ -16,6 +16,13 @@
 //   for (qsizetype i = 0; i < verdicts.size(); ++i)
 //       if (!verdicts[i].kept())
 //           std::fprintf(stderr, "%s: %s\n", ..., qPrintable(verdicts[i].reason));
+//
+// From the same fetch and the same parse of each page, a run can ask for the address each
+// source takes trackbacks at too, or for that alone (TrackbackEndpoint.h):
+//
+//   options.findEndpoint = true;                 // checkLinkBack stays true: both
+//   const QList<verify::SourceReport> reports = verify::checkSources(post, sources, options);
+//   reports[i].verdict->kept(), reports[i].endpoint->kind, ->address, ->reason
 #pragma once
 
 #include "verify/TrackbackEndpoint.h"
@@ -116,8 +123,8 @@ QList<SourceReport> checkSources(const QList<QUrl>& post, const QStringList& sou
                                  const VerifyOptions& options = {},
                                  const ProgressCallback& progress = {});
 
-// Ends every verifySources() and checkSources() call under way on this thread at once, as the whole bound
-// does: the sources not judged yet are dropped ("not checked: the check was cancelled").
+// Ends every verifySources() and checkSources() call under way on this thread at once, as the whole
+// bound does: the sources not judged yet are dropped ("not checked: the check was cancelled").
 void cancelVerifications();
 
 } // namespace verify

@@ -79,7 +79,8 @@ private:
             body += "<!--\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
                     "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
                     "xmlns:trackback=\"http://madskills.com/public/xml/rss/module/trackback/\">\n"
-                    "<rdf:Description rdf:about=\"" + self + "\"\n dc:identifier=\"" + self +
+                    "<rdf:Description rdf:about=\"" +
+                    self + "\"\n dc:identifier=\"" + self +
                     "\"\n dc:title=\"A post\"\n trackback:ping=\"" + self +
                     "trackback/\" />\n</rdf:RDF>\n-->";
         }
@@ -94,8 +95,8 @@ private:
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         const bool slow = request.startsWith("GET /slow");
         const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
-        const QByteArray path = target.left(target.indexOf('?') < 0 ? target.size()
-                                                                   : target.indexOf('?'));
+        const QByteArray path =
+            target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
         const QByteArray answer = response(!request.startsWith("GET /none"), path);
         QPointer<QTcpSocket> guarded(socket);
         auto send = [guarded, answer] {

@@ -5,11 +5,11 @@
 // comment), WordPress's own address for a plain permalink, else the address rule's with a
 // reason; what a hostile page may not make it; and the one fetch that serves the link-back
 // verdict and the endpoint together. Pages are only read: nothing is ever sent to them.
-#include "verify/TrackbackEndpoint.h"
-#include "verify/Verify.h"
 #include "SourceServer.h"
 #include "tests/support/TestHttpServer.h"
 #include "trackbacks/ParseTrackbacks.h"
+#include "verify/TrackbackEndpoint.h"
+#include "verify/Verify.h"
 
 #include <QTest>
 
@@ -66,7 +66,9 @@ private slots:
 
 private:
     // http://127.0.0.1:<port><path> as bytes, for the pages to name themselves.
-    QByteArray at(const char* path) const { return server_->url(QString::fromUtf8(path)).toEncoded(); }
+    QByteArray at(const char* path) const {
+        return server_->url(QString::fromUtf8(path)).toEncoded();
+    }
 
     std::unique_ptr<testsupport::TestHttpServer> server_;
 };
@@ -75,13 +77,13 @@ void EndpointTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
     auto& s = *server_;
     // Advertised.
-    s.serveBytes("/rdf-markup/", page({}, "<p>A post.</p>" +
-                                              rdf(description(at("/rdf-markup/"),
-                                                              at("/mt-tb.cgi/42")))));
-    s.serveBytes("/rdf-comment/",
-                 page({}, commented(rdf(description(
-                              at("/rdf-comment/"),
-                              at("/comment.php?type=trackback&amp;entry_id=7"))))));
+    s.serveBytes(
+        "/rdf-markup/",
+        page({}, "<p>A post.</p>" + rdf(description(at("/rdf-markup/"), at("/mt-tb.cgi/42")))));
+    s.serveBytes(
+        "/rdf-comment/",
+        page({}, commented(rdf(description(at("/rdf-comment/"),
+                                           at("/comment.php?type=trackback&amp;entry_id=7"))))));
     s.serveBytes("/rdf-several/",
                  page({}, commented(rdf(description(at("/other-a/"), at("/tb/1")))) +
                               commented(rdf(description(at("/rdf-several/"), at("/tb/2")))) +
@@ -91,18 +93,19 @@ void EndpointTest::initTestCase() {
                                                     at("/rdf-identifier"))))));
     s.serveBytes("/rdf-relative/",
                  page({}, commented(rdf(description(at("/rdf-relative/"), "tb.cgi/42")))));
-    s.serveBytes("/rdf-cleaned/",
-                 page({}, commented(rdf(description(at("/rdf-cleaned/"),
-                                                    "  " + at("/t") + "\tb/\n5  ")))));
+    s.serveBytes(
+        "/rdf-cleaned/",
+        page({}, commented(rdf(description(at("/rdf-cleaned/"), "  " + at("/t") + "\tb/\n5  ")))));
     s.serveBytes("/rdf-non-ascii/",
                  page({}, commented(rdf(description(at("/rdf-non-ascii/"),
                                                     at("/tb/") + "caf\xC3\xA9/\xE2\x80\xAEgpj")))),
                  "text/html; charset=utf-8");
-    s.serveBytes("/rdf-user/",
-                 page({}, commented(rdf(description(
-                              at("/rdf-user/"),
-                              "http://me:secret@" + server_->url("/tb/6#top").authority().toLatin1() +
-                                  "/tb/6#top")))));
+    s.serveBytes(
+        "/rdf-user/",
+        page({}, commented(rdf(description(at("/rdf-user/"),
+                                           "http://me:secret@" +
+                                               server_->url("/tb/6#top").authority().toLatin1() +
+                                               "/tb/6#top")))));
     s.serveBytes("/rdf-on-wordpress/",
                  page(kRestLink, commented(rdf(description(at("/rdf-on-wordpress/?p=3"),
                                                            at("/rdf-on-wordpress/?p=3&tb=1"))))));
@@ -115,44 +118,45 @@ void EndpointTest::initTestCase() {
     s.serveBytes("/rdf-unfinished/",
                  page({}, "<!-- <rdf:Description rdf:about=\"" + at("/rdf-unfinished/") +
                               "\" trackback:ping=\"" + at("/tb/8") + "\" -->"));
-    s.serveBytes("/rdf-in-script/",
-                 page({}, "<script>var rdf = '" +
-                              rdf(description(at("/rdf-in-script/"), at("/tb/9"))).replace('\n', ' ') +
-                              "';</script>"));
+    s.serveBytes(
+        "/rdf-in-script/",
+        page({}, "<script>var rdf = '" +
+                     rdf(description(at("/rdf-in-script/"), at("/tb/9"))).replace('\n', ' ') +
+                     "';</script>"));
     s.serveBytes("/rdf-invalid/",
                  page({}, commented(rdf(description(at("/rdf-invalid/"), "http://[broken/")))));
     s.serveBytes("/rdf-empty/", page({}, commented(rdf(description(at("/rdf-empty/"), "")))));
     s.serveBytes("/rdf-controls/",
                  page({}, commented(rdf(description(at("/rdf-controls/"),
                                                     at("/tb/") + "\x1b]0;owned\x07/x")))));
-    s.serveBytes("/rdf-control-kept/",
-                 page({}, commented(rdf(description(at("/rdf-control-kept/"),
-                                                    at("/tb/") + "\x7f\x01x")))));
+    s.serveBytes(
+        "/rdf-control-kept/",
+        page({}, commented(rdf(description(at("/rdf-control-kept/"), at("/tb/") + "\x7f\x01x")))));
     s.serveBytes("/rdf-ill-formed/",
                  page({}, commented(rdf(description(at("/rdf-ill-formed/"), at("/tb/") + "\xff")))),
                  "text/html; charset=utf-8");
     s.serveBytes("/rdf-javascript/",
                  page({}, commented(rdf(description(at("/rdf-javascript/"),
                                                     "javascript:alert(document.cookie)")))));
-    s.serveBytes("/rdf-data/",
-                 page({}, commented(rdf(description(at("/rdf-data/"),
-                                                    "data:text/html,<b>hi</b>")))));
+    s.serveBytes(
+        "/rdf-data/",
+        page({}, commented(rdf(description(at("/rdf-data/"), "data:text/html,<b>hi</b>")))));
     s.serveBytes("/rdf-elsewhere/",
                  page({}, commented(rdf(description(at("/rdf-elsewhere/"),
                                                     "http://tracker.example/tb/10")))));
-    s.serveBytes("/rdf-behind-user/",
-                 page({}, commented(rdf(description(
-                              at("/rdf-behind-user/"),
-                              "http://" + server_->url("/").authority().toLatin1() +
-                                  "@tracker.example/tb/11")))));
+    s.serveBytes(
+        "/rdf-behind-user/",
+        page({}, commented(rdf(description(at("/rdf-behind-user/"),
+                                           "http://" + server_->url("/").authority().toLatin1() +
+                                               "@tracker.example/tb/11")))));
     s.serveBytes("/rdf-too-long/",
                  page({}, commented(rdf(description(at("/rdf-too-long/"),
                                                     at("/tb/") + QByteArray(5000, 'x'))))));
     // WordPress with plain permalinks, and not.
     s.serveBytes("/wp/", page(kRestLink, "<article>post 12</article>"));
-    s.serveBytes("/home/", page("<link rel=\"pingback\" href=\"" + at("/home/core/xmlrpc.php") +
-                                    "\">",
-                                "post 7"));
+    s.serveBytes(
+        "/home/",
+        page("<link rel=\"pingback\" href=\"" + at("/home/core/xmlrpc.php") + "\">", "post 7"));
     s.serveBytes("/gen/index.php", page(kGenerator, "post 3"));
     s.serveBytes("/far-pingback/",
                  page("<link rel=pingback href='http://tracker.example/xmlrpc.php'>", "post 4"));
@@ -192,22 +196,29 @@ void EndpointTest::endpoints_data() {
         QStringLiteral("it advertises a trackback address on another host (tracker.example)");
 
     QTest::newRow("RDF in the markup")
-        << "SERVER/rdf-markup/" << advertised << "SERVER/mt-tb.cgi/42" << "";
+        << "SERVER/rdf-markup/" << advertised << "SERVER/mt-tb.cgi/42"
+        << "";
     QTest::newRow("RDF in a comment, an entity in it")
-        << "SERVER/rdf-comment/" << advertised
-        << "SERVER/comment.php?type=trackback&entry_id=7" << "";
+        << "SERVER/rdf-comment/" << advertised << "SERVER/comment.php?type=trackback&entry_id=7"
+        << "";
     QTest::newRow("several, the one for this address")
-        << "SERVER/rdf-several/" << advertised << "SERVER/tb/2" << "";
+        << "SERVER/rdf-several/" << advertised << "SERVER/tb/2"
+        << "";
     QTest::newRow("dc:identifier names it, without its slash")
-        << "SERVER/rdf-identifier/" << advertised << "SERVER/tb/4" << "";
+        << "SERVER/rdf-identifier/" << advertised << "SERVER/tb/4"
+        << "";
     QTest::newRow("a relative address")
-        << "SERVER/rdf-relative/" << advertised << "SERVER/rdf-relative/tb.cgi/42" << "";
+        << "SERVER/rdf-relative/" << advertised << "SERVER/rdf-relative/tb.cgi/42"
+        << "";
     QTest::newRow("white space, tabs and line breaks dropped as browsers do")
-        << "SERVER/rdf-cleaned/" << advertised << "SERVER/tb/5" << "";
+        << "SERVER/rdf-cleaned/" << advertised << "SERVER/tb/5"
+        << "";
     QTest::newRow("letters outside ASCII and a bidirectional control encoded")
-        << "SERVER/rdf-non-ascii/" << advertised << "SERVER/tb/caf%C3%A9/%E2%80%AEgpj" << "";
+        << "SERVER/rdf-non-ascii/" << advertised << "SERVER/tb/caf%C3%A9/%E2%80%AEgpj"
+        << "";
     QTest::newRow("user information and fragment dropped")
-        << "SERVER/rdf-user/" << advertised << "SERVER/tb/6" << "";
+        << "SERVER/rdf-user/" << advertised << "SERVER/tb/6"
+        << "";
     QTest::newRow("RDF first on a WordPress plain permalink")
         << "SERVER/rdf-on-wordpress/?p=3" << advertised << "SERVER/rdf-on-wordpress/?p=3&tb=1"
         << "";
@@ -237,9 +248,8 @@ void EndpointTest::endpoints_data() {
     QTest::newRow("javascript:")
         << "SERVER/rdf-javascript/" << rule << ""
         << "the trackback address it advertises is not an http or https address";
-    QTest::newRow("data:")
-        << "SERVER/rdf-data/" << rule << ""
-        << "the trackback address it advertises is not an http or https address";
+    QTest::newRow("data:") << "SERVER/rdf-data/" << rule << ""
+                           << "the trackback address it advertises is not an http or https address";
     QTest::newRow("another host") << "SERVER/rdf-elsewhere/" << rule << "" << otherHost;
     QTest::newRow("another host behind user information")
         << "SERVER/rdf-behind-user/" << rule << "" << otherHost;
@@ -248,13 +258,14 @@ void EndpointTest::endpoints_data() {
         << "the trackback address it advertises is longer than 4096 bytes";
 
     QTest::newRow("WordPress, plain, its REST link")
-        << "SERVER/wp/?p=12" << wordpress << "SERVER/wp/wp-trackback.php?p=12" << "";
+        << "SERVER/wp/?p=12" << wordpress << "SERVER/wp/wp-trackback.php?p=12"
+        << "";
     QTest::newRow("WordPress, plain, in the folder of its xmlrpc.php")
         << "SERVER/home/?p=7&cpage=2" << wordpress << "SERVER/home/core/wp-trackback.php?p=7"
         << "";
     QTest::newRow("WordPress, plain, through index.php, its generator")
-        << "SERVER/gen/index.php?p=03#comments" << wordpress
-        << "SERVER/gen/wp-trackback.php?p=3" << "";
+        << "SERVER/gen/index.php?p=03#comments" << wordpress << "SERVER/gen/wp-trackback.php?p=3"
+        << "";
     QTest::newRow("a pingback link on another host names no folder")
         << "SERVER/far-pingback/?p=4" << wordpress << "SERVER/far-pingback/wp-trackback.php?p=4"
         << "";
@@ -273,20 +284,22 @@ void EndpointTest::endpoints_data() {
     QTest::newRow("an unknown engine") << "SERVER/unknown-engine/" << rule << "" << nothing;
 
     QTest::newRow("redirected, RDF for the final address")
-        << "SERVER/moved/" << advertised << "SERVER/tb/final" << "";
+        << "SERVER/moved/" << advertised << "SERVER/tb/final"
+        << "";
     QTest::newRow("redirected, RDF for the address given")
-        << "SERVER/moved-given/" << advertised << "SERVER/tb/given" << "";
+        << "SERVER/moved-given/" << advertised << "SERVER/tb/given"
+        << "";
     QTest::newRow("a plain permalink sent on to a pretty one")
-        << "SERVER/blog2/?p=9" << wordpress << "SERVER/blog2/wp-trackback.php?p=9" << "";
+        << "SERVER/blog2/?p=9" << wordpress << "SERVER/blog2/wp-trackback.php?p=9"
+        << "";
 
-    QTest::newRow("404, though it advertises")
-        << "SERVER/missing/" << rule << "" << "its page was not read (HTTP status 404)";
+    QTest::newRow("404, though it advertises") << "SERVER/missing/" << rule << ""
+                                               << "its page was not read (HTTP status 404)";
     QTest::newRow("not an HTML page")
         << "SERVER/image" << rule << ""
         << "its page was not read (not an HTML page (its type is image/png))";
-    QTest::newRow("refused")
-        << "REFUSED/" << rule << ""
-        << "its page was not read (could not be reached: Connection refused)";
+    QTest::newRow("refused") << "REFUSED/" << rule << ""
+                             << "its page was not read (could not be reached: Connection refused)";
     QTest::newRow("not a web address")
         << "mailto:me@blog.example" << rule << ""
         << "its page was not read (could not be reached: not an http or https address)";
@@ -328,13 +341,17 @@ void EndpointTest::redirectToAnotherHost() {
     SourceServer third(QHostAddress(QStringLiteral("127.0.0.3")));
     const QByteArray secondHome = second.url("/new-home/").toEncoded();
     first.route("/old-home/", SourceServer::response(301, {}, "Location: " + secondHome + "\r\n"));
-    first.route("/old-too/", SourceServer::response(
-                                 301, {}, "Location: " + second.url("/new-too/").toEncoded() + "\r\n"));
-    first.route("/old-far/", SourceServer::response(
-                                 301, {}, "Location: " + second.url("/new-far/").toEncoded() + "\r\n"));
-    second.route("/new-home/", SourceServer::response(
-                                   200, page({}, commented(rdf(description(
-                                                     secondHome, second.url("/tb/1").toEncoded()))))));
+    first.route("/old-too/",
+                SourceServer::response(
+                    301, {}, "Location: " + second.url("/new-too/").toEncoded() + "\r\n"));
+    first.route("/old-far/",
+                SourceServer::response(
+                    301, {}, "Location: " + second.url("/new-far/").toEncoded() + "\r\n"));
+    second.route(
+        "/new-home/",
+        SourceServer::response(
+            200,
+            page({}, commented(rdf(description(secondHome, second.url("/tb/1").toEncoded()))))));
     second.route("/new-too/",
                  SourceServer::response(
                      200, page({}, commented(rdf(description(first.url("/old-too/").toEncoded(),
@@ -346,16 +363,18 @@ void EndpointTest::redirectToAnotherHost() {
     verify::VerifyOptions options;
     options.checkLinkBack = false;
     options.findEndpoint = true;
-    const QList<verify::SourceReport> reports = verify::checkSources(
-        {},
-        {first.url("/old-home/").toString(), first.url("/old-too/").toString(),
-         first.url("/old-far/").toString()},
-        options);
+    const QList<verify::SourceReport> reports =
+        verify::checkSources({},
+                             {first.url("/old-home/").toString(), first.url("/old-too/").toString(),
+                              first.url("/old-far/").toString()},
+                             options);
     QCOMPARE(reports.size(), 3);
     QCOMPARE(reports.at(0).endpoint->kind, EndpointKind::Advertised);
-    QCOMPARE(QString::fromStdString(reports.at(0).endpoint->address), second.url("/tb/1").toString());
+    QCOMPARE(QString::fromStdString(reports.at(0).endpoint->address),
+             second.url("/tb/1").toString());
     QCOMPARE(reports.at(1).endpoint->kind, EndpointKind::Advertised);
-    QCOMPARE(QString::fromStdString(reports.at(1).endpoint->address), first.url("/tb/2").toString());
+    QCOMPARE(QString::fromStdString(reports.at(1).endpoint->address),
+             first.url("/tb/2").toString());
     QCOMPARE(reports.at(2).endpoint->kind, EndpointKind::AddressRule);
     QCOMPARE(reports.at(2).endpoint->reason,
              QStringLiteral("it advertises a trackback address on another host (127.0.0.3)"));
@@ -375,10 +394,10 @@ void EndpointTest::redirectToAnotherHost() {
 void EndpointTest::oneFetchForBoth() {
     testsupport::TestHttpServer server;
     const QByteArray post = "http://blog.example/2009/04/a-post/";
-    server.serveBytes("/both/", page({}, "<a href='" + post + "'>a post</a>" +
-                                             commented(rdf(description(
-                                                 server.url("/both/").toEncoded(),
-                                                 server.url("/tb/both").toEncoded())))));
+    server.serveBytes(
+        "/both/", page({}, "<a href='" + post + "'>a post</a>" +
+                               commented(rdf(description(server.url("/both/").toEncoded(),
+                                                         server.url("/tb/both").toEncoded())))));
     server.serveBytes("/no-link/", page(kRestLink, "no link"));
     const QStringList sources{server.url("/both/").toString(),
                               server.url("/no-link/?p=8").toString(),
@@ -446,7 +465,8 @@ void EndpointTest::ruleAddressAsWithoutEndpoints_data() {
 // The rule's address is made from the entry's own bytes, exactly as without endpoints.
 void EndpointTest::ruleAddressAsWithoutEndpoints() {
     QFETCH(QByteArray, target);
-    const verify::TrackbackEndpoint rule = verify::notReadEndpoint(QStringLiteral("HTTP status 404"));
+    const verify::TrackbackEndpoint rule =
+        verify::notReadEndpoint(QStringLiteral("HTTP status 404"));
     QCOMPARE(rule.reason, QStringLiteral("its page was not read (HTTP status 404)"));
     QCOMPARE(verify::trackbackAddressOf(target.toStdString(), rule),
              trackbacks::trackbackAddress(target.toStdString()));
