@@ -53,13 +53,13 @@ std::unique_ptr<HtmlDocument> HtmlDocument::parse(QByteArrayView body, QByteArra
     return parseText(decodePage(body, contentType).toUtf8());
 }
 
-std::unique_ptr<HtmlDocument> HtmlDocument::parseText(const QByteArray& utf8) {
+std::unique_ptr<HtmlDocument> HtmlDocument::parseText(QByteArray utf8) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // the parse errors are of no use here, and cost memory
     GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     if (!output)
         return nullptr;
-    return std::unique_ptr<HtmlDocument>(new HtmlDocument(output));
+    return std::unique_ptr<HtmlDocument>(new HtmlDocument(std::move(utf8), output));
 }
 
 HtmlDocument::~HtmlDocument() {

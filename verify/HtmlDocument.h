@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace verify {
 
@@ -29,7 +30,7 @@ public:
     static std::unique_ptr<HtmlDocument> parse(QByteArrayView body, QByteArrayView contentType);
     // Text already decoded, as UTF-8, parsed as a whole document, with no budget of its own:
     // for part of a page whose nesting the page's budget counted already.
-    static std::unique_ptr<HtmlDocument> parseText(const QByteArray& utf8);
+    static std::unique_ptr<HtmlDocument> parseText(QByteArray utf8);
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;
     HtmlDocument& operator=(const HtmlDocument&) = delete;
@@ -41,7 +42,9 @@ public:
     QUrl base(const QUrl& pageUrl) const;
 
 private:
-    explicit HtmlDocument(GumboOutput* output) : output_(output) {}
+    HtmlDocument(QByteArray utf8, GumboOutput* output) : utf8_(std::move(utf8)), output_(output) {}
+    // The parser's nodes point into the text they were parsed from (their tags as written).
+    QByteArray utf8_;
     GumboOutput* output_;
 };
 
