@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verify/Verify.h"
 
+#include "verify/HtmlDocument.h"
 #include "verify/PageLinks.h"
 #include "verify/ReasonText.h"
 #include "verify/SameAddress.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,19 +30,47 @@ namespace verify {
 
 namespace {
 
-SourceVerdict judge(const fetch::Response& page, const QList<QUrl>& post, qint64 sizeLimit) {
-    const std::optional<QList<QUrl>> links = pageLinks(page.body, page.url, page.contentType);
-    if (!links)
-        return {Finding::Unreadable,
-                QString::fromStdString(lintwick::source_messages::nestsTooDeeply())};
-    for (const QUrl& link : *links)
-        for (const QUrl& address : post)
-            if (linksToPost(link, address))
-                return {Finding::LinksBack, {}};
+SourceVerdict judgeLinks(const HtmlDocument& document, const fetch::Response& page,
+                         const QList<QUrl>& post, qint64 sizeLimit) {
+    // The post's keys once, not once a link.
+    QStringList postKeys;
+    for (const QUrl& address : post)
+        if (const QString key = comparisonKey(address); !key.isEmpty())
+            postKeys.append(key);
+    for (const QUrl& link : documentLinks(document, page.url))
+        if (const QString key = comparisonKey(link); !key.isEmpty() && postKeys.contains(key))
+            return {Finding::LinksBack, {}};
     if (page.truncated)
         return {Finding::NoLink,
                 QString::fromStdString(lintwick::source_messages::noLinkToPostInFirst(sizeLimit))};
     return {Finding::NoLink, QString::fromStdString(lintwick::source_messages::noLinkToPost())};
+}
+
+// The report on a source whose page gave nothing to read: the verdict, and the address
+// rule's endpoint for the same reason, as asked.
+SourceReport failedReport(const SourceVerdict& verdict, const VerifyOptions& options) {
+    SourceReport report;
+    if (options.checkLinkBack)
+        report.verdict = verdict;
+    if (options.findEndpoint)
+        report.endpoint = notReadEndpoint(verdict.reason);
+    return report;
+}
+
+// One parse of the page serves both questions.
+SourceReport readPage(const fetch::Response& page, const QUrl& given, const QList<QUrl>& post,
+                      const VerifyOptions& options) {
+    const std::unique_ptr<HtmlDocument> document = HtmlDocument::parse(page.body, page.contentType);
+    if (!document)
+        return failedReport({Finding::Unreadable,
+                             QString::fromStdString(lintwick::source_messages::nestsTooDeeply())},
+                            options);
+    SourceReport report;
+    if (options.checkLinkBack)
+        report.verdict = judgeLinks(*document, page, post, options.sizeLimit);
+    if (options.findEndpoint)
+        report.endpoint = documentEndpoint(*document, given, page.url);
+    return report;
 }
 
 class Verifier;
@@ -67,13 +97,13 @@ public:
     Verifier(const Verifier&) = delete;
     Verifier& operator=(const Verifier&) = delete;
 
-    QList<SourceVerdict> run(const QStringList& sources) {
+    QList<SourceReport> run(const QStringList& sources) {
         QList<int> distinctOf;
         distinctOf.reserve(sources.size());
         for (const QString& text : sources)
             distinctOf.append(add(text));
         for (int i = 0; i < int(distinct_.size()); ++i)
-            if (!distinct_[i].verdict)
+            if (!distinct_[i].report)
                 queue_.push_back(i);
         if (done_ < int(distinct_.size())) {
             wholeBound_.start(options_.overallTimeout);
@@ -83,11 +113,11 @@ public:
                                               : QEventLoop::ExcludeUserInputEvents);
         }
 
-        QList<SourceVerdict> verdicts;
-        verdicts.reserve(sources.size());
+        QList<SourceReport> reports;
+        reports.reserve(sources.size());
         for (int index : distinctOf)
-            verdicts.append(distinct_[index].verdict.value_or(SourceVerdict{}));
-        return verdicts;
+            reports.append(distinct_[index].report.value_or(SourceReport{}));
+        return reports;
     }
 
     void cancel() {
@@ -99,7 +129,7 @@ private:
     struct Source {
         QUrl url;
         QString host;
-        std::optional<SourceVerdict> verdict;
+        std::optional<SourceReport> report; // set once decided
     };
 
     // The index of the distinct source for `text`; an address that cannot be fetched is
@@ -112,7 +142,7 @@ private:
                 return it.value();
         Source source{url, url.host().toLower(), std::nullopt};
         if (const QString why = unfetchable(url); !why.isEmpty()) {
-            source.verdict = SourceVerdict{Finding::Unreachable, why};
+            source.report = failedReport({Finding::Unreachable, why}, options_);
             ++done_;
         }
         distinct_.push_back(std::move(source));
@@ -161,20 +191,21 @@ private:
         fetching_.remove(index);
         job->deleteLater();
         if (!job->response())
-            return decided(index, failedFetchVerdict(job->failure(), options_));
-        pool_.start([this, index, page = *job->response()] {
-            const SourceVerdict verdict = judge(page, post_, options_.sizeLimit);
+            return decided(index,
+                           failedReport(failedFetchVerdict(job->failure(), options_), options_));
+        pool_.start([this, index, page = *job->response(), given = distinct_[index].url] {
+            SourceReport report = readPage(page, given, post_, options_);
             QMetaObject::invokeMethod(
-                &manager_, [this, index, verdict] { decided(index, verdict); },
+                &manager_, [this, index, report = std::move(report)] { decided(index, report); },
                 Qt::QueuedConnection);
         });
     }
 
-    void decided(int index, const SourceVerdict& verdict) {
+    void decided(int index, const SourceReport& report) {
         if (ended_)
             return; // judged after the whole bound: already dropped
         Source& source = distinct_[index];
-        source.verdict = verdict;
+        source.report = report;
         --runningAtHost_[source.host];
         --running_;
         ++done_;
@@ -204,8 +235,8 @@ private:
         fetching_.clear();
         queue_.clear();
         for (Source& source : distinct_)
-            if (!source.verdict)
-                source.verdict = dropped;
+            if (!source.report)
+                source.report = failedReport(dropped, options_);
         loop_.quit();
     }
 
@@ -229,10 +260,23 @@ private:
 
 } // namespace
 
-QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
-                                   const VerifyOptions& options, const ProgressCallback& progress) {
+QList<SourceReport> checkSources(const QList<QUrl>& post, const QStringList& sources,
+                                 const VerifyOptions& options, const ProgressCallback& progress) {
     Verifier verifier(post, options, progress);
     return verifier.run(sources);
+}
+
+QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
+                                   const VerifyOptions& options, const ProgressCallback& progress) {
+    VerifyOptions verdictsOnly = options;
+    verdictsOnly.checkLinkBack = true;
+    verdictsOnly.findEndpoint = false;
+    const QList<SourceReport> reports = checkSources(post, sources, verdictsOnly, progress);
+    QList<SourceVerdict> verdicts;
+    verdicts.reserve(reports.size());
+    for (const SourceReport& report : reports)
+        verdicts.append(report.verdict.value_or(SourceVerdict{}));
+    return verdicts;
 }
 
 void cancelVerifications() {

@@ -16,7 +16,16 @@
 //   for (qsizetype i = 0; i < verdicts.size(); ++i)
 //       if (!verdicts[i].kept())
 //           std::fprintf(stderr, "%s: %s\n", ..., qPrintable(verdicts[i].reason));
+//
+// From the same fetch and the same parse of each page, a run can ask for the address each
+// source takes trackbacks at too, or for that alone (TrackbackEndpoint.h):
+//
+//   options.findEndpoint = true;                 // checkLinkBack stays true: both
+//   const QList<verify::SourceReport> reports = verify::checkSources(post, sources, options);
+//   reports[i].verdict->kept(), reports[i].endpoint->kind, ->address, ->reason
 #pragma once
+
+#include "verify/TrackbackEndpoint.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +34,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace verify {
 
@@ -51,6 +61,11 @@ struct VerifyOptions {
     qint64 sizeLimit = 10 * 1024 * 1024;
     // Redirects followed for one source.
     int maxRedirects = 10;
+    // What each source's page is read for, from the one fetch of it (the same bounds and
+    // jobs either way): whether it links to the post (SourceReport::verdict), the address it
+    // takes trackbacks at (SourceReport::endpoint, TrackbackEndpoint.h), or both.
+    bool checkLinkBack = true;
+    bool findEndpoint = false;
     // The wait dispatches user input too: a window stays usable meanwhile, and its user
     // can end the verification (cancelVerifications()).
     bool userInput = false;
@@ -78,6 +93,12 @@ struct SourceVerdict {
     bool kept() const { return finding == Finding::LinksBack; }
 };
 
+// What the check of one source found, as the run asked (VerifyOptions).
+struct SourceReport {
+    std::optional<SourceVerdict> verdict;      // with checkLinkBack
+    std::optional<TrackbackEndpoint> endpoint; // with findEndpoint
+};
+
 // Called after each distinct source is judged, with the number decided and the number of
 // distinct sources (duplicates are one). Those dropped at the whole bound are not counted
 // one by one: the call returns instead.
@@ -88,12 +109,22 @@ using ProgressCallback = std::function<void(int done, int total)>;
 // names one of the `post` addresses (see SameAddress.h). Sources that are the same address
 // (fetch::requestKey) are fetched once and share their verdict. Only http and https sources are
 // fetched; others are dropped ("could not be reached: not an http or https address").
+// The verdicts alone: `options`' checkLinkBack and findEndpoint are not looked at.
 QList<SourceVerdict> verifySources(const QList<QUrl>& post, const QStringList& sources,
                                    const VerifyOptions& options = {},
                                    const ProgressCallback& progress = {});
 
-// Ends every verifySources() call under way on this thread at once, as the whole bound
-// does: the sources not judged yet are dropped ("not checked: the check was cancelled").
+// One report per entry of `sources`, in the same order, holding what `options` asks for
+// (`post` is needed only for the verdict), by the rules of verifySources(). A source that
+// is not fetched or not read, or dropped at the whole bound or a cancel, keeps the address
+// rule's endpoint, its reason the verdict's ("its page was not read (HTTP status 404)").
+// Each endpoint is judged against the source's address as given and its final address.
+QList<SourceReport> checkSources(const QList<QUrl>& post, const QStringList& sources,
+                                 const VerifyOptions& options = {},
+                                 const ProgressCallback& progress = {});
+
+// Ends every verifySources() and checkSources() call under way on this thread at once, as the whole
+// bound does: the sources not judged yet are dropped ("not checked: the check was cancelled").
 void cancelVerifications();
 
 } // namespace verify

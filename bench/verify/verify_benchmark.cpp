@@ -7,7 +7,15 @@
 // With 8 jobs the 20 slow sources need three rounds of a second at the least; the runs
 // with 20 and 64 jobs show the rest of the work.
 //
+// The same 200 asked for the link-back verdict, for each source's own trackback address, or
+// both (from one fetch and one parse of each page): a third of the pages advertise their
+// address in RDF inside a comment, as WordPress themes print it, a third are WordPress
+// plain permalinks (?p=N), a third neither. Targets: the endpoints at most 1.1 times the
+// verdicts, both at most 1.1 times either alone. The rows without slow sources show the
+// reading itself, which the second of the slow ones hides.
+//
 //   verify_benchmark [--benchmark_repetitions=3 ...]
+//   verify_benchmark --benchmark_filter=Asked --benchmark_repetitions=5
 #include "verify/Verify.h"
 
 #include <QByteArray>
@@ -34,7 +42,8 @@ constexpr auto kSlowAnswer = std::chrono::seconds(1);
 const QUrl kPost(QStringLiteral("http://blog.example/2009/04/a-post/"));
 
 // Answers /link-N and /none-N at once, /slow-link-N after kSlowAnswer; a post page of
-// about 20 KB either way.
+// about 20 KB either way: for N divisible by 3 with an RDF description of itself in a
+// comment, for N = 1 modulo 3 with WordPress's REST link, else neither.
 class Server : public QObject {
 public:
     explicit Server(const QHostAddress& address) {
@@ -55,12 +64,26 @@ public:
     }
 
 private:
-    static QByteArray response(bool withLink) {
-        QByteArray body = "<!DOCTYPE html><html><head><title>A post</title></head><body>";
+    QByteArray response(bool withLink, const QByteArray& path) const {
+        const int number = path.mid(path.lastIndexOf('-') + 1).toInt();
+        QByteArray body = "<!DOCTYPE html><html><head><title>A post</title>";
+        if (number % 3 == 1)
+            body += "<link rel='https://api.w.org/' href='/wp-json/'>";
+        body += "</head><body>";
         for (int i = 0; i < 200; ++i)
             body += "<p>Lorem ipsum dolor sit amet, <a href='/other/'>consectetur</a> elit.</p>\n";
         if (withLink)
             body += "<p>Via <a href='http://blog.example/2009/04/a-post/'>a post</a>.</p>";
+        if (number % 3 == 0) {
+            const QByteArray self = url(QString::fromLatin1(path)).toUtf8();
+            body += "<!--\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+                    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                    "xmlns:trackback=\"http://madskills.com/public/xml/rss/module/trackback/\">\n"
+                    "<rdf:Description rdf:about=\"" +
+                    self + "\"\n dc:identifier=\"" + self +
+                    "\"\n dc:title=\"A post\"\n trackback:ping=\"" + self +
+                    "trackback/\" />\n</rdf:RDF>\n-->";
+        }
         body += "</body></html>";
         return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -71,7 +94,10 @@ private:
             return;
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         const bool slow = request.startsWith("GET /slow");
-        const QByteArray answer = response(!request.startsWith("GET /none"));
+        const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
+        const QByteArray path =
+            target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        const QByteArray answer = response(!request.startsWith("GET /none"), path);
         QPointer<QTcpSocket> guarded(socket);
         auto send = [guarded, answer] {
             if (guarded) {
@@ -90,15 +116,20 @@ private:
 
 std::vector<std::unique_ptr<Server>>* servers = nullptr;
 
-QStringList twoHundredSources() {
+// With `slow`, every tenth source answers after kSlowAnswer; those of WordPress (N = 1
+// modulo 3) are plain permalinks.
+QStringList twoHundredSources(bool slow = true) {
     QStringList sources;
     for (int i = 0; i < kSources; ++i) {
         // Four neighbours share an address; the slow ones (every tenth) fall on 20 addresses.
         const Server& server = *(*servers)[(i / 4) % kHosts];
-        const QString kind = i % 10 == 0  ? QStringLiteral("slow-link")
-                             : i % 3 == 1 ? QStringLiteral("none")
-                                          : QStringLiteral("link");
-        sources.append(server.url(QStringLiteral("/%1-%2").arg(kind).arg(i)));
+        const QString kind = slow && i % 10 == 0 ? QStringLiteral("slow-link")
+                             : i % 3 == 1        ? QStringLiteral("none")
+                                                 : QStringLiteral("link");
+        QString path = QStringLiteral("/%1-%2").arg(kind).arg(i);
+        if (i % 3 == 1)
+            path += QStringLiteral("?p=%1").arg(i);
+        sources.append(server.url(path));
     }
     return sources;
 }
@@ -137,6 +168,52 @@ BENCHMARK(BM_TwoHundredSources)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// What a run asks of each source.
+enum Asked { kVerdicts, kEndpoints, kBoth };
+
+void checkReports(const QList<verify::SourceReport>& reports, const QStringList& sources,
+                  Asked asked, benchmark::State& state) {
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        const verify::SourceReport& report = reports.at(i);
+        if (asked != kEndpoints &&
+            (!report.verdict || report.verdict->kept() == sources.at(i).contains(u"/none-")))
+            return state.SkipWithError("a wrong verdict");
+        if (asked == kVerdicts)
+            continue;
+        const verify::EndpointKind expected = i % 3 == 0   ? verify::EndpointKind::Advertised
+                                              : i % 3 == 1 ? verify::EndpointKind::WordPressPlain
+                                                           : verify::EndpointKind::AddressRule;
+        if (!report.endpoint || report.endpoint->kind != expected)
+            return state.SkipWithError("a wrong endpoint");
+    }
+}
+
+void BM_TwoHundredSourcesAsked(benchmark::State& state) {
+    const bool slow = state.range(0) != 0;
+    const auto asked = Asked(state.range(1));
+    const QStringList sources = twoHundredSources(slow);
+    verify::VerifyOptions options;
+    options.checkLinkBack = asked != kEndpoints;
+    options.findEndpoint = asked != kVerdicts;
+    for (auto _ : state)
+        checkReports(verify::checkSources({kPost}, sources, options), sources, asked, state);
+}
+// asked: 0 the verdicts (--verify), 1 the endpoints (--endpoints), 2 both; 8 jobs. With the
+// slow sources a run takes seconds: once is enough; without them, as often as a second of
+// runs allows.
+BENCHMARK(BM_TwoHundredSourcesAsked)
+    ->ArgNames({"slow", "asked"})
+    ->ArgsProduct({{1}, {kVerdicts, kEndpoints, kBoth}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_TwoHundredSourcesAsked)
+    ->ArgNames({"slow", "asked"})
+    ->ArgsProduct({{0}, {kVerdicts, kEndpoints, kBoth}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 } // namespace
 
