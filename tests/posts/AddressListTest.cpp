@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct Read {
     std::string text;
     Addresses addresses;
 };
+
+// The case's name stands for it in test names and messages, so that they stay the same
+// from one build to the next.
+void PrintTo(const Read& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AddressListReads : public testing::TestWithParam<Read> {};
 
@@ -65,6 +72,12 @@ struct Refused {
     posts::AddressListBounds bounds;
     std::string error;
 };
+
+// The case's name stands for it in test names and messages, so that they stay the same
+// from one build to the next.
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AddressListRefuses : public testing::TestWithParam<Refused> {};
 

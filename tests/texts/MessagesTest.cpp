@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -21,6 +22,12 @@ struct Message {
     std::string message;
     std::string expected;
 };
+
+// The case's name stands for it in test names and messages, so that they stay the same
+// from one build to the next.
+void PrintTo(const Message& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MessagesTest : public testing::TestWithParam<Message> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,12 @@ struct Shown {
     std::string text;
     std::string shown;
 };
+
+// The case's name stands for it in test names and messages, so that they stay the same
+// from one build to the next.
+void PrintTo(const Shown& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ShownTextTest : public testing::TestWithParam<Shown> {};
 
