@@ -3,8 +3,9 @@
 // Verifying trackback sources: every source page is fetched (in parallel, each within its
 // own bound, all within one bound on the whole verification) and kept only if it holds a
 // link to the post. Pages are read as HTML, never run; no cookie and no credential is ever
-// sent. Needs a QCoreApplication; the call waits in a nested event loop (dispatching
-// events, not user input) until every source is decided or the whole bound has passed.
+// sent. Needs a QCoreApplication; the call waits through wait::Wait (on a fiber, other jobs
+// go on meanwhile; elsewhere in a nested event loop dispatching events, not user input)
+// until every source is decided or the whole bound has passed.
 //
 //   verify::VerifyOptions options;               // 8 at once, 15 s each, 60 s in all, 10 MB
 //   options.jobs = 4;

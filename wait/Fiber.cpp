@@ -27,6 +27,18 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define LINTWICK_VALGRIND_STACKS 1
+#endif
+
+#include <QAbstractEventDispatcher>
+#include <QObject>
+#include <QtGlobal>
+
+#include <exception>
+#include <string>
+
 namespace wait {
 
 namespace {
@@ -55,6 +67,21 @@ void finishSwitch([[maybe_unused]] void* token, [[maybe_unused]] const void** bo
 #endif
 }
 
+// The thread's event dispatcher, watched once: an event loop that is about to wait for
+// events while a job runs on a fiber breaks the rules (Fiber.h).
+void watchForEventLoopsOnFibers() {
+    thread_local bool watched = false;
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+    if (watched || dispatcher == nullptr)
+        return;
+    watched = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+        if (Fiber::current() != nullptr)
+            qFatal("an event loop waits for events on a fiber: a job must wait through "
+                   "wait::Wait");
+    });
+}
+
 } // namespace
 
 struct Fiber::Context {
@@ -66,6 +93,7 @@ struct Fiber::Context {
     const void* callerBottom = nullptr;
     std::size_t callerSize = 0;
     void* token = nullptr;
+    unsigned valgrindStack = 0;
 
     char* usable() const { return static_cast<char*>(stack) + pageSize(); }
     std::size_t usableSize() const { return mapped - pageSize(); }
@@ -91,9 +119,19 @@ Fiber::Fiber(std::function<void()> job) : job_(std::move(job)), context_(new Con
     const auto address = reinterpret_cast<std::uintptr_t>(this);
     ::makecontext(&c.own, reinterpret_cast<void (*)()>(&Fiber::enter), 2,
                   unsigned(std::uint64_t(address) >> 32), unsigned(address & 0xffffffffu));
+#ifdef LINTWICK_VALGRIND_STACKS
+    // So that valgrind takes a switch to this stack for a switch, not for a huge frame.
+    c.valgrindStack = VALGRIND_STACK_REGISTER(c.usable(), c.usable() + c.usableSize());
+#endif
 }
 
 Fiber::~Fiber() {
+    if (started_ && !finished_)
+        qFatal("a fiber destroyed while its job waits: its objects, timers and waits would "
+               "be left behind");
+#ifdef LINTWICK_VALGRIND_STACKS
+    VALGRIND_STACK_DEREGISTER(context_->valgrindStack);
+#endif
     ::munmap(context_->stack, context_->mapped);
 }
 
@@ -104,8 +142,10 @@ Fiber* Fiber::current() {
 void Fiber::resume() {
     if (running_ || finished_)
         throw std::logic_error("a fiber resumed while it runs, or after it ended");
+    watchForEventLoopsOnFibers();
     Context& c = *context_;
     Fiber* const resumer = std::exchange(currentFiber, this);
+    started_ = true;
     running_ = true;
     void* token = nullptr;
     startSwitch(&token, c.usable(), c.usableSize());
@@ -113,8 +153,6 @@ void Fiber::resume() {
     finishSwitch(token, nullptr, nullptr);
     running_ = false;
     currentFiber = resumer;
-    if (escaped_)
-        std::rethrow_exception(std::exchange(escaped_, nullptr));
 }
 
 void Fiber::suspend() {
@@ -122,6 +160,12 @@ void Fiber::suspend() {
     if (!fiber)
         throw std::logic_error("suspend() outside a fiber");
     fiber->switchOut();
+}
+
+void Fiber::refuseWaitWhileHandlingAnException() {
+    if (currentFiber != nullptr && (std::uncaught_exceptions() > 0 || std::current_exception()))
+        qFatal("a job waits on a fiber while an exception is being handled: another job would "
+               "run in the middle of it");
 }
 
 void Fiber::switchOut() {
@@ -144,11 +188,13 @@ void Fiber::enter(unsigned high, unsigned low) {
 }
 
 void Fiber::run() {
+    // An exception cannot cross into the stack that resumed the fiber by unwinding.
     try {
         job_();
+    } catch (const std::exception& error) {
+        qFatal("a job on a fiber let an exception out: %s", error.what());
     } catch (...) {
-        // An exception cannot cross into the stack that resumed the fiber by unwinding.
-        escaped_ = std::current_exception();
+        qFatal("a job on a fiber let an exception out");
     }
     job_ = nullptr; // what the job holds goes while the fiber can still destroy it
 }

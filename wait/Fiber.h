@@ -11,10 +11,27 @@
 //
 // One thread only: a fiber is resumed on the thread that made it. Without the job's
 // co-operation nothing switches: a fiber gives the thread back only in suspend().
+//
+// The rules of a job on a fiber. Each is a programming error that ends the program at once
+// with a message (qFatal), since going on would leave the thread's state broken:
+//  - A fiber is destroyed only before its job started or once it ended: a stack left in the
+//    middle of a job would leave its objects undestroyed, its timers and waits registered.
+//  - A job lets no exception out: it cannot unwind into the stack that resumed it (which
+//    may be the event loop's), so one that gets out ends the program with its message.
+//  - No event loop runs on a fiber (QEventLoop::exec(), a modal dialog, processEvents that
+//    waits): it would hold up every other job until it returned. A job waits through
+//    wait::Wait, which suspends it. (Caught when the loop is about to wait for events.)
+//  - No wait in a catch handler or in a destructor run by unwinding: the C++ runtime keeps
+//    the exceptions being handled per thread, not per stack, so another job would run in
+//    the middle of them. (Caught by Wait::exec().)
+//
+// Under the C library's contexts (makecontext/swapcontext), not Boost.Context: a switch
+// costs far less than anything a job waits for (a page, a script, a source), the sanitizers
+// follow it through their fiber annotations, valgrind through its stack registration, and
+// it needs no library beyond the C library.
 #pragma once
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -26,14 +43,13 @@ public:
     static constexpr std::size_t kStackSize = 8u << 20;
 
     explicit Fiber(std::function<void()> job);
-    // Only once the job has ended, or before it started: a stack left in the middle of a
-    // job would leave its objects undestroyed.
+    // Only once the job has ended, or before it started (see the rules above).
     ~Fiber();
     Fiber(const Fiber&) = delete;
     Fiber& operator=(const Fiber&) = delete;
 
     // Runs the job from where it stands until it suspends or ends. Not while it runs
-    // (on this fiber, or below it). An exception the job let out is thrown here, once.
+    // (on this fiber, or below it), nor after it ended: that throws std::logic_error.
     void resume();
     bool finished() const { return finished_; }
     bool running() const { return running_; }
@@ -43,6 +59,10 @@ public:
     // On a fiber: back to where it was resumed, until the next resume().
     static void suspend();
 
+    // Ends the program at once when the caller runs on a fiber inside a catch handler or
+    // while an exception unwinds the stack: a wait there is refused (Wait::exec() asks).
+    static void refuseWaitWhileHandlingAnException();
+
 private:
     struct Context;
     static void enter(unsigned high, unsigned low);
@@ -51,7 +71,7 @@ private:
 
     std::function<void()> job_;
     std::unique_ptr<Context> context_;
-    std::exception_ptr escaped_;
+    bool started_ = false;
     bool running_ = false;
     bool finished_ = false;
 };

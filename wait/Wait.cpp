@@ -13,6 +13,7 @@ Wait::~Wait() = default;
 void Wait::exec(QEventLoop::ProcessEventsFlags flags) {
     quit_ = false;
     if (Fiber* const fiber = Fiber::current()) {
+        Fiber::refuseWaitWhileHandlingAnException();
         fiber_ = fiber;
         while (!quit_)
             Fiber::suspend();

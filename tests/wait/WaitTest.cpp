@@ -2,17 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Jobs that wait on fibers share one event loop: each goes on as soon as its own wait ends,
 // whatever the others do; a quit() from anywhere resumes the waiting job from the loop, not
-// from within the caller; an exception a job lets out comes out of resume(). Off a fiber a
-// Wait is a nested event loop.
+// from within the caller; a job that breaks the rules of a fiber (an exception let out, a
+// fiber destroyed while it waits, an event loop or a wait in the middle of handling an
+// exception on one) ends the program at once. Off a fiber a Wait is a nested event loop.
 #include "wait/Fiber.h"
 #include "wait/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -154,18 +157,45 @@ private slots:
         QVERIFY(fibers.back()->finished());
     }
 
-    // What a job lets out comes out of the resume() during which it left, and the fiber
-    // has ended.
-    void escapedExceptionComesOutOfResume() {
-        wait::Fiber fiber([] {
-            wait::Fiber::suspend();
-            throw std::runtime_error("the job failed");
-        });
+    // A fiber that ended cannot be resumed again.
+    void resumedAfterItsEndIsRefused() {
+        wait::Fiber fiber([] {});
         fiber.resume();
-        QVERIFY(!fiber.finished());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fiber.resume());
         QVERIFY(fiber.finished());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, fiber.resume());
+    }
+
+    // Each rule of a job on a fiber broken, in a run of this program of its own: the
+    // program ends at once (it aborts) with the rule's message, whatever else would run.
+    void brokenRulesEndTheProgram_data() {
+        QTest::addColumn<QString>("breach");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an exception let out") << "escape"
+                                              << "a job on a fiber let an exception out: "
+                                                 "the job failed";
+        QTest::newRow("a suspended fiber destroyed")
+            << "destroy" << "a fiber destroyed while its job waits";
+        QTest::newRow("an event loop on a fiber")
+            << "loop" << "an event loop waits for events on a fiber";
+        QTest::newRow("a wait in a catch handler")
+            << "catch" << "a job waits on a fiber while an exception is being handled";
+        QTest::newRow("a wait in a destructor during unwinding")
+            << "unwinding" << "a job waits on a fiber while an exception is being handled";
+    }
+
+    void brokenRulesEndTheProgram() {
+        QFETCH(QString, breach);
+        QFETCH(QString, message);
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LINTWICK_WAIT_BREACH"), breach);
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(run.waitForFinished(20'000));
+        const QByteArray err = run.readAllStandardError();
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(err.contains(message.toUtf8()), err.constData());
+        QVERIFY2(!err.contains("went on"), err.constData());
     }
 
     // Objects of the job are destroyed on its own stack, and a deep job fits: many fibers
@@ -190,5 +220,64 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WaitTest)
+namespace {
+
+// Raised to unwind the stack in breach().
+struct Unwinding {};
+
+// Waits in its destructor.
+struct WaitsWhenDestroyed {
+    ~WaitsWhenDestroyed() { waitFor(10); }
+};
+
+// One rule of Fiber.h broken, as named: the program must end inside.
+void breach(const QByteArray& name) {
+    std::vector<std::unique_ptr<wait::Fiber>> fibers;
+    fibers.push_back(std::make_unique<wait::Fiber>([&name] {
+        if (name == "escape") {
+            waitFor(5);
+            throw std::runtime_error("the job failed");
+        }
+        if (name == "loop") {
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        if (name == "catch") {
+            try {
+                throw std::runtime_error("handled");
+            } catch (const std::exception&) {
+                waitFor(5);
+            }
+        }
+        if (name == "unwinding") {
+            try {
+                WaitsWhenDestroyed waits;
+                throw Unwinding();
+            } catch (const Unwinding&) {
+            }
+        }
+        if (name == "destroy")
+            waitFor(10'000);
+    }));
+    fibers.back()->resume();
+    if (name == "destroy")
+        fibers.clear();
+    runUntilFinished(fibers);
+    std::fprintf(stderr, "the program went on\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QByteArray breachName = qgetenv("LINTWICK_WAIT_BREACH");
+    if (!breachName.isEmpty()) {
+        breach(breachName);
+        return 0;
+    }
+    WaitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "WaitTest.moc"
