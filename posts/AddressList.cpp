@@ -3,6 +3,7 @@
 #include "posts/AddressList.h"
 
 #include "texts/PostsMessages.h"
+#include "texts/Utf8.h"
 
 namespace posts {
 
@@ -17,46 +18,6 @@ std::string_view trimmed(std::string_view text) {
         return {};
     const std::size_t last = text.find_last_not_of(kWhiteSpace);
     return text.substr(first, last - first + 1);
-}
-
-// Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form, no
-// surrogate, nothing above U+10FFFF.
-bool isUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t point = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            point = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            point = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            point = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < static_cast<std::size_t>(length))
-            return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 } // namespace
@@ -80,7 +41,7 @@ std::vector<std::string> readAddressList(std::string_view text, const AddressLis
                 lintwick::posts_messages::lineTooLong(lineNumber, bounds.maxLineBytes));
         if (line.find('\0') != std::string_view::npos)
             throw PostsError(lintwick::posts_messages::lineHoldsNul(lineNumber));
-        if (!isUtf8(line))
+        if (!lintwick::isUtf8(line))
             throw PostsError(lintwick::posts_messages::lineNotUtf8(lineNumber));
 
         const std::string_view address = trimmed(line);

@@ -34,4 +34,14 @@ std::size_t decodeUtf8(std::string_view text, char32_t& code) {
     return length;
 }
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceLength(text.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 } // namespace lintwick

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trackbacks/PrintableAddress.h"
 
+#include "texts/Utf8.h"
+
 #include "trackbacks/TextAreaText.h"
 
 #include <algorithm>
@@ -135,7 +137,7 @@ void appendPrintable(std::string& out, std::string_view text) {
     std::size_t i = 0;
     while ((i = skipPrintableAscii(text, i)) < text.size()) {
         const std::string_view rest = text.substr(i);
-        const std::size_t length = utf8SequenceLength(rest);
+        const std::size_t length = lintwick::utf8SequenceLength(rest);
         if (length != 0 && !isEncodedInAddress(codePoint(rest, length))) {
             i += length; // printable: it goes with the run it stands in
             continue;

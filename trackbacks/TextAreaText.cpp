@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trackbacks/TextAreaText.h"
 
+#include "texts/Utf8.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,10 +15,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
 
 // U+2029, U+FDD0 or U+FDD1: the line ends outside ASCII, each three bytes long.
 bool isWideLineEnd(std::string_view sequence) {
@@ -50,42 +48,11 @@ std::string_view receivedText(std::string_view text) {
                : text;
 }
 
-std::size_t utf8SequenceLength(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0; // the smallest code point this length may encode (no overlong form)
-    if (lead < 0xC2)
-        return 0; // a continuation byte, or the lead of an overlong two-byte form
-    if (lead < 0xE0) {
-        length = 2, code = lead & 0x1Fu, least = 0x80;
-    } else if (lead < 0xF0) {
-        length = 3, code = lead & 0x0Fu, least = 0x800;
-    } else if (lead < 0xF5) {
-        length = 4, code = lead & 0x07u, least = 0x10000;
-    } else {
-        return 0; // past U+10FFFF
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!isContinuation(p[k]))
-            return 0;
-        code = (code << 6) | (p[k] & 0x3Fu);
-    }
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
-
 bool readsAsItStands(std::string_view text) {
     if (text.starts_with(kByteOrderMark))
         return false;
     for (std::size_t i = skipAscii(text, 0); i < text.size(); i = skipAscii(text, i)) {
-        const std::size_t length = utf8SequenceLength(text.substr(i));
+        const std::size_t length = lintwick::utf8SequenceLength(text.substr(i));
         if (length == 0 || (length == 3 && isWideLineEnd(text.substr(i, 3))))
             return false;
         i += length;
@@ -105,7 +72,7 @@ std::string asTheTextAreaReadsIt(std::string_view text) {
         i = ascii;
         if (i == text.size())
             break;
-        const std::size_t length = utf8SequenceLength(text.substr(i));
+        const std::size_t length = lintwick::utf8SequenceLength(text.substr(i));
         if (length == 0) {
             out.append(kReplacement);
             ++i; // the next byte is read afresh

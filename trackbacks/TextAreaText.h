@@ -24,10 +24,6 @@ namespace trackbacks {
 // The part of text that a receiver of zero-terminated text gets: up to its first NUL.
 std::string_view receivedText(std::string_view text);
 
-// The length of the well-formed UTF-8 sequence that starts text (1 to 4), or 0 when its
-// first byte starts none. text must not be empty.
-std::size_t utf8SequenceLength(std::string_view text);
-
 // True when text reads as it stands: well-formed UTF-8, no byte order mark at its start,
 // no line end other than CR and LF.
 bool readsAsItStands(std::string_view text);

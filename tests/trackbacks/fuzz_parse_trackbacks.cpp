@@ -5,6 +5,7 @@
 // 254 bytes unless one longer address, page order kept, a line break at the end, and
 // nothing in an address that could drive a terminal or hide what it holds.
 #include "trackbacks/ParseTrackbacks.h"
+#include "texts/Utf8.h"
 #include "trackbacks/TextAreaText.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ void requireSafe(std::string_view address) {
         "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
         "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9", "\xEF\xBB\xBF"};
     for (std::size_t i = 0; i < address.size();) {
-        const std::size_t length = trackbacks::utf8SequenceLength(address.substr(i));
+        const std::size_t length = lintwick::utf8SequenceLength(address.substr(i));
         require(length != 0, "an address is well-formed UTF-8");
         const auto lead = static_cast<unsigned char>(address[i]);
         require(length > 1 || (lead > 0x20 && lead != 0x7F), "no control, space or DEL");
