@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -72,6 +73,9 @@ SourceReport readPage(const fetch::Response& page, const QUrl& given, const QLis
         report.endpoint = documentEndpoint(*document, given, page.url);
     return report;
 }
+
+// Qt Network's own bound on the connections of one manager to one host and port.
+constexpr int kConnectionsPerManager = 6;
 
 class Verifier;
 // The runs under way on this thread, innermost last (cancelVerifications() ends them).
@@ -140,7 +144,7 @@ private:
         if (!key.isEmpty())
             if (auto it = byKey_.constFind(key); it != byKey_.constEnd())
                 return it.value();
-        Source source{url, url.host().toLower(), std::nullopt};
+        Source source{url, hostKey(url), std::nullopt};
         if (const QString why = unfetchable(url); !why.isEmpty()) {
             source.report = failedReport({Finding::Unreachable, why}, options_);
             ++done_;
@@ -150,6 +154,36 @@ private:
         if (!key.isEmpty())
             byKey_.insert(key, index);
         return index;
+    }
+
+    // What the bound on one host counts: its name and port (another port is another server).
+    static QString hostKey(const QUrl& url) {
+        return url.host().toLower() + u':' +
+               QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
+    }
+
+    // The manager that carries the fetch in this slot of its host: Qt Network opens at most
+    // six connections to one host and port from one manager, so each six slots of a host
+    // have a manager of their own, made when first needed.
+    QNetworkAccessManager* managerOfSlot(int slot) {
+        const std::size_t index = std::size_t(slot / kConnectionsPerManager);
+        if (index == 0)
+            return &manager_;
+        while (moreManagers_.size() < index) {
+            moreManagers_.push_back(std::make_unique<QNetworkAccessManager>());
+            fetch::prepareManager(*moreManagers_.back());
+        }
+        return moreManagers_[index - 1].get();
+    }
+
+    // The lowest slot free at the source's host, taken.
+    int takeSlot(const QString& host) {
+        QSet<int>& taken = slotsAtHost_[host];
+        int slot = 0;
+        while (taken.contains(slot))
+            ++slot;
+        taken.insert(slot);
+        return slot;
     }
 
     static QString unfetchable(const QUrl& url) {
@@ -175,9 +209,12 @@ private:
             queue_.erase(next);
             ++runningAtHost_[distinct_[index].host];
             ++running_;
+            const int slot = takeSlot(distinct_[index].host);
+            slotOf_.insert(index, slot);
             // The manager owns the fetch until it is done.
-            auto* job = new fetch::WebFetch(&manager_, distinct_[index].url,
-                                            sourceFetchOptions(options_), &manager_);
+            QNetworkAccessManager* manager = managerOfSlot(slot);
+            auto* job = new fetch::WebFetch(manager, distinct_[index].url,
+                                            sourceFetchOptions(options_), manager);
             fetching_.insert(index, job);
             QObject::connect(job, &fetch::WebFetch::finished, job,
                              [this, index, job] { finish(index, job); });
@@ -207,6 +244,7 @@ private:
         Source& source = distinct_[index];
         source.report = report;
         --runningAtHost_[source.host];
+        slotsAtHost_[source.host].remove(slotOf_.take(index));
         --running_;
         ++done_;
         if (progress_)
@@ -251,6 +289,9 @@ private:
     QHash<QString, int> byKey_;
     std::deque<int> queue_;
     QHash<QString, int> runningAtHost_;
+    QHash<QString, QSet<int>> slotsAtHost_; // the slots in use at each host
+    QHash<int, int> slotOf_;                // by distinct source under way
+    std::vector<std::unique_ptr<QNetworkAccessManager>> moreManagers_; // slots from six on
     QHash<int, fetch::WebFetch*> fetching_; // by distinct source
     int running_ = 0;
     int done_ = 0;

@@ -38,6 +38,7 @@ namespace {
 constexpr int kSources = 200;
 constexpr int kHosts = 50;
 constexpr auto kSlowAnswer = std::chrono::seconds(1);
+constexpr auto kTenthAnswer = std::chrono::milliseconds(100);
 
 const QUrl kPost(QStringLiteral("http://blog.example/2009/04/a-post/"));
 
@@ -94,12 +95,16 @@ private:
             return;
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         const bool slow = request.startsWith("GET /slow");
+        const bool tenth = request.startsWith("GET /tenth");
         const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
         const QByteArray path =
             target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
         const QByteArray answer = response(!request.startsWith("GET /none"), path);
         QPointer<QTcpSocket> guarded(socket);
-        auto send = [guarded, answer] {
+        ++inFlight_;
+        maxInFlight_ = std::max(maxInFlight_, inFlight_);
+        auto send = [this, guarded, answer] {
+            --inFlight_;
             if (guarded) {
                 guarded->write(answer);
                 guarded->disconnectFromHost();
@@ -107,11 +112,17 @@ private:
         };
         if (slow)
             QTimer::singleShot(kSlowAnswer, this, send);
+        else if (tenth)
+            QTimer::singleShot(kTenthAnswer, this, send);
         else
             send();
     }
 
     QTcpServer server_;
+    int inFlight_ = 0;
+
+public:
+    int maxInFlight_ = 0;
 };
 
 std::vector<std::unique_ptr<Server>>* servers = nullptr;
@@ -168,6 +179,34 @@ BENCHMARK(BM_TwoHundredSources)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// 200 sources on one host, each answering after 100 ms, as --verify checks them (at most
+// --jobs at once, and as many from that one host): the ideal is 100 ms times 200 / jobs.
+// Targets: at most 1.3 times the ideal at 64 jobs, 1.1 times at the default 8.
+void BM_OneHostTwoHundredSources(benchmark::State& state) {
+    QStringList sources;
+    for (int i = 0; i < kSources; ++i)
+        sources.append((*servers)[0]->url(QStringLiteral("/tenth-link-%1").arg(i)));
+    verify::VerifyOptions options;
+    options.jobs = int(state.range(0));
+    options.jobsPerHost = options.jobs;
+    for (auto _ : state)
+        check(verify::verifySources({kPost}, sources, options), kSources, state);
+    const double ideal = 0.1 * kSources / double(options.jobs);
+    state.counters["ideal_s"] = ideal;
+    state.counters["at_once"] = (*servers)[0]->maxInFlight_;
+    (*servers)[0]->maxInFlight_ = 0;
+}
+BENCHMARK(BM_OneHostTwoHundredSources)
+    ->ArgName("jobs")
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // What a run asks of each source.
 enum Asked { kVerdicts, kEndpoints, kBoth };

@@ -52,6 +52,8 @@ private slots:
     void progress();
     void noSources();
     void jobsPerHost();
+    void jobsPerHostPastSixConnections();
+    void hostsAreHostAndPort();
     void jobsInAll();
     void bothLimits();
     void wholeBound_data();
@@ -282,6 +284,48 @@ void VerifyTest::jobsPerHost() {
         QVERIFY2(verdict.kept(), qPrintable(verdict.reason));
     QCOMPARE(server.requests().size(), 10);
     QCOMPARE(server.maxInFlight(), 2);
+}
+
+// More sources at once from one host than the six connections Qt Network opens to one host
+// from one manager: as many as jobsPerHost says.
+void VerifyTest::jobsPerHostPastSixConnections() {
+    HoldGate gate(16);
+    SourceServer server(QHostAddress::LocalHost, &gate);
+    QStringList sources;
+    for (int i = 0; i < 24; ++i) {
+        const QString path = QStringLiteral("/p%1").arg(i);
+        server.route(path,
+                     SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
+        sources.append(server.url(path).toString());
+    }
+    verify::VerifyOptions options;
+    options.jobs = 16;
+    options.jobsPerHost = 16;
+    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    for (const verify::SourceVerdict& verdict : verdicts)
+        QVERIFY2(verdict.kept(), qPrintable(verdict.reason));
+    QCOMPARE(server.requests().size(), 24);
+    QCOMPARE(gate.maxInFlight(), 16);
+}
+
+// Two servers on one host name at two ports are two hosts to the bound on one host.
+void VerifyTest::hostsAreHostAndPort() {
+    HoldGate gate(4);
+    SourceServer first(QHostAddress::LocalHost, &gate);
+    SourceServer second(QHostAddress::LocalHost, &gate);
+    QStringList sources;
+    for (int i = 0; i < 4; ++i)
+        for (SourceServer* server : {&first, &second}) {
+            const QString path = QStringLiteral("/p%1").arg(i);
+            server->route(path, SourceServer::response(200, page("no link")));
+            sources.append(server->url(path).toString());
+        }
+    verify::VerifyOptions options;
+    options.jobs = 8;
+    options.jobsPerHost = 2;
+    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    QCOMPARE(verdicts.size(), 8);
+    QCOMPARE(gate.maxInFlight(), 4);
 }
 
 // Over several hosts, no more than jobs are asked at once in all.
