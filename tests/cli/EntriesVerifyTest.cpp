@@ -272,10 +272,10 @@ void EntriesVerifyTest::defaultShapes_data() {
                       " http://cite.example/2008/01/tracked/trackback/"
                       " http://garbled.example/2008/01/tracked/trackback/"
                       " http://manual.example/2008/01/tracked/trackback/\n")
-        << QByteArray("step 3, comment items that announce a trackback: 7 entries");
+        << QByteArray("step 1, WordPress's comment-type marks: 7 entries"); // each item on its own
     QTest::newRow("items that announce nothing: no entries, no commenter's line")
         << "unannounced" << QByteArray("\n")
-        << QByteArray("step 3, comment items that announce a trackback: 0 entries");
+        << QByteArray("step 1, WordPress's comment-type marks: 0 entries");
     QTest::newRow("no comment items: the classic rule")
         << "classic-page"
         << QByteArray(" http://first.example/2006/06/a-post/trackback/"

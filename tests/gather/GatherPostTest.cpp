@@ -91,8 +91,9 @@ void GatherPostTest::readings_data() {
         << "/ten/" << R::Auto << false << S::Pings << 2
         << QByteArray(" http://tracked.example/2010/07/a-trackback/trackback/"
                       " http://pinged.example/2010/07/a-pingback/trackback/\n");
+    // Each item is judged on its own: the page's step is that of the marks.
     QTest::newRow("default, announced in the items' headers")
-        << "/announced/" << R::Auto << false << S::Words << 7
+        << "/announced/" << R::Auto << false << S::Marks << 7
         << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
                       " http://reply-tracked.example/2008/01/under/trackback/\n"
                       " http://colon.example/2008/01/tracked/trackback/"
