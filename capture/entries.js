@@ -38,7 +38,8 @@
 // of their hosts; so are declarative ones (<template shadowrootmode=open>, or the older
 // shadowroot=open) that the engine left as templates. A page whose own nodes hold no item
 // is looked into only where a comment list can stand in a shadow root: a block container
-// (div, section, article, ...) or a custom element. Such a page costs two native queries.
+// (div, section, article, ...) or a custom element. Such a page costs two native queries
+// and a look at each of those, however large it is otherwise.
 //
 // The reply: {classic: true, items: []} for a page without comment items (unless marks
 // alone are read): the classic rule reads it; else {classic: false, items: [{id, kind,
@@ -361,12 +362,14 @@
             return false;
         const words = heading.textContent.toLowerCase().split(/[^a-z]+/)
             .filter((word) => word !== '' && word !== 'and' && word !== 'one');
-        return words.length !== 0 && words.every((word) => /^(?:trackback|pingback)s?$/.test(word));
+        return words.length !== 0 &&
+               words.every((word) => /^(?:trackback|pingback)s?$/.test(word));
     };
     const pingLists = new Map();
     const inPingList = (item) => {
         let list = null;
-        for (let up = item.element.parentElement; up !== null && list === null; up = up.parentElement)
+        for (let up = item.element.parentElement; up !== null && list === null;
+             up = up.parentElement)
             if (isList(up))
                 list = up;
         if (list === null)
@@ -389,7 +392,8 @@
             let kind = item.kind || marked(item);
             if (kind === null && !marksOnly)
                 kind = words || (inPingList(item) ? 'ping' : null);
-            return {id: item.id, kind: kind || 'comment', source: link === null ? '' : addressOf(link)};
+            const source = link === null ? '' : addressOf(link);
+            return {id: item.id, kind: kind || 'comment', source};
         }),
     };
 })(%1)
