@@ -300,27 +300,30 @@
     // before it: not in a content or name block that does not hold the link, nor in a reply.
     // The words take at most 14 characters besides white space: 16 decide.
     const announcedBefore = (item, scope, link) => {
+        // The nodes before the link, the nearest last: the earlier siblings of the link and
+        // of each element around it up to scope.
+        const pending = [];
+        const around = [];
+        for (let at = link; at !== scope && at !== null; at = at.parentNode)
+            around.push(at);
+        for (let i = around.length - 1; i >= 0; --i)
+            for (let before = around[i].parentNode.firstChild; before !== around[i];
+                 before = before.nextSibling)
+                pending.push(before);
         const pieces = [];
         let visible = 0;
-        const gather = (node) => { // false once enough is gathered
+        while (pending.length !== 0 && visible < 16) {
+            const node = pending.pop();
             if (node.nodeType === Node.TEXT_NODE) {
                 pieces.push(node.data);
                 visible += node.data.replace(/\s+/g, '').length;
-                return visible < 16;
+            } else if (node.nodeType === Node.ELEMENT_NODE && !boundary.has(node) &&
+                       !isReplies(node) && !node.matches(contentBlocks) &&
+                       !node.matches(nameBlocks)) {
+                for (let child = node.firstChild; child !== null; child = child.nextSibling)
+                    pending.push(child);
             }
-            if (node.nodeType !== Node.ELEMENT_NODE || boundary.has(node) || isReplies(node) ||
-                node.matches(contentBlocks) || node.matches(nameBlocks))
-                return true;
-            for (let child = node.lastChild; child !== null; child = child.previousSibling)
-                if (!gather(child))
-                    return false;
-            return true;
-        };
-        let enough = false;
-        for (let at = link; !enough && at !== scope && at !== null; at = at.parentNode)
-            for (let before = at.previousSibling; !enough && before !== null;
-                 before = before.previousSibling)
-                enough = !gather(before);
+        }
         const match = announcement.exec(pieces.reverse().join(''));
         return match === null ? null : match[1] !== undefined ? 'trackback' : 'pingback';
     };
