@@ -361,6 +361,7 @@ void WordPressEntriesTest::items_data() {
     QTest::newRow("pings listed apart")
         << "ping-lists"
         << QStringList{"211 comment http://reader.example/",
+                       "209 comment",
                        "212 comment http://titled.example/not-a-ping/",
                        "213 ping http://lists.example/trackbacks/",
                        "214 ping http://lists.example/pingbacks/",
@@ -406,7 +407,9 @@ void WordPressEntriesTest::items_data() {
                        "324 trackback http://fragment.example/2010/09/classed/#comment-9",
                        "325 pingback http://pinged.example/2010/09/from/",
                        "326 pingback http://pinged.example/2010/09/colon/",
-                       "327 comment"};
+                       "327 comment",
+                       "328 comment http://named.example/",
+                       "329 comment"};
     // Comments only in the open shadow root of a custom element: the first look finds them.
     QTest::newRow("comments in a custom element's shadow root")
         << "shadow-custom"
