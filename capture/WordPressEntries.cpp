@@ -88,9 +88,8 @@ bool isEntry(const CommentItem& item, bool withPingbacks) {
 
 CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps) {
     static const QString script = captureScript(QStringLiteral("entries.js"));
-    const QVariant reply = capture.runScript(
-        script.arg(steps == CommentSteps::MarksOnly ? QStringLiteral("true")
-                                                    : QStringLiteral("false")));
+    const QVariant reply = capture.runScript(script.arg(
+        steps == CommentSteps::MarksOnly ? QStringLiteral("true") : QStringLiteral("false")));
     if (reply.typeId() != QMetaType::QVariantMap)
         notRead();
     const QVariantMap map = reply.toMap();

@@ -38,7 +38,8 @@
 // of their hosts; so are declarative ones (<template shadowrootmode=open>, or the older
 // shadowroot=open) that the engine left as templates. A page whose own nodes hold no item
 // is looked into only where a comment list can stand in a shadow root: a block container
-// (div, section, article, ...) or a custom element. Such a page costs two native queries.
+// (div, section, article, ...) or a custom element. Such a page costs two native queries
+// and a look at each of those, however large it is otherwise.
 //
 // The reply: {classic: true, items: []} for a page without comment items (unless marks
 // alone are read): the classic rule reads it; else {classic: false, items: [{id, kind,
@@ -59,15 +60,15 @@
         if (lightItems) {
             candidates = document.getElementsByTagName('*');
         } else {
-            const knownElements =
-                'html head title base link meta style script noscript template slot p a li ul ' +
-                'ol span cite b i em strong small code pre h1 h2 h3 h4 h5 h6 table tbody tr td ' +
-                'th thead tfoot caption col colgroup abbr acronym address bdi bdo big center ' +
-                'del dfn figcaption figure font ins kbd label mark q s samp strike sub sup time ' +
-                'tt u var br hr img picture source video audio track iframe embed object ' +
-                'param canvas map area form input button select option optgroup textarea ' +
-                'fieldset legend datalist output progress meter details summary dialog menu ' +
-                'dl dt dd rp rt ruby wbr data svg math';
+            const knownElements = // the most frequent first
+                'p a li span img br b i em strong cite small code pre ul ol dl dt dd table tbody ' +
+                'tr td th thead tfoot caption col colgroup h1 h2 h3 h4 h5 h6 hr abbr acronym ' +
+                'address bdi bdo big center del dfn figcaption figure font ins kbd label mark q ' +
+                's samp strike sub sup time tt u var picture source video audio track iframe ' +
+                'embed object param canvas map area form input button select option optgroup ' +
+                'textarea fieldset legend datalist output progress meter details summary dialog ' +
+                'menu rp rt ruby wbr data svg math html head title base link meta style script ' +
+                'noscript template slot';
             candidates = document.querySelectorAll(
                 'article, aside, blockquote, body, div, footer, header, main, nav, section, ' +
                 ':not(' + knownElements.split(' ').join(', ') + ')');
@@ -172,9 +173,9 @@
         return null;
     };
 
-    // The items, and the elements that begin one (each numbered element, each ping without
-    // an id), mapped to their item.
-    const items = [];
+    // The numbered items, and the elements that begin one (each numbered element, later each
+    // ping without an id), mapped to their item.
+    const numbered = [];
     const byNumber = new Map();
     const boundary = new Map();
     const candidates = Array.from(readDocument.querySelectorAll(itemSelector));
@@ -185,7 +186,7 @@
         const item = byNumber.get(number);
         if (item === undefined) {
             const created = {id: number, element, wrappers: []};
-            items.push(created);
+            numbered.push(created);
             byNumber.set(number, created);
             boundary.set(element, created);
         } else if (item.element.contains(element)) {
@@ -220,32 +221,14 @@
         }
         return null;
     };
-    // The item's own nodes, in document order (not those of its replies).
-    const ownNodes = (item, scope, whatToShow) => {
-        const walker = readDocument.createTreeWalker(scope, whatToShow, {
-            acceptNode: (node) => {
-                if (node.nodeType !== Node.ELEMENT_NODE || node === scope)
-                    return NodeFilter.FILTER_ACCEPT;
-                const owner = boundary.get(node);
-                if ((owner !== undefined && owner !== item) || isReplies(node))
-                    return NodeFilter.FILTER_REJECT;
-                return NodeFilter.FILTER_ACCEPT;
-            }
-        });
-        const nodes = [];
-        for (let node = walker.nextNode(); node !== null; node = walker.nextNode())
-            nodes.push(node);
-        return nodes;
-    };
-
     // The elements around each numbered item that hold no other item, up to the list it
     // stands in: their marks are the item's.
     const itemsWithin = new Map();
-    for (const item of items)
+    for (const item of numbered)
         for (let up = item.element.parentElement; up !== null; up = up.parentElement)
             itemsWithin.set(up, (itemsWithin.get(up) || 0) + 1);
     const aroundItems = new Set();
-    for (const item of items) {
+    for (const item of numbered) {
         for (let up = item.element.parentElement; up !== null; up = up.parentElement) {
             if (isList(up) || up.classList.contains('children') || itemsWithin.get(up) !== 1 ||
                 ownerOf(up) !== null)
@@ -254,33 +237,44 @@
             aroundItems.add(up);
         }
     }
-    // Pings without an id: marked, outside any item and around none, without depth-N,
-    // holding an author link of class url of their own.
-    for (const mark of candidates) {
-        const kind = markOf(mark);
-        if ((kind !== 'trackback' && kind !== 'pingback') || numberOf(mark) !== null ||
-            aroundItems.has(mark) || depthClass.test(mark.className) || ownerOf(mark) !== null)
+    // Every item in document order: the numbered ones where they begin, and the pings
+    // without an id (marked, outside any item and around none, without depth-N, holding an
+    // author link of class url of their own).
+    const items = [];
+    for (const element of candidates) {
+        const numberedItem = boundary.get(element);
+        if (numberedItem !== undefined) {
+            if (numberedItem.element === element)
+                items.push(numberedItem);
             continue;
-        const ping = {id: '', element: mark, wrappers: [], kind: 'ping'};
-        boundary.set(mark, ping);
+        }
+        const kind = markOf(element);
+        if ((kind !== 'trackback' && kind !== 'pingback') || numberOf(element) !== null ||
+            aroundItems.has(element) || depthClass.test(element.className) ||
+            ownerOf(element) !== null)
+            continue;
+        const ping = {id: '', element, wrappers: [], kind: 'ping'};
+        boundary.set(element, ping);
         let authored = false;
-        for (const link of mark.querySelectorAll('a.url[href]'))
+        for (const link of element.querySelectorAll('a.url[href]'))
             authored = authored || ownerOf(link) === ping;
         if (authored)
             items.push(ping);
         else
-            boundary.delete(mark);
+            boundary.delete(element);
     }
-    items.sort((a, b) =>
-        a.element.compareDocumentPosition(b.element) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1);
     if (items.length === 0)
         return noItems();
 
     // Evidence 1: the item's first mark, from the outermost element around it inwards.
     const marked = (item) => {
-        for (const element of [...item.wrappers, item.element,
-                               ...ownNodes(item, item.element, NodeFilter.SHOW_ELEMENT)]) {
+        for (const element of [...item.wrappers, item.element]) {
             const mark = markOf(element);
+            if (mark !== null)
+                return mark;
+        }
+        for (const element of item.element.querySelectorAll('.trackback, .pingback, .comment')) {
+            const mark = ownerOf(element) === item ? markOf(element) : null;
             if (mark !== null)
                 return mark;
         }
@@ -293,41 +287,52 @@
                           '.commenttext, .comment-body, .comment-body-text, .entry-content, ' +
                           '.wp-block-comment-content';
     const nameBlocks = 'cite, .fn, .comment-author-name';
-    // The block of that kind around a node inside the item's scope, if any holds it without
-    // holding `keep`.
-    const blockedBy = (node, scope, item, selector, keep) => {
-        for (let element = node.parentElement; element !== null && element !== scope;
-             element = element.parentElement) {
-            if (boundary.get(element) === item)
-                break;
-            if (element.matches(selector) && !element.contains(keep))
+    // Whether a link stands in a content block of its item.
+    const inContent = (link, item) => {
+        for (let element = link.parentElement; element !== null && boundary.get(element) !== item;
+             element = element.parentElement)
+            if (element.matches(contentBlocks))
                 return true;
-        }
         return false;
     };
     const announcement = /\b(?:(trackback)\s*(?:(?:from|by)\s*)?|(pingback)\s*(?:from\s*)?):?\s*$/i;
-    // The kind the item's own header announces right before `link`, in the text of `scope`.
+    // The kind the item's own header announces right before `link`, in the text of `scope`
+    // before it: not in a content or name block that does not hold the link, nor in a reply.
+    // The words take at most 14 characters besides white space: 16 decide.
     const announcedBefore = (item, scope, link) => {
-        let text = '';
-        for (const node of ownNodes(item, scope, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT)) {
-            if (node === link)
-                break;
-            if (node.nodeType !== Node.TEXT_NODE || link.contains(node))
-                continue;
-            if (blockedBy(node, scope, item, contentBlocks, link) ||
-                blockedBy(node, scope, item, nameBlocks, link))
-                continue;
-            text += node.data;
+        // The nodes before the link, the nearest last: the earlier siblings of the link and
+        // of each element around it up to scope.
+        const pending = [];
+        const around = [];
+        for (let at = link; at !== scope && at !== null; at = at.parentNode)
+            around.push(at);
+        for (let i = around.length - 1; i >= 0; --i)
+            for (let before = around[i].parentNode.firstChild; before !== around[i];
+                 before = before.nextSibling)
+                pending.push(before);
+        const pieces = [];
+        let visible = 0;
+        while (pending.length !== 0 && visible < 16) {
+            const node = pending.pop();
+            if (node.nodeType === Node.TEXT_NODE) {
+                pieces.push(node.data);
+                visible += node.data.replace(/\s+/g, '').length;
+            } else if (node.nodeType === Node.ELEMENT_NODE && !boundary.has(node) &&
+                       !isReplies(node) && !node.matches(contentBlocks) &&
+                       !node.matches(nameBlocks)) {
+                for (let child = node.firstChild; child !== null; child = child.nextSibling)
+                    pending.push(child);
+            }
         }
-        const match = announcement.exec(text);
+        const match = announcement.exec(pieces.reverse().join(''));
         return match === null ? null : match[1] !== undefined ? 'trackback' : 'pingback';
     };
     const inlineElements = 'a, abbr, b, cite, code, em, font, i, small, span, strong, u';
 
     // The item's author link, else the link its header announces; and the kind announced.
     const sourceOf = (item) => {
-        const links = ownNodes(item, item.element, NodeFilter.SHOW_ELEMENT)
-            .filter((node) => node instanceof HTMLAnchorElement && node.hasAttribute('href'));
+        const links = Array.from(item.element.querySelectorAll('a[href]'))
+            .filter((link) => link instanceof HTMLAnchorElement && ownerOf(link) === item);
         const inAuthorBlock = (link) => {
             const block = link.closest('.comment-author, .wp-block-comment-author-name');
             return block !== null && item.element.contains(block);
@@ -338,7 +343,7 @@
             return {link: author, words: announcedBefore(item, item.element, author)};
         for (const link of links) {
             if (pointsAtPost(link) || link.textContent.trim() === '' ||
-                blockedBy(link, item.element, item, contentBlocks, null))
+                inContent(link, item))
                 continue;
             let header = link.parentElement;
             while (header !== item.element && boundary.get(header) !== item &&
@@ -360,12 +365,14 @@
             return false;
         const words = heading.textContent.toLowerCase().split(/[^a-z]+/)
             .filter((word) => word !== '' && word !== 'and' && word !== 'one');
-        return words.length !== 0 && words.every((word) => /^(?:trackback|pingback)s?$/.test(word));
+        return words.length !== 0 &&
+               words.every((word) => /^(?:trackback|pingback)s?$/.test(word));
     };
     const pingLists = new Map();
     const inPingList = (item) => {
         let list = null;
-        for (let up = item.element.parentElement; up !== null && list === null; up = up.parentElement)
+        for (let up = item.element.parentElement; up !== null && list === null;
+             up = up.parentElement)
             if (isList(up))
                 list = up;
         if (list === null)
@@ -388,7 +395,8 @@
             let kind = item.kind || marked(item);
             if (kind === null && !marksOnly)
                 kind = words || (inPingList(item) ? 'ping' : null);
-            return {id: item.id, kind: kind || 'comment', source: link === null ? '' : addressOf(link)};
+            const source = link === null ? '' : addressOf(link);
+            return {id: item.id, kind: kind || 'comment', source};
         }),
     };
 })(%1)

@@ -180,8 +180,8 @@ row "60 KB post with 30 images answering in 100 ms each, against the pipeline" \
 row "lintwick-gather URL (the default reading) against --entries classic, 6 MB page" \
     "${reading_ratio[page-6m]}" "at most 1.15" "$(verdict "${reading_ratio[page-6m]}" 1.15)"
 row "the same, 6 MB page without comment items (the default ends in the classic rule)" \
-    "${reading_ratio[page-6m-no-items]}" "at most 1.15" \
-    "$(verdict "${reading_ratio[page-6m-no-items]}" 1.15)"
+    "${reading_ratio[page-6m-no-items]}" "at most 1.05" \
+    "$(verdict "${reading_ratio[page-6m-no-items]}" 1.05)"
 row "window, whole gather of the 6 MB page (click to result), against lintwick-gather" \
     "${window_ratio:--}" "at most 1.3" "$(verdict "${window_ratio:--}" 1.3)"
 row "peak memory of all processes, 6 MB page (pipeline $(mb "$pipeline_kb") MB)" \

@@ -6,8 +6,8 @@
 // and without pingbacks; the entries of the default reading, and whether it leaves the page
 // to the classic rule; and each item as it is judged, on the pages where every item is
 // judged by its own evidence, commenters' names and words beside trackbacks.
-#include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
+#include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -39,13 +39,14 @@ private:
 
 void WordPressEntriesTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
-    for (const char* name : {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",
-                             "walker-xhtml-div", "block-theme", "classic-cite", "threaded",
-                             "paginated", "no-comments", "injected", "addresses", "twentyten",
-                             "twentyeleven", "twentytwelve", "inner-mark", "announced",
-                             "unannounced", "classic-page", "tampered", "ping-callback",
-                             "ping-lists", "block-names", "garbled-pingback", "hostile-shapes",
-                             "announced-more"})
+    for (const char* name :
+         {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",  "walker-xhtml-div",
+          "block-theme",     "classic-cite",     "threaded",         "paginated",
+          "no-comments",     "injected",         "addresses",        "twentyten",
+          "twentyeleven",    "twentytwelve",     "inner-mark",       "announced",
+          "unannounced",     "classic-page",     "tampered",         "ping-callback",
+          "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",
+          "announced-more",  "shadow-custom"})
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
@@ -228,15 +229,14 @@ void WordPressEntriesTest::readings_data() {
         QString::fromUtf8("http://blog.example/2009/04/w\xc3\xa4ldchen-und-m\xc3\xbchlen/"
                           "?q=a%20b&r=%E2%80%AE#f\xc3\xbc"),
         "http://xn--bcher-kva.example/eintrag/%C3"};
-    QTest::newRow("core walker, html5, ol") << "walker-html5-ol" << false << false << html5Ol
-                                            << html5Ol;
+    QTest::newRow("core walker, html5, ol")
+        << "walker-html5-ol" << false << false << html5Ol << html5Ol;
     const QStringList xhtmlUl{"http://first.example/2008/03/listed-too/",
                               "http://second.example/archives/7"};
-    QTest::newRow("core walker, xhtml, ul") << "walker-xhtml-ul" << false << false << xhtmlUl
-                                            << xhtmlUl;
+    QTest::newRow("core walker, xhtml, ul")
+        << "walker-xhtml-ul" << false << false << xhtmlUl << xhtmlUl;
     const QStringList blocks{"https://blocks.example/2023/05/on-blocks/"};
-    QTest::newRow("block comment template") << "block-theme" << false << false << blocks
-                                            << blocks;
+    QTest::newRow("block comment template") << "block-theme" << false << false << blocks << blocks;
     const QStringList twelve{"http://twelve.example/2012/03/tracked/"};
     QTest::newRow("Twenty Twelve") << "twentytwelve" << false << false << twelve << twelve;
     const QStringList twelvePings{"http://twelve.example/2012/03/tracked/",
@@ -245,8 +245,8 @@ void WordPressEntriesTest::readings_data() {
         << "twentytwelve" << true << false << twelvePings << twelvePings;
     const QStringList marks{"http://inside.example/2014/02/tracked/",
                             "http://around.example/2014/02/tracked/"};
-    QTest::newRow("marks inside and around the item") << "inner-mark" << false << false << marks
-                                                      << marks;
+    QTest::newRow("marks inside and around the item")
+        << "inner-mark" << false << false << marks << marks;
     const QStringList marksPings = marks + QStringList{"http://around.example/2014/02/pinged/"};
     QTest::newRow("marks inside and around the item, with pingbacks")
         << "inner-mark" << true << false << marksPings << marksPings;
@@ -256,16 +256,15 @@ void WordPressEntriesTest::readings_data() {
     QTest::newRow("threaded replies") << "threaded" << false << false << threaded << threaded;
     const QStringList paginated{"http://page-two.example/first/",
                                 "http://page-two.example/second/"};
-    QTest::newRow("paginated comments") << "paginated" << false << false << paginated
-                                        << paginated;
+    QTest::newRow("paginated comments") << "paginated" << false << false << paginated << paginated;
     const QStringList honest{"http://honest.example/2012/06/the-real-one/"};
-    QTest::newRow("comments that write trackback lines") << "injected" << false << false
-                                                         << honest << honest;
+    QTest::newRow("comments that write trackback lines")
+        << "injected" << false << false << honest << honest;
 
     // The page's scripts cannot change what the isolated world reads.
     const QStringList untouched{"http://untouched.example/2015/01/tracked/"};
-    QTest::newRow("a page that patches the DOM's methods") << "tampered" << false << false
-                                                           << untouched << untouched;
+    QTest::newRow("a page that patches the DOM's methods")
+        << "tampered" << false << false << untouched << untouched;
 
     // Twenty Ten's and Twenty Eleven's pings, both kinds written alike, without an id.
     const QStringList ten{"http://tracked.example/2010/07/a-trackback/",
@@ -274,14 +273,15 @@ void WordPressEntriesTest::readings_data() {
     const QStringList eleven{"http://eleven.example/2011/05/tracked/",
                              "http://eleven.example/2011/05/pinged/"};
     QTest::newRow("Twenty Eleven") << "twentyeleven" << false << false << eleven << eleven;
-    QTest::newRow("Twenty Eleven, with pingbacks") << "twentyeleven" << true << false << eleven
-                                                   << eleven;
+    QTest::newRow("Twenty Eleven, with pingbacks")
+        << "twentyeleven" << true << false << eleven << eleven;
 
     // No marks: the items' own headers say "Trackback:", "Trackback by", "Trackback from
     // <cite>", or a garbled "Trackback<a>"; never what a commenter wrote.
     QTest::newRow("templates that announce trackbacks")
         << "announced" << false << false
-        << QStringList{"http://colon.example/2008/01/tracked/", "http://by.example/2008/01/tracked/",
+        << QStringList{"http://colon.example/2008/01/tracked/",
+                       "http://by.example/2008/01/tracked/",
                        "http://cite.example/2008/01/tracked/",
                        "http://garbled.example/2008/01/tracked/",
                        "http://manual.example/2008/01/tracked/",
@@ -289,8 +289,8 @@ void WordPressEntriesTest::readings_data() {
                        "http://reply-tracked.example/2008/01/under/"}
         << QStringList{};
     // Items that announce nothing give nothing, a commenter's classic line neither.
-    QTest::newRow("items without marks or words") << "unannounced" << false << false
-                                                  << QStringList{} << QStringList{};
+    QTest::newRow("items without marks or words")
+        << "unannounced" << false << false << QStringList{} << QStringList{};
 
     // A theme's own ping callback beside the marked walker, in one list and apart.
     const QStringList callback{"http://callback.example/2009/05/first/",
@@ -302,9 +302,9 @@ void WordPressEntriesTest::readings_data() {
         << callback + QStringList{"http://callback.example/2009/05/pinged/"} << QStringList{};
     QTest::newRow("marked walker, pings listed apart under their heading")
         << "ping-lists" << false << false
-        << QStringList{"http://lists.example/trackbacks/", "http://lists.example/pingbacks/",
-                       "http://lists.example/slash/", "http://lists.example/and-count/",
-                       "http://lists.example/pinglist/", "http://lists.example/pings-id/",
+        << QStringList{"http://lists.example/trackbacks/",     "http://lists.example/pingbacks/",
+                       "http://lists.example/slash/",          "http://lists.example/and-count/",
+                       "http://lists.example/pinglist/",       "http://lists.example/pings-id/",
                        "http://lists.example/trackbacks-list/"}
         << QStringList{};
     QTest::newRow("a garbled Pingback<a> header")
@@ -317,10 +317,10 @@ void WordPressEntriesTest::readings_data() {
         << QStringList{};
 
     // No comment items at all: the classic rule reads the markup; marks alone read none.
-    QTest::newRow("no comment items") << "classic-page" << false << true << QStringList{}
-                                      << QStringList{};
-    QTest::newRow("no comments yet") << "no-comments" << false << true << QStringList{}
-                                     << QStringList{};
+    QTest::newRow("no comment items")
+        << "classic-page" << false << true << QStringList{} << QStringList{};
+    QTest::newRow("no comments yet")
+        << "no-comments" << false << true << QStringList{} << QStringList{};
 }
 
 // The default reading's entries for each shape, or the page left to the classic rule; the
@@ -350,8 +350,10 @@ void WordPressEntriesTest::items_data() {
     QTest::newRow("marked walker, the theme's own ping callback")
         << "ping-callback"
         << QStringList{"201 comment http://reader.example/",
-                       "202 trackback http://callback.example/2009/05/first/", "203 comment",
-                       "204 trackback http://callback.example/2009/05/second/", "205 comment",
+                       "202 trackback http://callback.example/2009/05/first/",
+                       "203 comment",
+                       "204 trackback http://callback.example/2009/05/second/",
+                       "205 comment",
                        "206 pingback http://callback.example/2009/05/pinged/"};
     // Every kind of heading over a list of pings, and the list's own id or class; not the
     // heading that holds the word in the post's title, nor "Pings"; a marked comment and a
@@ -359,9 +361,11 @@ void WordPressEntriesTest::items_data() {
     QTest::newRow("pings listed apart")
         << "ping-lists"
         << QStringList{"211 comment http://reader.example/",
+                       "209 comment",
                        "212 comment http://titled.example/not-a-ping/",
                        "213 ping http://lists.example/trackbacks/",
-                       "214 ping http://lists.example/pingbacks/", "215 ping",
+                       "214 ping http://lists.example/pingbacks/",
+                       "215 ping",
                        "216 ping http://lists.example/slash/",
                        "217 ping http://lists.example/and-count/",
                        "218 comment http://lists.example/marked-comment/",
@@ -385,8 +389,11 @@ void WordPressEntriesTest::items_data() {
     // replies stand in a list not of class children.
     QTest::newRow("a commenter's address in five shapes")
         << "hostile-shapes"
-        << QStringList{"301 comment", "302 comment", "303 comment",
-                       "304 comment http://injected.example/author-url/", "305 comment",
+        << QStringList{"301 comment",
+                       "302 comment",
+                       "303 comment",
+                       "304 comment http://injected.example/author-url/",
+                       "305 comment",
                        "- ping http://ping.example/2010/08/the-ping/",
                        "306 comment http://replier.example/",
                        "307 trackback http://true.example/2010/08/tracked/"};
@@ -399,12 +406,21 @@ void WordPressEntriesTest::items_data() {
                        "323 trackback http://fragment.example/2010/09/post/#comment-9",
                        "324 trackback http://fragment.example/2010/09/classed/#comment-9",
                        "325 pingback http://pinged.example/2010/09/from/",
-                       "326 pingback http://pinged.example/2010/09/colon/", "327 comment"};
+                       "326 pingback http://pinged.example/2010/09/colon/",
+                       "327 comment",
+                       "328 comment http://named.example/",
+                       "329 comment"};
+    // Comments only in the open shadow root of a custom element: the first look finds them.
+    QTest::newRow("comments in a custom element's shadow root")
+        << "shadow-custom"
+        << QStringList{"401 trackback http://custom.example/2024/01/shadowed/", "402 comment"};
     // Replies are items of their own, in document order, each once.
     QTest::newRow("threaded replies")
         << "threaded"
-        << QStringList{"81 comment http://reader.example/", "82 comment http://second.example/",
-                       "83 trackback http://deep.example/third-level/", "84 trackback",
+        << QStringList{"81 comment http://reader.example/",
+                       "82 comment http://second.example/",
+                       "83 trackback http://deep.example/third-level/",
+                       "84 trackback",
                        "85 comment http://blog.example/",
                        "86 trackback http://replied.example/2011/02/threads/",
                        "87 trackback http://nested.example/under-a-trackback/"};
