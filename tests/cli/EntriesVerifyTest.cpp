@@ -102,7 +102,7 @@ void EntriesVerifyTest::initTestCase() {
          {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul", "walker-xhtml-div",
           "block-theme", "classic-cite", "threaded", "paginated", "no-comments", "injected",
           "twentyten", "twentyeleven", "twentytwelve", "inner-mark", "announced", "unannounced",
-          "classic-page"})
+          "classic-page", "hostile-shapes", "ping-lists"})
         server_.serveFixture(QStringLiteral("/%1/").arg(QLatin1String(name)),
                              QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
 
@@ -276,6 +276,23 @@ void EntriesVerifyTest::defaultShapes_data() {
     QTest::newRow("items that announce nothing: no entries, no commenter's line")
         << "unannounced" << QByteArray("\n")
         << QByteArray("2 comment items: 0 trackbacks, 0 pingbacks, 0 pings of either kind, 2 comments");
+    // Through the program too: none of the five shapes a commenter's address was gathered
+    // on gives it; the pings of lists the theme heads as pings are entries.
+    QTest::newRow("a commenter's address in five shapes")
+        << "hostile-shapes"
+        << QByteArray(" http://ping.example/2010/08/the-ping/trackback/"
+                      " http://true.example/2010/08/tracked/trackback/\n")
+        << QByteArray("8 comment items: 1 trackback, 0 pingbacks, 1 ping of either kind, 6 comments");
+    QTest::newRow("lists headed as pings")
+        << "ping-lists"
+        << QByteArray("http://lists.example/trackbacks-list/trackback/\n"
+                      " http://lists.example/trackbacks/trackback/"
+                      " http://lists.example/pingbacks/trackback/"
+                      " http://lists.example/slash/trackback/"
+                      " http://lists.example/and-count/trackback/"
+                      " http://lists.example/pinglist/trackback/"
+                      " http://lists.example/pings-id/trackback/\n")
+        << QByteArray("13 comment items: 0 trackbacks, 0 pingbacks, 8 pings of either kind, 5 comments");
     QTest::newRow("no comment items: the classic rule")
         << "classic-page"
         << QByteArray(" http://first.example/2006/06/a-post/trackback/"
