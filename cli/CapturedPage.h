@@ -47,6 +47,7 @@ struct CapturedPage {
         std::string address;
         std::string kind;
         std::string reason;
+        bool byRule() const { return kind == "rule"; }
     };
     std::vector<Endpoint> endpoints;
 };

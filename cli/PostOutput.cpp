@@ -72,7 +72,7 @@ std::string jsonEndpoints(const std::vector<CapturedPage::Endpoint>& endpoints) 
         array += std::string(i > 0 ? "," : "") + "{\"source\":" + jsonString(endpoint.source) +
                  ",\"address\":" + jsonString(endpoint.address) +
                  ",\"kind\":" + jsonString(endpoint.kind);
-        if (endpoint.kind == "rule")
+        if (endpoint.byRule())
             array += ",\"reason\":" + jsonString(endpoint.reason);
         array += "}";
     }

@@ -95,7 +95,7 @@ std::string ruleEndpointLines(const std::vector<CapturedPage::Endpoint>& endpoin
     std::string lines;
     std::set<std::string_view> named;
     for (const CapturedPage::Endpoint& endpoint : endpoints)
-        if (endpoint.kind == "rule" && named.insert(endpoint.source).second)
+        if (endpoint.byRule() && named.insert(endpoint.source).second)
             lines += noteLine(post, lintwick::endpoint_messages::ruleAddressNote(endpoint.source,
                                                                                  endpoint.reason));
     return lines;
