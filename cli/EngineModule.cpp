@@ -166,7 +166,7 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
 
     const std::size_t pages =
         std::min<std::size_t>(std::size_t(std::max(request.command.parallel, 1)), total);
-    cli::RunProgress progress(request.progressFd, total, pages);
+    cli::RunProgress progress(request.progressFd, total, pages, request.command.verify);
     progress.postsDone(0);
     auto prepare = [&](capture::PageCapture& pageCapture) {
         // The bound is each page's own: every load() starts it afresh.

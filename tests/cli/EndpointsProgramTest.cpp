@@ -142,6 +142,7 @@ private slots:
     void fetchBounds();
     void hostileSources();
     void inABatchNotesNameThePost();
+    void progressOnATerminal();
 
 private:
     QString at(const QString& path) const { return server_.url(path).toString(); }
@@ -422,6 +423,25 @@ void EndpointsProgramTest::inABatchNotesNameThePost() {
                             bytesAt("/src/gone/") +
                             ": the address rule's trackback address, since its page was not "
                             "read (HTTP status 404)"});
+}
+
+// With standard error on a terminal, the reading of the sources is counted there, as the
+// source check's is, in words that check nothing.
+void EndpointsProgramTest::progressOnATerminal() {
+    const std::optional<ProgramRun> run =
+        runProgramOnATerminal({"--endpoints", "--jobs", "1", at("/post/")});
+    if (!run)
+        QSKIP("this system gives no pseudo-terminal");
+    QVERIFY(run->finished);
+    QCOMPARE(run->exitCode, 0);
+    QCOMPARE(run->out, packed(addressesOf(post_)));
+    const QByteArray total = QByteArray::number(post_.size());
+    QVERIFY2(run->err.contains("\rlintwick-gather: reading the sources"), run->err.constData());
+    QVERIFY2(run->err.contains("\rlintwick-gather: read 1 of " + total + " sources"),
+             run->err.constData());
+    QVERIFY2(run->err.contains("\rlintwick-gather: read " + total + " of " + total + " sources"),
+             run->err.constData());
+    QVERIFY(!run->err.contains("verif"));
 }
 
 QTEST_GUILESS_MAIN(EndpointsProgramTest)
