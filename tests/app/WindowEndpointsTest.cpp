@@ -107,6 +107,7 @@ private slots:
     void itemBesideTheSourceCheckIsRemembered();
     void gatherGivesEachSourcesOwnAddress_data();
     void gatherGivesEachSourcesOwnAddress();
+    void escWhileTheSourcesAreRead();
 
 private:
     QString at(const QString& path) const { return server_.url(path).toString(); }
@@ -217,6 +218,42 @@ void WindowEndpointsTest::gatherGivesEachSourcesOwnAddress() {
     QCOMPARE(window_->Memo1->toPlainText(), memoText(addresses));
     QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
              QStringLiteral("The last gather found %1 trackback addresses").arg(addresses.size()));
+}
+
+// While the sources are read for their addresses alone, assistive tools hear so; Esc
+// then ends the gather at once, and the text area keeps what it held.
+void WindowEndpointsTest::escWhileTheSourcesAreRead() {
+    server_.serveSlow("/src/late/", std::chrono::seconds(60), sourcePage({}, "late"));
+    server_.serveBytes("/late-post/",
+                       "<!DOCTYPE html><html><body><ol class=\"comment-list\"><li id=\"comment-1\" "
+                       "class=\"trackback\"><p>Trackback from <a href=\"" +
+                           bytesAt("/src/late/") +
+                           "\" class=\"url\">late</a></p></li>"
+                           "</ol></body></html>");
+    window_->endpointsAction()->setChecked(true);
+    window_->Memo1->setPlainText(QStringLiteral("kept\nas it was"));
+    window_->editAddress->setText(at("/late-post/"));
+    QString described;
+    auto* watch = new QTimer(window_.get());
+    connect(watch, &QTimer::timeout, [&, watch] {
+        if (server_.requestCount("/src/late/") == 0)
+            return;
+        watch->stop();
+        described =
+            QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    watch->start(5);
+    window_->btnGather->setFocus();
+    QTest::keyClick(window_->btnGather, Qt::Key_Space);
+    delete watch;
+    QCOMPARE(described, QStringLiteral("Gathering: reading the source of each trackback for the "
+                                       "trackback address it gives"));
+    QVERIFY(!window_->isGathering());
+    QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("kept\nas it was"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
+             QStringLiteral("After a gather, the trackback addresses of the page, in lines "
+                            "ready to copy"));
 }
 
 int main(int argc, char** argv) {
