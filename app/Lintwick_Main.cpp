@@ -54,6 +54,19 @@ QString resultDescription(int addresses) {
     return QString::fromStdString(text::foundAddresses(addresses));
 }
 
+// A checkable item of the text area's context menu whose state the user's settings keep
+// under `setting` (off until checked once).
+QAction* rememberedItem(QObject* owner, const char* caption, const QString& objectName,
+                        const char* setting) {
+    auto* item = new QAction(QString::fromUtf8(caption), owner);
+    item->setObjectName(objectName);
+    item->setCheckable(true);
+    item->setChecked(QSettings().value(QLatin1String(setting), false).toBool());
+    QObject::connect(item, &QAction::toggled, owner,
+                     [setting](bool on) { QSettings().setValue(QLatin1String(setting), on); });
+    return item;
+}
+
 // A design rectangle with its right edge moved by dx and its bottom edge by dy.
 QRect stretched(const QRect& design, int dx, int dy) {
     return {design.topLeft(),
@@ -181,13 +194,12 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     connect(editAddress, &QLineEdit::returnPressed, this,
             lintwick::guarded(this, [this] { runGatherCommand(); }));
 
-    // The source check, in the text area's context menu; the user's settings remember it.
-    sourceCheck_ = new QAction(QString::fromUtf8(text::kSourceCheckItem), this);
-    sourceCheck_->setObjectName(QStringLiteral("sourceCheckAction"));
-    sourceCheck_->setCheckable(true);
-    sourceCheck_->setChecked(QSettings().value(QLatin1String(kSourceCheckSetting), false).toBool());
-    connect(sourceCheck_, &QAction::toggled, this,
-            [](bool on) { QSettings().setValue(QLatin1String(kSourceCheckSetting), on); });
+    // The source check and each source's own trackback address, in the text area's context
+    // menu; the user's settings remember them.
+    sourceCheck_ = rememberedItem(this, text::kSourceCheckItem, QStringLiteral("sourceCheckAction"),
+                                  kSourceCheckSetting);
+    endpoints_ = rememberedItem(this, text::kEndpointsItem, QStringLiteral("endpointsAction"),
+                                kEndpointsSetting);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showSourceCheckMenu(at); });
@@ -198,10 +210,12 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
 }
 
 void TfrmTrackback::showSourceCheckMenu(const QPoint& at) {
-    // The text area's own menu (undo, cut, copy, paste, select all), then the source check.
+    // The text area's own menu (undo, cut, copy, paste, select all), then the sources' own
+    // addresses and the source check, last as it always was.
     const std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("memoContextMenu"));
     menu->addSeparator();
+    menu->addAction(endpoints_);
     menu->addAction(sourceCheck_);
     menu->exec(Memo1->viewport()->mapToGlobal(at));
 }
@@ -277,7 +291,8 @@ void TfrmTrackback::gatherEnded() {
     // Without a result the description is what it was before.
     const QString description = Memo1->accessibleDescription();
     if (description == QString::fromUtf8(text::kGatheringDescription) ||
-        description == QString::fromUtf8(text::kCheckingDescription))
+        description == QString::fromUtf8(text::kCheckingDescription) ||
+        description == QString::fromUtf8(text::kReadingSourcesDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
     refusingPresses_ = 0; // (also after a check that failed on its way)
     setBusy(false);
@@ -314,6 +329,10 @@ public:
         goOn();
         window_.showTargets(targets);
     }
+    void receiveAddresses(const std::vector<std::string>& addresses) override {
+        goOn();
+        window_.showAddresses(addresses);
+    }
     int addresses() const override { return window_.addressCount(); }
 
 private:
@@ -330,13 +349,16 @@ private:
 // a cancelled command before and after its check.
 class TfrmTrackback::SourceCheckProgress final : public gather::VerifyProgress {
 public:
-    SourceCheckProgress(TfrmTrackback& window, const bool& cancelled)
-        : window_(window), cancelled_(cancelled) {}
+    // linksBack: the check keeps only the sources that link back; otherwise the sources are
+    // read for their own trackback addresses alone.
+    SourceCheckProgress(TfrmTrackback& window, const bool& cancelled, bool linksBack)
+        : window_(window), cancelled_(cancelled), linksBack_(linksBack) {}
     void begin() override {
         if (cancelled_)
             throw GatherCancelled();
         ++window_.refusingPresses_;
-        window_.Memo1->setAccessibleDescription(QString::fromUtf8(text::kCheckingDescription));
+        window_.Memo1->setAccessibleDescription(QString::fromUtf8(
+            linksBack_ ? text::kCheckingDescription : text::kReadingSourcesDescription));
     }
     void advance(int, int) override {}
     void end() override {
@@ -348,6 +370,7 @@ public:
 private:
     TfrmTrackback& window_;
     const bool& cancelled_;
+    bool linksBack_;
 };
 
 void TfrmTrackback::btnGatherClick() {
@@ -361,10 +384,11 @@ void TfrmTrackback::btnGatherClick() {
     } unlisted{cancelled_, &cancelled};
 
     Memo1Lines lines(*this, cancelled);
-    SourceCheckProgress progress(*this, cancelled);
+    SourceCheckProgress progress(*this, cancelled, sourceCheck_->isChecked());
     gather::Request request{editAddress->text(), entryReading_, pingbacks_};
     request.everyCommentPage = everyCommentPage_;
     request.verify.enabled = sourceCheck_->isChecked();
+    request.verify.endpoints = endpoints_->isChecked();
     request.verify.progress = &progress;
     request.verify.userInput = true; // Esc ends the check
     gather::Result result;
@@ -402,6 +426,17 @@ void TfrmTrackback::showTargets(const std::vector<std::string>& targets) {
         gather::receiveTargets(lines, targets);
     }
     addresses_ = int(targets.size());
+    Memo1->setAccessibleDescription(resultDescription(addresses_));
+}
+
+void TfrmTrackback::showAddresses(const std::vector<std::string>& addresses) {
+    Memo1->setAccessibleDescription(QString::fromUtf8(text::kMemoDescription));
+    Memo1->clear();
+    {
+        lintwick::MemoLines lines(*Memo1);
+        gather::receiveAddresses(lines, addresses);
+    }
+    addresses_ = int(addresses.size());
     Memo1->setAccessibleDescription(resultDescription(addresses_));
 }
 

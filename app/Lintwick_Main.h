@@ -10,7 +10,8 @@
 //
 // Esc, or closing the window, cancels every gather under way at once, while the page
 // loads, while it is read and while the sources are checked; the text area's context menu
-// turns the source check on and off (sourceCheckAction()).
+// turns the source check on and off (sourceCheckAction()), and the use of each source's own
+// trackback address (endpointsAction()).
 #pragma once
 
 #include "app/OnDemand.h"
@@ -64,6 +65,10 @@ public:
     QAction* sourceCheckAction() const { return sourceCheck_; }
     // The settings key that remembers it.
     static constexpr char kSourceCheckSetting[] = "gather/keepOnlyTrackbacksLinkingBack";
+    // The context menu's item "Use each source's own trackback address", beside it:
+    // each source's page is read for the address it takes trackbacks at.
+    QAction* endpointsAction() const { return endpoints_; }
+    static constexpr char kEndpointsSetting[] = "gather/useEachSourcesOwnTrackbackAddress";
 
 signals:
     // Page capture, and with it the browser engine, has just been made.
@@ -85,6 +90,8 @@ public:
     // Replaces Memo1's whole text with the lines of the entries' link targets, in page
     // order: the builder's address rule, then pass 2 (gather/EntryLines.h).
     void showTargets(const std::vector<std::string>& targets);
+    // The same with the entries' trackback addresses made already: pass 2 alone.
+    void showAddresses(const std::vector<std::string>& addresses);
     // How many trackback addresses the last ParseTrackbacks or showTargets left.
     int addressCount() const { return addresses_; }
 
@@ -147,6 +154,7 @@ private:
     bool pingbacks_ = false;
     bool everyCommentPage_ = true;
     QAction* sourceCheck_ = nullptr;
+    QAction* endpoints_ = nullptr;
     std::vector<bool*> cancelled_; // of each gather command under way, innermost last
     int refusingPresses_ = 0;      // source checks and looks at the input under way
     // What the last gather's source check dropped, of how many entries.

@@ -38,6 +38,18 @@ struct CapturedPage {
         std::string reason;
     };
     std::vector<Dropped> dropped;
+    // (endpoints) The trackback address of each entry in the lines, in page order: its
+    // source as the page gives it, the address, which of the three it is as a word
+    // (verify::endpointKindName: "advertised", "wordpress", "rule") and, for "rule", why;
+    // source and reason made safe to print as part of one line.
+    struct Endpoint {
+        std::string source;
+        std::string address;
+        std::string kind;
+        std::string reason;
+        bool byRule() const { return kind == "rule"; }
+    };
+    std::vector<Endpoint> endpoints;
 };
 
 } // namespace cli

@@ -138,6 +138,10 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             noValue();
             once("--verify");
             command.verify = true;
+        } else if (name == "--endpoints") {
+            noValue();
+            once("--endpoints");
+            command.endpoints = true;
         } else if (name == "--jobs") {
             once("--jobs");
             command.jobs = parseWholeNumber(name, value(), 1, Command::kMaxJobs, "");
@@ -177,14 +181,18 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     }
 
     // Options that choose or check entries need a page whose entries are gathered: a reading
-    // of the page's comments, or --verify. The classic reading is what --markup and
-    // --dump-markup serve already.
+    // of the page's comments, --verify or --endpoints. The classic reading is what --markup
+    // and --dump-markup serve already.
     const bool comments = wasGiven("--entries") && command.entries != Entries::Classic;
-    if (mode && (comments || command.pingbacks || command.verify)) {
+    if (mode && (comments || command.pingbacks || command.fetchesSources())) {
         const std::string which =
             comments           ? "--entries " + std::string(gather::nameOf(command.entries))
             : command.pingbacks ? std::string("--pingbacks")
-                                : std::string("--verify");
+            : command.verify    ? std::string("--verify")
+                                : std::string("--endpoints");
+        const bool endpointsAlone = !comments && !command.pingbacks && !command.verify;
+        if (*mode == Action::Markup && endpointsAlone)
+            throw UsageError("--endpoints cannot be used with --markup, which fetches no page");
         if (*mode == Action::Markup)
             throw UsageError(which + " needs the page itself, which --markup does not load" +
                              (command.verify && !comments && !command.pingbacks
@@ -200,9 +208,9 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
                          "comment items say which entries are pingbacks");
     for (std::string_view option : {"--jobs", "--source-timeout", "--verify-timeout"})
-        if (wasGiven(option) && !command.verify)
-            throw UsageError(std::string(option) + " needs --verify: it bounds the checking of "
-                                                   "the sources");
+        if (wasGiven(option) && !command.fetchesSources())
+            throw UsageError(std::string(option) + " needs --verify or --endpoints: it bounds "
+                                                   "the fetching of the sources");
 
     if (command.listsPosts() && mode)
         throw UsageError(std::string(command.urlsFile.empty() ? "--sitemap" : "--urls") +

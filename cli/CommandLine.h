@@ -56,11 +56,14 @@ struct Command {
     bool singlePage = false;
     // Only entries whose source page links back to the post are kept.
     bool verify = false;
-    // With verify: sources fetched at once, in all and from one host.
+    // Each entry's trackback address is the one its source takes trackbacks at (with
+    // verify, from the same fetch of its page).
+    bool endpoints = false;
+    // With verify or endpoints: sources fetched at once, in all and from one host.
     int jobs = kDefaultJobs;
-    // With verify: the bound on each source.
+    // With verify or endpoints: the bound on each source.
     int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
-    // With verify: the bound on the whole verification.
+    // With verify or endpoints: the bound on the whole fetching of a post's sources.
     int verifyTimeoutSeconds = kDefaultVerifyTimeoutSeconds;
     // On standard error: each page of the post read, what its comment items were, and how
     // many entries they held.
@@ -75,6 +78,8 @@ struct Command {
 
     // More than the addresses given: a list or a sitemap.
     bool listsPosts() const { return !urlsFile.empty() || !sitemap.empty(); }
+    // The entries' source pages are fetched.
+    bool fetchesSources() const { return verify || endpoints; }
 
     bool operator==(const Command&) const = default;
 };

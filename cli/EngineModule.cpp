@@ -80,6 +80,7 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
     gather::Request post{address, command.entries, command.pingbacks};
     post.everyCommentPage = !command.singlePage;
     post.verify.enabled = command.verify;
+    post.verify.endpoints = command.endpoints;
     post.verify.jobs = command.jobs;
     post.verify.sourceTimeout = std::chrono::seconds(command.sourceTimeoutSeconds);
     post.verify.overallTimeout = std::chrono::seconds(command.verifyTimeoutSeconds);
@@ -95,6 +96,9 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
     page.entries = result.entries;
     for (const gather::DroppedEntry& dropped : result.dropped)
         page.dropped.push_back({dropped.source, dropped.reason});
+    for (const gather::EntryEndpoint& endpoint : result.endpoints)
+        page.endpoints.push_back({endpoint.source, endpoint.address,
+                                  verify::endpointKindName(endpoint.kind), endpoint.reason});
 }
 
 cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string& address,
@@ -162,7 +166,7 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
 
     const std::size_t pages =
         std::min<std::size_t>(std::size_t(std::max(request.command.parallel, 1)), total);
-    cli::RunProgress progress(request.progressFd, total, pages);
+    cli::RunProgress progress(request.progressFd, total, pages, request.command.verify);
     progress.postsDone(0);
     auto prepare = [&](capture::PageCapture& pageCapture) {
         // The bound is each page's own: every load() starts it afresh.

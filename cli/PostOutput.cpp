@@ -62,7 +62,27 @@ std::string sectionHeader(std::string_view address) {
     return "==> " + lintwick::shownAddress(address) + " <==\n";
 }
 
-std::string jsonLine(std::string_view address, const CapturedPage& page, bool verify) {
+namespace {
+
+// Each entry's trackback address and which of the three it is, in page order.
+std::string jsonEndpoints(const std::vector<CapturedPage::Endpoint>& endpoints) {
+    std::string array = "[";
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        const CapturedPage::Endpoint& endpoint = endpoints[i];
+        array += std::string(i > 0 ? "," : "") + "{\"source\":" + jsonString(endpoint.source) +
+                 ",\"address\":" + jsonString(endpoint.address) +
+                 ",\"kind\":" + jsonString(endpoint.kind);
+        if (endpoint.byRule())
+            array += ",\"reason\":" + jsonString(endpoint.reason);
+        array += "}";
+    }
+    return array + "]";
+}
+
+} // namespace
+
+std::string jsonLine(std::string_view address, const CapturedPage& page, bool verify,
+                     bool endpoints) {
     std::string line = "{\"url\":" + jsonString(lintwick::withoutUserInformation(address));
     const std::string failure = failureMessage(page, address);
     if (page.kind != CapturedPage::Kind::Lines && page.kind != CapturedPage::Kind::Markup) {
@@ -70,6 +90,8 @@ std::string jsonLine(std::string_view address, const CapturedPage& page, bool ve
     } else {
         const std::vector<std::string> lines = linesOf(page.text);
         line += ",\"addresses\":" + jsonArray(addressesOf(lines));
+        if (endpoints)
+            line += ",\"endpoints\":" + jsonEndpoints(page.endpoints);
         line += ",\"lines\":" + jsonArray(lines);
         if (verify) {
             line += ",\"dropped\":[";
@@ -110,7 +132,7 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
 
     std::string output;
     if (command_.json) {
-        output = jsonLine(address, page, command_.verify);
+        output = jsonLine(address, page, command_.verify, command_.endpoints);
     } else if (addresses_.size() == 1) {
         output = report.output;
     } else if (report.exitCode == kExitSuccess) {

@@ -32,8 +32,11 @@ std::string sectionHeader(std::string_view address);
 
 // The --json line of a post: {"url":...,"addresses":[...],"lines":[...]} (with "dropped"
 // when verify), or {"url":...,"error":...} for a post that failed; ended by LF. The url is
-// the address without its user information.
-std::string jsonLine(std::string_view address, const CapturedPage& page, bool verify);
+// the address without its user information. With endpoints, "endpoints" follows
+// "addresses": each entry's {"source":...,"address":...,"kind":...} in page order, kind
+// "advertised", "wordpress" or "rule", and for "rule" a "reason" after it.
+std::string jsonLine(std::string_view address, const CapturedPage& page, bool verify,
+                     bool endpoints = false);
 
 class PostOutput final : public PageSink {
 public:

@@ -89,9 +89,11 @@ RunReport run(std::string_view programPath, const std::vector<std::string_view>&
 
     KeptStandardStreams streams;
     PostOutput output(command, streams.takeOutput(), streams.error());
-    // Progress of a batch and of --verify goes to standard error only when that is a
-    // terminal; the module gets the kept descriptor, which the engine cannot silence.
-    const bool progress = command.verify || command.addresses.size() > 1 || command.listsPosts();
+    // Progress of a batch and of the sources' fetch (--verify, --endpoints) goes to standard
+    // error only when that is a terminal; the module gets the kept descriptor, which the
+    // engine cannot silence.
+    const bool progress =
+        command.fetchesSources() || command.addresses.size() > 1 || command.listsPosts();
     const int progressFd = progress && ::isatty(streams.error()) ? streams.error() : -1;
     capturePages({command, std::string(programPath), progressFd, &output});
     return {output.exitCode(), {}, {}};

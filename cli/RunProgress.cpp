@@ -41,8 +41,9 @@ void ProgressLine::write(const std::string& bytes) {
     }
 }
 
-RunProgress::RunProgress(int fd, std::size_t posts, std::size_t pages)
-    : line_(fd), posts_(posts), pages_(std::max<std::size_t>(pages, 1), PageProgress(this)) {}
+RunProgress::RunProgress(int fd, std::size_t posts, std::size_t pages, bool verifies)
+    : line_(fd), posts_(posts), verifies_(verifies),
+      pages_(std::max<std::size_t>(pages, 1), PageProgress(this)) {}
 
 void RunProgress::postsDone(std::size_t done) {
     done_ = done;
@@ -86,8 +87,8 @@ void RunProgress::update() {
     }
     if (verifying)
         text += (text.empty() ? "" : ", ") +
-                (total == 0 ? std::string("verifying the sources")
-                            : "verified " + std::to_string(done) + " of " +
+                (total == 0 ? std::string(verifies_ ? "verifying" : "reading") + " the sources"
+                            : (verifies_ ? "verified " : "read ") + std::to_string(done) + " of " +
                                   std::to_string(total) + (total == 1 ? " source" : " sources"));
     if (text.empty())
         line_.clear();

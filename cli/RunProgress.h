@@ -4,8 +4,9 @@
 // new text written over the last and the line cleared before anything else is written
 // there: the posts done of a batch ("lintwick-gather: 3 of 12 posts done"), and while
 // sources are checked, how far that is ("lintwick-gather: verified 2 of 5 sources", after
-// the posts done in a batch; of several posts verified at once, their sources together).
-// A single post without --verify shows nothing; without a terminal (fd -1) nothing shows.
+// the posts done in a batch; of several posts verified at once, their sources together;
+// "read 2 of 5 sources" with --endpoints alone). A single post without --verify or
+// --endpoints shows nothing; without a terminal (fd -1) nothing shows.
 //
 //   cli::RunProgress progress(fd, posts.size(), parallel);
 //   request.verify.progress = &progress.ofPage(slot);   // the sources of the page in slot
@@ -40,8 +41,9 @@ private:
 
 class RunProgress {
 public:
-    // pages: how many are loaded at once, each reporting through ofPage().
-    RunProgress(int fd, std::size_t posts, std::size_t pages);
+    // pages: how many are loaded at once, each reporting through ofPage(); verifies: the
+    // sources are checked for a link back (--verify), not only read (--endpoints).
+    RunProgress(int fd, std::size_t posts, std::size_t pages, bool verifies = true);
 
     // done posts are written; the others are under way.
     void postsDone(std::size_t done);
@@ -72,6 +74,7 @@ private:
 
     ProgressLine line_;
     std::size_t posts_;
+    bool verifies_;
     std::size_t done_ = 0;
     std::vector<PageProgress> pages_;
 };

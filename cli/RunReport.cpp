@@ -4,6 +4,7 @@
 
 #include "gather/CommentPagePlan.h"
 #include "gather/EntryLines.h"
+#include "texts/EndpointMessages.h"
 #include "texts/ProgramNames.h"
 #include "texts/ReadingTexts.h"
 #include "texts/UserMessages.h"
@@ -12,6 +13,7 @@
 #include "trackbacks/TextLines.h"
 
 #include <algorithm>
+#include <set>
 
 namespace cli {
 namespace {
@@ -88,6 +90,17 @@ std::string pagesCappedLine(std::string_view post) {
     return noteLine(post, lintwick::pagesCappedNote(gather::CommentPagePlan::kMostPages));
 }
 
+std::string ruleEndpointLines(const std::vector<CapturedPage::Endpoint>& endpoints,
+                              std::string_view post) {
+    std::string lines;
+    std::set<std::string_view> named;
+    for (const CapturedPage::Endpoint& endpoint : endpoints)
+        if (endpoint.byRule() && named.insert(endpoint.source).second)
+            lines += noteLine(post, lintwick::endpoint_messages::ruleAddressNote(endpoint.source,
+                                                                                 endpoint.reason));
+    return lines;
+}
+
 std::string failureMessage(const CapturedPage& page, std::string_view address) {
     switch (page.kind) {
     case CapturedPage::Kind::Lines:
@@ -116,6 +129,8 @@ RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, b
             report.notes += pagesCappedLine(inBatch ? address : "");
         for (const CapturedPage::Dropped& dropped : page.dropped)
             report.notes += droppedLine(dropped.source, dropped.reason);
+        if (verbose)
+            report.notes += ruleEndpointLines(page.endpoints, inBatch ? address : "");
         return report;
     }
     case CapturedPage::Kind::Markup:

@@ -72,12 +72,21 @@ std::string readingLines(const std::vector<gather::PageRead>& pages, int entries
 // The note of a post whose comment pages were more than a gather reads (always written).
 std::string pagesCappedLine(std::string_view post = {});
 
+// The stderr lines of --verbose with --endpoints: one for each source whose entries keep
+// the address rule's address, with the reason, in page order (a source named by several
+// entries once); of a post in a batch, after the post's address.
+//
+//   // "lintwick-gather: http://a.example/p: the address rule's trackback address, since
+//   //  its page was not read (HTTP status 404)\n"
+std::string ruleEndpointLines(const std::vector<CapturedPage::Endpoint>& endpoints,
+                              std::string_view post = {});
+
 // Why the page gave no result, as errorText() takes it; empty for Lines and Markup.
 std::string failureMessage(const CapturedPage& page, std::string_view address);
 
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
-// readingLines() of a gather to the notes, before the entries dropped, naming the post
-// when inBatch.
+// readingLines() of a gather to the notes, before the entries dropped, and its
+// ruleEndpointLines() after them, naming the post when inBatch.
 RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
                            bool verbose = false, bool inBatch = false);
 

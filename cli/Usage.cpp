@@ -12,10 +12,11 @@ std::string helpText() {
                        POSTS
        lintwick-gather [-v] [--timeout SECONDS] --entries classic
                        [--json] [--parallel N] POSTS
-       lintwick-gather [-v] [--timeout SECONDS] --verify [--jobs N]
-                       [--source-timeout SECONDS] [--verify-timeout SECONDS]
-                       [--pingbacks] [--entries auto|classic|wordpress]
-                       [--single-page] [--json] [--parallel N] POSTS
+       lintwick-gather [-v] [--timeout SECONDS] [--verify] [--endpoints]
+                       [--jobs N] [--source-timeout SECONDS]
+                       [--verify-timeout SECONDS] [--pingbacks]
+                       [--entries auto|classic|wordpress] [--single-page]
+                       [--json] [--parallel N] POSTS
        lintwick-gather [--timeout SECONDS] --dump-markup URL
        lintwick-gather --markup FILE|-
 Loads the blog post page at URL, finds its trackback entries and writes their
@@ -39,7 +40,10 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
                         {"url":...,"addresses":[...],"lines":[...]}, or
                         {"url":...,"error":"..."} for a post that failed;
                         with --verify also "dropped":[{"address":...,
-                        "reason":...}]
+                        "reason":...}]; with --endpoints also, after
+                        "addresses", "endpoints":[{"source":...,
+                        "address":...,"kind":...}] in page order, kind
+                        "advertised", "wordpress" or "rule" (with "reason")
   --parallel N          of several posts, load N pages at once (default 4, at
                         most 16); the output keeps the order given
   --dump-markup URL     load the page and write its classic markup instead
@@ -77,19 +81,33 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
   --verify              fetch each entry's source page and keep the entry only
                         if that page links to the post; each dropped entry is
                         named on standard error with the reason
-  --jobs N              with --verify: fetch at most N sources of a post at
-                        once, and at most N from one host (default 8, at
-                        most 64)
+  --endpoints           fetch each entry's source page (with --verify, in the
+                        same fetch) and write the trackback address it takes
+                        trackbacks at, the first of these that applies:
+                        1. the one the page advertises for itself (TrackBack
+                           autodiscovery RDF), on the source's own host
+                        2. for a WordPress post with a plain permalink (?p=N),
+                           WordPress's own wp-trackback.php?p=N
+                        3. otherwise the address the rule makes, as without
+                           --endpoints; -v names each such source and why
+                        Pages are only read: no trackback or pingback is sent
+  --jobs N              with --verify or --endpoints: fetch at most N sources
+                        of a post at once, and at most N from one host
+                        (default 8, at most 64)
   --source-timeout SECONDS
-                        with --verify: drop a source that has not answered
-                        whole after SECONDS (default 15)
+                        with --verify or --endpoints: give up a source that
+                        has not answered whole after SECONDS (default 15):
+                        --verify drops it, --endpoints keeps the rule's
+                        address
   --verify-timeout SECONDS
-                        with --verify: drop the sources not decided SECONDS
-                        after the verification began (default 60)
+                        with --verify or --endpoints: give up the sources not
+                        decided SECONDS after their fetching began (default
+                        60)
   -v, --verbose         with a URL to gather: write on standard error each page
                         of the post read and how many comment items of each
-                        kind it held, then how many entries there were (of
-                        several posts, after the post's address)
+                        kind it held, then how many entries there were, and
+                        with --endpoints each source that keeps the rule's
+                        address (of several posts, after the post's address)
   -h, --help            show this help and exit
   --version             show the version and exit
 

@@ -12,4 +12,10 @@ void receiveTargets(trackbacks::LineList& lines, const std::vector<std::string>&
     trackbacks::packIntoChunks(lines);
 }
 
+void receiveAddresses(trackbacks::LineList& lines, const std::vector<std::string>& addresses) {
+    for (const std::string& address : addresses)
+        lines.insert(lines.count(), address);
+    trackbacks::packIntoChunks(lines);
+}
+
 } // namespace gather

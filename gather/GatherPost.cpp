@@ -35,16 +35,23 @@ void PlainResultLines::receiveTargets(const std::vector<std::string>& targets) {
     addresses_ = int(targets.size());
 }
 
+void PlainResultLines::receiveAddresses(const std::vector<std::string>& addresses) {
+    markup_.clear();
+    lines_ = trackbacks::TextLines();
+    gather::receiveAddresses(lines_, addresses);
+    addresses_ = int(addresses.size());
+}
+
 namespace {
 
-// The classic rule on the loaded page. Without verification the list receives the markup
-// and the builder edits it in place; with it, the link targets pass 1 finds.
+// The classic rule on the loaded page. Without the sources fetched the list receives the
+// markup and the builder edits it in place; with them, the link targets pass 1 finds.
 std::optional<std::vector<std::string>> readClassic(capture::PageCapture& capture,
                                                     const capture::BodyElement& body,
                                                     const Request& request, ResultLines& lines,
                                                     Result& result) {
     result.pages = {{capture.page()->url().toString(QUrl::FullyEncoded).toStdString(), true, {}}};
-    if (!request.verify.enabled) {
+    if (!request.verify.fetchesSources()) {
         readMarkup(capture, body, lines);
         result.entries = lines.addresses();
         return std::nullopt;
@@ -89,14 +96,22 @@ Result gatherPost(capture::PageCapture& capture, const Request& request, ResultL
         if (!targets)
             return; // the builder has edited the classic markup in place
         result.entries = int(targets->size());
-        if (request.verify.enabled) {
-            // The post as given and as loaded, after redirects. The page has given all it
-            // had to give: it ends before the sources are fetched.
-            capture.discardPage();
-            *targets = keepLinkingBack(*targets, {capture::readAddress(request.address), loaded},
-                                       request.verify, result.dropped);
-        }
-        lines.receiveTargets(*targets);
+        if (!request.verify.fetchesSources())
+            return lines.receiveTargets(*targets);
+        // The post as given and as loaded, after redirects. The page has given all it had
+        // to give: it ends before the sources are fetched.
+        capture.discardPage();
+        CheckedEntries checked =
+            checkEntries(*targets, {capture::readAddress(request.address), loaded}, request.verify,
+                         result.dropped);
+        if (!request.verify.endpoints)
+            return lines.receiveTargets(checked.targets);
+        std::vector<std::string> addresses;
+        addresses.reserve(checked.endpoints.size());
+        for (const EntryEndpoint& endpoint : checked.endpoints)
+            addresses.push_back(endpoint.address);
+        lines.receiveAddresses(addresses);
+        result.endpoints = std::move(checked.endpoints);
     });
     return result;
 }

@@ -8,7 +8,9 @@
 //  - readComments: steps 1 to 4 of the default reading, or steps 1 and 2 alone for
 //    EntryReading::WordPress (capture/WordPressEntries.h); step 4 is readClassic.
 // Every reading ends in the same address rule, the same pass 2 and the same lines; with
-// verification the entries whose source does not link back are dropped before that.
+// verification the entries whose source does not link back are dropped before that, and
+// with endpoints each entry's address is the one its source takes trackbacks at, from the
+// same fetch of its page (the address rule's where the source says nothing of it).
 //
 //   gather::PlainResultLines lines;
 //   const gather::Result result = gather::gatherPost(capture, {address}, lines);
@@ -35,6 +37,9 @@ public:
     // Replaces the whole content with the lines of the entries' link targets, in page
     // order (EntryLines.h: the address rule, then pass 2).
     virtual void receiveTargets(const std::vector<std::string>& targets) = 0;
+    // The same with the entries' trackback addresses made already (EntryLines.h), in page
+    // order: pass 2 alone.
+    virtual void receiveAddresses(const std::vector<std::string>& addresses) = 0;
     // The number of trackback addresses in the result the list holds.
     virtual int addresses() const = 0;
 };
@@ -45,6 +50,7 @@ public:
     void receive(const QByteArray& markup) override;
     void parseTrackbacks() override;
     void receiveTargets(const std::vector<std::string>& targets) override;
+    void receiveAddresses(const std::vector<std::string>& addresses) override;
     int addresses() const override { return addresses_; }
     const trackbacks::TextLines& lines() const { return lines_; }
 

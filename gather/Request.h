@@ -1,14 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One gather of a post, as both front ends ask for it and get it back: the address, the
-// entry reading, whether pingbacks count, whether every comment page is read and whether
-// sources are verified, in; whether the post gave its lines, the pages read and what they
-// held, how many entries and the entries verification dropped, out. The lines themselves go to the list the front end gives (GatherPost.h).
+// entry reading, whether pingbacks count, whether every comment page is read, whether
+// sources are verified and whether each source's own trackback address is used, in; whether
+// the post gave its lines, the pages read and what they held, how many entries, the entries
+// verification dropped and the trackback address of each entry kept, out. The lines
+// themselves go to the list the front end gives (GatherPost.h).
 //
 //   gather::Request request{editAddress->text()};           // the default reading, Auto
 //   request.reading = gather::EntryReading::Classic;
 //   const gather::Result result = gather::gatherPost(capture, request, lines);
 //   // result.pages[0].classic, result.entries == 3
+//
+//   request.verify.endpoints = true;     // each source's own trackback address
+//   // result.endpoints[i].kind == verify::EndpointKind::Advertised, .address, .reason
 #pragma once
 
 #include "gather/GatherPage.h"
@@ -34,9 +39,17 @@ public:
     virtual void end() = 0;                      // every source is decided
 };
 
+// What the entries' source pages are fetched for, from one fetch of each (verify/Verify.h),
+// and the bounds of that fetch.
 struct VerifyOptions {
     // Only entries whose source page links back to the post are kept.
     bool enabled = false;
+    // Each entry's trackback address is the one its source takes trackbacks at
+    // (verify/TrackbackEndpoint.h): the one its page advertises for itself, WordPress's own
+    // for a plain permalink, else the address rule's as without it.
+    bool endpoints = false;
+    // Whether the source pages are fetched at all.
+    bool fetchesSources() const { return enabled || endpoints; }
     // Sources fetched at once, in all and from one host; the bound on each source and on
     // the whole verification. The verification's own defaults.
     int jobs = verify::VerifyOptions{}.jobs;
@@ -67,6 +80,16 @@ struct DroppedEntry {
     std::string reason;
 };
 
+// The trackback address of an entry kept, with endpoints: its source as the page gives it,
+// the address in its line, which of the three it is and, for the address rule's, why;
+// source and reason are safe to print as part of one line.
+struct EntryEndpoint {
+    std::string source;
+    std::string address;
+    verify::EndpointKind kind = verify::EndpointKind::AddressRule;
+    std::string reason;
+};
+
 struct Result {
     // Lines when the list holds the result; NoDocument and Cancelled as gatherPage() has them.
     Gathered gathered = Gathered::NoDocument;
@@ -78,6 +101,8 @@ struct Result {
     int entries = 0;
     // In page order.
     std::vector<DroppedEntry> dropped;
+    // With endpoints: one for each entry in the lines, in page order.
+    std::vector<EntryEndpoint> endpoints;
 };
 
 } // namespace gather

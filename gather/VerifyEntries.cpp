@@ -18,9 +18,8 @@ std::string shownSource(const QString& source) {
 
 } // namespace
 
-std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets,
-                                         const QList<QUrl>& post, const VerifyOptions& options,
-                                         std::vector<DroppedEntry>& dropped) {
+CheckedEntries checkEntries(const std::vector<std::string>& targets, const QList<QUrl>& post,
+                            const VerifyOptions& options, std::vector<DroppedEntry>& dropped) {
     if (targets.empty())
         return {};
     QStringList sources;
@@ -35,28 +34,38 @@ std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets
     verifying.sourceTimeout = options.sourceTimeout;
     verifying.overallTimeout = options.overallTimeout;
     verifying.userInput = options.userInput;
+    verifying.checkLinkBack = options.enabled;
+    verifying.findEndpoint = options.endpoints;
 
     VerifyProgress* progress = options.progress;
     if (progress)
         progress->begin();
-    const QList<verify::SourceVerdict> verdicts =
-        verify::verifySources(post, sources, verifying, [progress](int done, int total) {
+    const QList<verify::SourceReport> reports =
+        verify::checkSources(post, sources, verifying, [progress](int done, int total) {
             if (progress)
                 progress->advance(done, total);
         });
     if (progress)
         progress->end();
 
-    std::vector<std::string> kept;
+    CheckedEntries checked;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const verify::SourceVerdict& verdict = verdicts.at(qsizetype(i));
-        if (verdict.kept())
-            kept.push_back(targets[i]);
-        else
+        const verify::SourceReport& report = reports.at(qsizetype(i));
+        if (report.verdict && !report.verdict->kept()) {
             dropped.push_back({shownSource(sources.at(qsizetype(i))),
-                               verdict.reason.toStdString()}); // the reason is safe already
+                               report.verdict->reason.toStdString()}); // safe already
+            continue;
+        }
+        checked.targets.push_back(targets[i]);
+        if (options.endpoints) {
+            const verify::TrackbackEndpoint endpoint =
+                report.endpoint.value_or(verify::TrackbackEndpoint{});
+            checked.endpoints.push_back({shownSource(sources.at(qsizetype(i))),
+                                         verify::trackbackAddressOf(targets[i], endpoint),
+                                         endpoint.kind, endpoint.reason.toStdString()});
+        }
     }
-    return kept;
+    return checked;
 }
 
 void cancelVerifications() {

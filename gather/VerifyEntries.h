@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The verification of a gather's entries: the link targets of the entries whose source page
-// links back to the post (verify/), in page order; the others are named in `dropped` with
-// the reason. The options' progress, when there is one, hears of each source decided.
+// The check of a gather's entries against their source pages, each fetched once for what
+// the options ask (verify/Verify.h): with `enabled`, only the entries whose source page
+// links back to the post are kept, in page order, the others named in `dropped` with the
+// reason; with `endpoints`, each entry kept gets the trackback address its source takes
+// trackbacks at (verify/TrackbackEndpoint.h). The options' progress, when there is one,
+// hears of each source decided.
 //
 //   std::vector<gather::DroppedEntry> dropped;
-//   const std::vector<std::string> kept = gather::keepLinkingBack(
+//   const gather::CheckedEntries checked = gather::checkEntries(
 //       targets, {givenAddress, page->url()}, request.verify, dropped);
+//   // checked.targets: the link targets kept; checked.endpoints: their addresses
 //
 // Needs the application object: it waits in a nested event loop (dispatching user input
 // only when the options say so).
@@ -22,12 +26,19 @@
 
 namespace gather {
 
-std::vector<std::string> keepLinkingBack(const std::vector<std::string>& targets,
-                                         const QList<QUrl>& post, const VerifyOptions& options,
-                                         std::vector<DroppedEntry>& dropped);
+struct CheckedEntries {
+    // The link targets of the entries kept, in page order.
+    std::vector<std::string> targets;
+    // With options.endpoints: one for each entry kept, in the same order; else none.
+    std::vector<EntryEndpoint> endpoints;
+};
 
-// Ends every keepLinkingBack() under way at once: the sources not judged yet are dropped
-// ("not checked: the check was cancelled").
+// Without options.enabled every entry is kept.
+CheckedEntries checkEntries(const std::vector<std::string>& targets, const QList<QUrl>& post,
+                            const VerifyOptions& options, std::vector<DroppedEntry>& dropped);
+
+// Ends every checkEntries() under way at once: the sources not judged yet are dropped
+// ("not checked: the check was cancelled"), or keep the address rule's address.
 void cancelVerifications();
 
 } // namespace gather

@@ -45,4 +45,9 @@ std::string plainPermalinkNotWordPress() {
            "that shows it is WordPress";
 }
 
+std::string ruleAddressNote(std::string_view source, std::string_view reason) {
+    return std::string(source) + ": the address rule's trackback address, since " +
+           std::string(reason);
+}
+
 } // namespace lintwick::endpoint_messages

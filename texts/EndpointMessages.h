@@ -32,4 +32,11 @@ std::string advertisedTooLong(std::size_t limit);
 // A plain permalink (?p=N) on a page that does not show it is WordPress.
 std::string plainPermalinkNotWordPress();
 
+// What -v says of a source that keeps the address rule's address: the source and the
+// reason, both safe to print already.
+//   ruleAddressNote("http://a.example/p", pageNotRead("HTTP status 404"))
+//   // "http://a.example/p: the address rule's trackback address, since its page was not
+//   //  read (HTTP status 404)"
+std::string ruleAddressNote(std::string_view source, std::string_view reason);
+
 } // namespace lintwick::endpoint_messages

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window says besides its captions (which its .ui holds): what assistive tools
-// say of the controls and of a gather, the source check's menu item, the box of the
-// entries it dropped.
+// say of the controls and of a gather, the menu items of the source check and of the
+// sources' own trackback addresses, the box of the entries the check dropped.
 //
 //   lintwick::window_texts::foundAddresses(3)   // "The last gather found 3 trackback addresses"
 #pragma once
@@ -23,8 +23,12 @@ inline constexpr char kGatheringDescription[] =
     "Gathering: loading the page at the address and reading its trackback addresses";
 inline constexpr char kCheckingDescription[] =
     "Gathering: checking that the source of each trackback links back to the post";
+inline constexpr char kReadingSourcesDescription[] =
+    "Gathering: reading the source of each trackback for the trackback address it gives";
 // The text area's context menu item of the source check.
 inline constexpr char kSourceCheckItem[] = "Keep only trackbacks whose source links back";
+// The item beside it: each source's page read for the address it takes trackbacks at.
+inline constexpr char kEndpointsItem[] = "Use each source's own trackback address";
 inline constexpr char kDroppedListName[] = "Dropped trackbacks";
 // The error box's text for a failure that carries no message.
 inline constexpr char kUnknownFailure[] = "An unknown failure occurred";

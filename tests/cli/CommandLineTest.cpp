@@ -197,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                   .sourceTimeoutSeconds = 2'147'483,
                   .verifyTimeoutSeconds = 2'147'483,
                   .verbose = true}},
+        // --endpoints reads each source for its own trackback address; the bounds of the
+        // fetch are the same with it as with --verify, alone or together.
+        Accepted{"Endpoints",
+                 {"--endpoints", "http://h/"},
+                 {.action = kGather, .addresses = {"http://h/"}, .endpoints = true}},
+        Accepted{"EndpointsWithLimits",
+                 {"--jobs=2", "--endpoints", "--source-timeout", "3", "--verify-timeout=9",
+                  "http://h/"},
+                 {.action = kGather,
+                  .addresses = {"http://h/"},
+                  .endpoints = true,
+                  .jobs = 2,
+                  .sourceTimeoutSeconds = 3,
+                  .verifyTimeoutSeconds = 9}},
+        Accepted{"EndpointsVerifyClassicJson",
+                 {"--endpoints", "--verify", "--entries", "classic", "--json", "-v", "http://h/"},
+                 {.action = kGather,
+                  .addresses = {"http://h/"},
+                  .entries = Entries::Classic,
+                  .verify = true,
+                  .endpoints = true,
+                  .verbose = true,
+                  .json = true}},
         Accepted{"OneJob",
                  {"--verify", "--jobs", "1", "http://h/"},
                  {.action = kGather, .addresses = {"http://h/"}, .verify = true, .jobs = 1}},
@@ -226,7 +249,7 @@ TEST(CommandDefaults, AreThoseOfTheHelp) {
     const Command command = cli::parseCommandLine({"http://h/"});
     EXPECT_EQ(command.timeoutSeconds, 60);
     EXPECT_EQ(command.entries, Entries::Auto);
-    EXPECT_FALSE(command.pingbacks || command.verify || command.verbose);
+    EXPECT_FALSE(command.pingbacks || command.verify || command.endpoints || command.verbose);
     EXPECT_EQ(command.jobs, 8);
     EXPECT_EQ(command.sourceTimeoutSeconds, 15);
     EXPECT_EQ(command.verifyTimeoutSeconds, 60);
@@ -423,7 +446,22 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"DumpMarkupVerify",
                  {"--dump-markup", "http://h/", "--verify"},
                  "--verify cannot be used with --dump-markup"},
-        Rejected{"VerifyWithoutAddress", {"--verify"}, "no address given"}),
+        Rejected{"VerifyWithoutAddress", {"--verify"}, "no address given"},
+        Rejected{"EndpointsWithValue", {"--endpoints=yes", "http://h/"},
+                 "--endpoints takes no value"},
+        Rejected{"EndpointsTwice",
+                 {"--endpoints", "http://h/", "--endpoints"},
+                 "--endpoints was given twice"},
+        Rejected{"MarkupEndpoints",
+                 {"--markup", "-", "--endpoints"},
+                 "--endpoints cannot be used with --markup, which fetches no page"},
+        Rejected{"DumpMarkupEndpoints",
+                 {"--endpoints", "--dump-markup", "http://h/"},
+                 "--endpoints cannot be used with --dump-markup"},
+        Rejected{"JobsWithoutEither",
+                 {"--jobs", "4", "http://h/"},
+                 "--jobs needs --verify or --endpoints"},
+        Rejected{"EndpointsWithoutAddress", {"--endpoints", "--jobs", "2"}, "no address given"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -93,6 +93,30 @@ TEST(JsonLine, WithVerifyNamesTheDropped) {
               "\n");
 }
 
+// With --endpoints, "endpoints" follows "addresses", each entry's in page order; only the
+// rule's have a reason. Without it, nothing of them is written.
+TEST(JsonLine, WithEndpointsSaysWhichEach) {
+    cli::CapturedPage page = gathered(" http://a/tb.cgi/1 http://c/p/trackback/\n");
+    page.endpoints = {{"http://a/p/", "http://a/tb.cgi/1", "advertised", ""},
+                      {"http://c/p/\\x1b", "http://c/p/trackback/", "rule",
+                       "its page was not read (HTTP status 404)"}};
+    EXPECT_EQ(cli::jsonLine("http://h/p/", page, false, true),
+              R"x({"url":"http://h/p/","addresses":["http://a/tb.cgi/1","http://c/p/trackback/"],)x"
+              R"x("endpoints":[{"source":"http://a/p/","address":"http://a/tb.cgi/1",)x"
+              R"x("kind":"advertised"},{"source":"http://c/p/\\x1b",)x"
+              R"x("address":"http://c/p/trackback/","kind":"rule",)x"
+              R"x("reason":"its page was not read (HTTP status 404)"}],)x"
+              R"x("lines":[" http://a/tb.cgi/1 http://c/p/trackback/"]})x"
+              "\n");
+    EXPECT_EQ(cli::jsonLine("http://h/p/", page, false),
+              R"x({"url":"http://h/p/","addresses":["http://a/tb.cgi/1","http://c/p/trackback/"],)x"
+              R"x("lines":[" http://a/tb.cgi/1 http://c/p/trackback/"]})x"
+              "\n");
+    EXPECT_EQ(cli::jsonLine("http://h/p/", gathered("\n"), true, true),
+              R"x({"url":"http://h/p/","addresses":[],"endpoints":[],"lines":[""],"dropped":[]})x"
+              "\n");
+}
+
 // A failure is the stderr line's message; the url never holds the user's password.
 TEST(JsonLine, OfAFailedPost) {
     cli::CapturedPage page;

@@ -228,7 +228,8 @@ void ProgramTest::wrongCommandLine_data() {
                       "items say which entries are pingbacks");
     QTest::newRow("jobs without verify")
         << QStringList{"--jobs", "2", "http://a/"}
-        << QByteArray("--jobs needs --verify: it bounds the checking of the sources");
+        << QByteArray("--jobs needs --verify or --endpoints: it bounds the fetching of the "
+                      "sources");
     QTest::newRow("markup, wordpress")
         << QStringList{"--markup", "-", "--entries", "wordpress"}
         << QByteArray("--entries wordpress needs the page itself, which --markup does not load "
@@ -245,7 +246,8 @@ void ProgramTest::wrongCommandLine_data() {
         << QByteArray("--source-timeout needs a whole number of seconds, not 'soon'");
     QTest::newRow("verify timeout without verify")
         << QStringList{"--verify-timeout", "5", "http://a/"}
-        << QByteArray("--verify-timeout needs --verify: it bounds the checking of the sources");
+        << QByteArray("--verify-timeout needs --verify or --endpoints: it bounds the fetching "
+                      "of the sources");
 }
 
 // A wrong command line: exit 2 before any page is loaded or any input read, nothing on
@@ -276,7 +278,7 @@ void ProgramTest::helpAndVersion() {
                                 "[--entries auto|wordpress]\n"));
     for (const char* option :
          {"--dump-markup URL", "--markup FILE", "--timeout SECONDS", "--entries auto",
-          "--entries classic", "--entries wordpress", "--verify", "--jobs N",
+          "--entries classic", "--entries wordpress", "--verify", "--endpoints", "--jobs N",
           "--source-timeout SECONDS", "--verify-timeout SECONDS", "--verbose", "--json",
           "--urls FILE", "--sitemap URL", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);

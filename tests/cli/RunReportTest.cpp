@@ -78,4 +78,31 @@ TEST(ReadingLines, NameEachPageAndThePostOfABatch) {
               "the first 100 read were gathered\n");
 }
 
+// With --endpoints, -v names each source that keeps the rule's address once, in page
+// order, after the entries dropped; of a post in a batch after the post's address.
+TEST(RuleEndpointLines, NameEachSourceOnceAfterTheDropped) {
+    cli::CapturedPage page;
+    page.kind = cli::CapturedPage::Kind::Lines;
+    page.text = " http://a/tb/ http://b/p/trackback/\n";
+    page.dropped = {{"http://d/", "no link to the post"}};
+    page.endpoints = {{"http://b/p/", "http://b/p/trackback/", "rule", "its page was not read (x)"},
+                      {"http://a/p/", "http://a/tb/", "advertised", ""},
+                      {"http://b/p/", "http://b/p/trackback/", "rule", "its page was not read (x)"},
+                      {"http://c/?p=1", "http://c/?p=1/trackback/", "rule", "why"}};
+    const std::string rule = ": the address rule's trackback address, since ";
+    EXPECT_EQ(cli::fromCapturedPage(page, "http://h/p/", true).notes,
+              cli::readingLines({}, 0) +
+                  "lintwick-gather: dropped http://d/: no link to the post\n"
+                  "lintwick-gather: http://b/p/" +
+                  rule + "its page was not read (x)\nlintwick-gather: http://c/?p=1" + rule +
+                  "why\n");
+    EXPECT_EQ(cli::ruleEndpointLines(page.endpoints, "http://me:pw@h/p/"),
+              "lintwick-gather: http://h/p/: http://b/p/" + rule +
+                  "its page was not read (x)\nlintwick-gather: http://h/p/: http://c/?p=1" + rule +
+                  "why\n");
+    // Without -v, nothing of them.
+    EXPECT_EQ(cli::fromCapturedPage(page, "http://h/p/").notes,
+              "lintwick-gather: dropped http://d/: no link to the post\n");
+}
+
 } // namespace
