@@ -12,8 +12,9 @@
 //       targets, {givenAddress, page->url()}, request.verify, dropped);
 //   // checked.targets: the link targets kept; checked.endpoints: their addresses
 //
-// Needs the application object: it waits in a nested event loop (dispatching user input
-// only when the options say so).
+// Needs the application object: it waits through wait::Wait (on a fiber, other jobs go on
+// meanwhile; elsewhere a nested event loop, dispatching user input only when the options say
+// so).
 #pragma once
 
 #include "gather/Request.h"
