@@ -6,7 +6,8 @@
 # a MariaDB server of its own (a fresh data folder, reached through a socket only). It
 # makes the blog and its content through WordPress's own code (install.php, wp_insert_post,
 # wp_insert_comment, and two trackbacks sent to the blog's trackback address), then, for a
-# block theme (Twenty Twenty-Three) and a classic one (Twenty Twenty-One), runs
+# block theme (Twenty Twenty-Three) and a classic one (Twenty Twenty-One), with the comments
+# broken into pages of 10, runs
 # lintwick-gather --sitemap on the blog's wp-sitemap.xml and compares what it wrote with
 # what the blog holds: posts and pages in the sitemap, posts gathered, trackback addresses
 # expected and found (with --entries wordpress --pingbacks the pingbacks' too), and that no
@@ -149,6 +150,11 @@ cat > "$work/content.php" <<'EOF'
 // The trial's posts and pages, each made for one case of the trackback reading.
 require __DIR__ . '/blog.php';
 update_option('comment_previously_approved', 0);  // trackbacks from new sources go live
+// Comments broken into pages of 10 (the newest page shown first, WordPress's default): a
+// post with many trackbacks is read on every page of its comments.
+update_option('page_comments', 1);
+update_option('comments_per_page', 10);
+update_option('default_comments_page', 'newest');
 
 $day = 0;
 function trial_post($title, $type = 'post', $comments = 'open') {
@@ -204,7 +210,7 @@ trial_comment($p, $C, 'http://commenter.example/', $spam);
 $p = trial_post('Only a commenter writes Trackback from');
 trial_comment($p, $C, '', $spam);
 
-$p = trial_post('Many trackbacks');  // more than one line of 254 characters
+$p = trial_post('Many trackbacks');  // more than one line of 254 characters, on 3 pages
 for ($i = 1; $i <= 25; $i++)
     trial_comment($p, $T, "http://source-m$i.example/2026/02/a-rather-long-post-title-number-$i/");
 
@@ -403,7 +409,8 @@ for theme in "${themes[@]}"; do
         agree=1
     fi
     other=$(cd "$out" && grep -v -e "^Chromium's sandbox is off" \
-        -e '^lintwick-gather: http.*: step ' "$theme"-*.err || true)
+        -e '^lintwick-gather: http.*: read ' -e '^lintwick-gather: http.*: [0-9]* entr' \
+        "$theme"-*.err || true)
     [ -z "$other" ] || printf '    on standard error:\n%s\n' "$other" | sed '2,$s/^/        /'
 done
 [ "$agree" = 0 ] && echo "== everything agrees" || echo "== some results differ (see above)"
