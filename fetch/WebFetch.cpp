@@ -181,11 +181,13 @@ void WebFetch::readBody() {
                     QString::fromStdString(lintwick::source_messages::notUnpacked()));
     if (received_.body.size() <= options_.maxBytes)
         return;
-    if (options_.oversize == FetchOptions::Oversize::Fail)
+    // A compressed answer that unpacks past the bound fails in either case, saying so: its
+    // size says nothing of what a page it stands for would be (a gzip bomb).
+    if (decoder_->unpacks())
         return fail(FetchFailure::Kind::TooLarge,
-                    decoder_->unpacks() ? QString::fromStdString(
-                                              lintwick::source_messages::unpacksPast(options_.maxBytes))
-                                        : tooLarge(options_.maxBytes));
+                    QString::fromStdString(lintwick::source_messages::unpacksPast(options_.maxBytes)));
+    if (options_.oversize == FetchOptions::Oversize::Fail)
+        return fail(FetchFailure::Kind::TooLarge, tooLarge(options_.maxBytes));
     received_.body.truncate(options_.maxBytes);
     received_.truncated = true;
     succeed();
@@ -199,7 +201,7 @@ void WebFetch::onReplyFinished() {
         return fail(FetchFailure::Kind::Unreachable, reply_->errorString());
     readBody();
     // A compressed body cut short is no whole body.
-    if (!decided_ && decoder_->unpacks() && !decoder_->ended() && !received_.truncated)
+    if (!decided_ && decoder_->unpacks() && !decoder_->ended())
         return fail(FetchFailure::Kind::Unreachable,
                     QString::fromStdString(lintwick::source_messages::notUnpacked()));
     succeed();

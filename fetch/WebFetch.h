@@ -46,6 +46,8 @@ struct FetchOptions {
     qint64 maxBytes = 10 * 1024 * 1024;
     // A body larger than maxBytes: Truncate keeps its first maxBytes (Response::truncated),
     // Fail fails the fetch ("larger than 4096 bytes"), at once when its length says so.
+    // A compressed body that unpacks past maxBytes fails either way, at once ("unpacks to
+    // more than 4096 bytes").
     enum class Oversize { Truncate, Fail };
     Oversize oversize = Oversize::Truncate;
     QByteArray userAgent;
@@ -70,8 +72,8 @@ struct FetchFailure {
         HttpStatus,    // "HTTP status 404" (a redirect without a target included)
         BadRedirect,   // "redirects in a loop", "more than 10 redirects",
                        // "redirected to an address that is not http or https"
-        TooLarge,      // "larger than 4096 bytes", "unpacks to more than 4096 bytes"
-                       // (Oversize::Fail)
+        TooLarge,      // "larger than 4096 bytes" (Oversize::Fail), "unpacks to more
+                       // than 4096 bytes"
         WrongType,     // the Content-Type as sent, trimmed ("text/plain; charset=utf-8")
     };
     Kind kind = Kind::Unreachable;

@@ -31,6 +31,8 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
         throw; // the one bound of the whole gather ran out while reading: its own message
     } catch (const capture::TooLargeError&) {
         throw; // so is a page too large to be read
+    } catch (const capture::EngineStoppedError&) {
+        throw; // and a page whose process ended meanwhile
     } catch (const capture::CancelledError&) {
         return Gathered::Cancelled; // the read was cancelled: nothing more is taken
     } catch (...) {
