@@ -33,6 +33,7 @@ struct ParallelGathers::Page {
     std::unique_ptr<capture::PageCapture> capture; // (goes before its view)
     std::unique_ptr<wait::Fiber> fiber; // the gather under way
     std::size_t post = 0;
+    bool used = false; // a post was gathered with this capture
     CapturedPage result;
 };
 
@@ -75,9 +76,12 @@ void ParallelGathers::startNext(Page& page) {
             page.capture->discardPage();
         return;
     }
+    // Each post reads as a single run of it would: in a capture, and so a profile, of its
+    // own, with no cookie, storage or cache of the post before.
+    if (page.used)
+        freshCapture(page);
+    page.used = true;
     page.post = started_++;
-    // The next post's load replaces the page at once; the last one ends it.
-    page.capture->setKeepsPageBetweenGathers(started_ < posts_);
     page.fiber = std::make_unique<wait::Fiber>([this, &page] {
         try {
             page.result = gather_(*page.capture, page.post, page.index);
@@ -97,14 +101,10 @@ void ParallelGathers::startNext(Page& page) {
 void ParallelGathers::finished(Page& page) {
     page.fiber.reset();
     --running_;
-    const bool failed = page.result.kind != CapturedPage::Kind::Lines &&
-                        page.result.kind != CapturedPage::Kind::Markup;
     known_.emplace(page.post, std::exchange(page.result, {}));
     if (pageFree_)
         pageFree_(page.index);
     handOver();
-    if (failed && !stopping_ && started_ < posts_)
-        freshCapture(page);
     startNext(page);
     if (running_ == 0 && loop_)
         loop_->quit();
