@@ -36,7 +36,10 @@ std::string tooManyListedAddresses(std::size_t line, int maxAddresses) {
 }
 
 std::string listTooLarge(std::size_t maxBytes) {
-    return "it holds over " + std::to_string(maxBytes >> 20) + " MB";
+    constexpr std::size_t kMegabyte = 1u << 20;
+    return "it holds over " + (maxBytes % kMegabyte == 0
+                                   ? std::to_string(maxBytes / kMegabyte) + " MB"
+                                   : std::to_string(maxBytes) + " bytes");
 }
 
 std::string listTimeout(std::chrono::milliseconds bound) {
