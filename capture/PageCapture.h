@@ -98,8 +98,9 @@ public:
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
     // or engine failure; TimeoutError (a CaptureError) when the bound runs out;
-    // CancelledError (a CaptureError) when cancel() ends it; TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit);
-    // EngineStoppedError (a CaptureError) when the page's process ends meanwhile.
+    // CancelledError (a CaptureError) when cancel() ends it; TooLargeError (a CaptureError) for
+    // markup longer than the limit (setMarkupLimit); EngineStoppedError (a CaptureError) when the
+    // page's process ends meanwhile.
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
     // load(): its result, within what is left of the gather's bound. Dispatches user input

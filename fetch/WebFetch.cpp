@@ -184,8 +184,9 @@ void WebFetch::readBody() {
     // A compressed answer that unpacks past the bound fails in either case, saying so: its
     // size says nothing of what a page it stands for would be (a gzip bomb).
     if (decoder_->unpacks())
-        return fail(FetchFailure::Kind::TooLarge,
-                    QString::fromStdString(lintwick::source_messages::unpacksPast(options_.maxBytes)));
+        return fail(
+            FetchFailure::Kind::TooLarge,
+            QString::fromStdString(lintwick::source_messages::unpacksPast(options_.maxBytes)));
     if (options_.oversize == FetchOptions::Oversize::Fail)
         return fail(FetchFailure::Kind::TooLarge, tooLarge(options_.maxBytes));
     received_.body.truncate(options_.maxBytes);

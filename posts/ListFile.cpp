@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,9 +19,11 @@ std::string readListFile(int fd, const ListFileBounds& bounds) {
     char buffer[65536];
     for (;;) {
         // (A regular file is always ready; a pipe or a terminal waits for its writer.)
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(bounds.deadline - Clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(bounds.deadline - Clock::now());
         pollfd ready{fd, POLLIN, 0};
-        const int waited = ::poll(&ready, 1, left.count() > 0 ? int(std::min<long long>(left.count(), 60'000)) : 0);
+        const int waited = ::poll(
+            &ready, 1, left.count() > 0 ? int(std::min<long long>(left.count(), 60'000)) : 0);
         if (waited < 0 && errno == EINTR)
             continue;
         if (waited < 0)

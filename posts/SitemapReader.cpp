@@ -41,9 +41,8 @@ void SitemapReader::start() {
     if (options_.deadline != std::chrono::steady_clock::time_point::max()) {
         deadline_ = new QTimer(this);
         deadline_->setSingleShot(true);
-        connect(deadline_, &QTimer::timeout, this, [this] {
-            fail(lintwick::posts_messages::listTimeout(options_.listTimeout));
-        });
+        connect(deadline_, &QTimer::timeout, this,
+                [this] { fail(lintwick::posts_messages::listTimeout(options_.listTimeout)); });
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             options_.deadline - std::chrono::steady_clock::now());
         deadline_->start(std::max(left, std::chrono::milliseconds(0)));

@@ -97,8 +97,8 @@ private:
 };
 
 // Reads the sitemap at `sitemap` as SitemapReader does, waiting for it in a nested event
-// loop; throws PostsError with the one-line error (ListTimeoutError past the deadline) (and std::logic_error when there is no
-// QCoreApplication to run that loop).
+// loop; throws PostsError with the one-line error (ListTimeoutError past the deadline) (and
+// std::logic_error when there is no QCoreApplication to run that loop).
 std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options = {});
 
 } // namespace posts

@@ -23,7 +23,7 @@ std::string lineHoldsNul(std::size_t line);
 std::string lineNotUtf8(std::size_t line);
 std::string tooManyListedAddresses(std::size_t line, int maxAddresses);
 // The list as a whole.
-std::string listTooLarge(std::size_t maxBytes);              // "it holds over 64 MB"
+std::string listTooLarge(std::size_t maxBytes); // "it holds over 64 MB"
 std::string listTimeout(std::chrono::milliseconds bound);
 // The summary of a sitemap's addresses left out: how many there were and how many pages
 // are gathered.

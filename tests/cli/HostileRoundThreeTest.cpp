@@ -67,7 +67,8 @@ QByteArray gzipOfZeros(int megabytes) {
     deflate(&z, Z_FINISH);
     end.resize(end.size() - qsizetype(z.avail_out));
     deflateEnd(&z);
-    const uLong once = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));
+    const uLong once =
+        crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));
     uLong whole = once;
     for (int i = 1; i < megabytes; ++i)
         whole = crc32_combine(whole, once, zeros.size());
@@ -85,7 +86,8 @@ QByteArray rawAnswer(const QByteArray& headers, const QByteArray& body) {
 QByteArray sitemap(const char* root, const char* entry, const QStringList& locations) {
     QByteArray entries;
     for (const QString& location : locations)
-        entries += "<" + QByteArray(entry) + "><loc>" + location.toUtf8() + "</loc></" + entry + ">";
+        entries +=
+            "<" + QByteArray(entry) + "><loc>" + location.toUtf8() + "</loc></" + entry + ">";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + QByteArray(root) +
            " xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">" + entries + "</" + root +
            ">\n";
@@ -134,9 +136,10 @@ private slots:
                                     "http://localhost:" + port + "/post/",
                                     "https://127.0.0.1:" + port + "/post/"}),
                            "application/xml");
-        server_.serveBytes("/index.xml",
-                           sitemap("sitemapindex", "sitemap", {at("%/sitemap.xml"), at("@/pages.xml")}),
-                           "application/xml");
+        server_.serveBytes(
+            "/index.xml",
+            sitemap("sitemapindex", "sitemap", {at("%/sitemap.xml"), at("@/pages.xml")}),
+            "application/xml");
 
         // One post leaves what it can for the next one of the same site.
         const QByteArray shared = "<script src='/shared.js'></script>";
@@ -183,8 +186,9 @@ private slots:
         // 2 GB of zeros in 2 MB of gzip, as a sitemap and as a trackback's source.
         const QByteArray bomb = gzipOfZeros(2048);
         QVERIFY(!bomb.isEmpty());
-        server_.serveRaw("/bomb.xml",
-                         rawAnswer("Content-Type: application/xml\r\nContent-Encoding: gzip\r\n", bomb));
+        server_.serveRaw(
+            "/bomb.xml",
+            rawAnswer("Content-Type: application/xml\r\nContent-Encoding: gzip\r\n", bomb));
         server_.serveRaw("/bomb/",
                          rawAnswer("Content-Type: text/html\r\nContent-Encoding: gzip\r\n", bomb));
         server_.serveBytes("/links-to-bomb/",
@@ -256,9 +260,8 @@ private slots:
 
         const int heads = int(server_.requestHeads("/reads-state/").size());
         const int scripts = server_.requestCount("/shared.js");
-        const ProgramRun batch =
-            runProgram({"--parallel", "1", server_.url(first).toString(),
-                        server_.url("/reads-state/").toString()});
+        const ProgramRun batch = runProgram({"--parallel", "1", server_.url(first).toString(),
+                                             server_.url("/reads-state/").toString()});
         QVERIFY(batch.finished);
         QCOMPARE(batch.exitCode, 0);
         const QByteArray second = "==> " + server_.url("/reads-state/").toEncoded() + " <==\n";
@@ -274,12 +277,14 @@ private slots:
         QTest::addColumn<QString>("redirection");
         QTest::addColumn<QByteArray>("reason");
         const QString post = server_.url("/post/").toString();
-        QTest::newRow("a post, closed") << QStringList{post} << ">&-" << QByteArray("Bad file descriptor");
-        QTest::newRow("--json, closed") << QStringList{"--json", post} << ">&-"
-                                        << QByteArray("Bad file descriptor");
-        QTest::newRow("--help, closed") << QStringList{"--help"} << ">&-" << QByteArray("Bad file descriptor");
-        QTest::newRow("a post, /dev/full") << QStringList{post} << ">/dev/full"
-                                           << QByteArray("No space left on device");
+        QTest::newRow("a post, closed")
+            << QStringList{post} << ">&-" << QByteArray("Bad file descriptor");
+        QTest::newRow("--json, closed")
+            << QStringList{"--json", post} << ">&-" << QByteArray("Bad file descriptor");
+        QTest::newRow("--help, closed")
+            << QStringList{"--help"} << ">&-" << QByteArray("Bad file descriptor");
+        QTest::newRow("a post, /dev/full")
+            << QStringList{post} << ">/dev/full" << QByteArray("No space left on device");
     }
     // A standard output closed at start fails the first write, as /dev/full does: the
     // result is not lost without a word.
@@ -287,10 +292,10 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, redirection);
         QFETCH(QByteArray, reason);
-        const ProgramRun run = runProgramAt(
-            QStringLiteral("/bin/sh"),
-            QStringList{"-c", "exec \"$0\" \"$@\" " + redirection, QStringLiteral(LINTWICK_GATHER_PROGRAM)} +
-                arguments);
+        const ProgramRun run = runProgramAt(QStringLiteral("/bin/sh"),
+                                            QStringList{"-c", "exec \"$0\" \"$@\" " + redirection,
+                                                        QStringLiteral(LINTWICK_GATHER_PROGRAM)} +
+                                                arguments);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(withoutSandboxLine(run.err),
@@ -338,12 +343,14 @@ private slots:
                                      process.state() == QProcess::NotRunning,
                                  30'000);
         QVERIFY(process.state() == QProcess::Running);
-        QCOMPARE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                 1);
         ::kill(pid_t(process.processId()), signal);
         QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30'000);
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(process.exitCode(), signal);
-        QCOMPARE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        QCOMPARE(QDir(temporary.path())
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(processesMarked(marker.text), QList<qint64>(), 10'000);
     }

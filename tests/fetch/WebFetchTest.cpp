@@ -141,7 +141,6 @@ void WebFetchTest::loopBackToTheRoot() {
     QCOMPARE(server.requestCount("/"), 1);
 }
 
-
 void WebFetchTest::compressed_data() {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<Oversize>("oversize");
@@ -188,7 +187,8 @@ void WebFetchTest::compressed() {
     QVERIFY(job->response());
     QCOMPARE(job->response()->body, body);
     QVERIFY(!job->response()->truncated);
-    QVERIFY(server.requestHeads("/page").first().contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
+    QVERIFY(
+        server.requestHeads("/page").first().contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
 }
 
 QTEST_GUILESS_MAIN(WebFetchTest)

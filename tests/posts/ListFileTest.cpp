@@ -37,8 +37,9 @@ TEST(ListFile, ReadsAPipeToItsEnd) {
     Pipe pipe;
     pipe.write("http://b.example/a/\nhttp://b.example/b/\n");
     pipe.closeWriter();
-    EXPECT_EQ(posts::readListFile(pipe.ends[0], {.deadline = std::chrono::steady_clock::now() + 10s}),
-              "http://b.example/a/\nhttp://b.example/b/\n");
+    EXPECT_EQ(
+        posts::readListFile(pipe.ends[0], {.deadline = std::chrono::steady_clock::now() + 10s}),
+        "http://b.example/a/\nhttp://b.example/b/\n");
 }
 
 // A writer that keeps the pipe open without writing more holds the run up no longer than
