@@ -59,6 +59,7 @@ public:
 private:
     struct Page;
     void freshCapture(Page& page);
+    void makeSpare(Page& page);
     void startNext(Page& page);
     void finished(Page& page);
     void handOver();
