@@ -10,7 +10,9 @@
 // The command line is read before the application exists (app/CommandLine.h); a wrong one
 // is one line on stderr and exit code 2. A failure before the window and the browser
 // engine are up (no display, the engine cannot start) is one line on stderr and exit code
-// 1. The window is shown first; the engine starts once it has been painted.
+// 1. The window is shown first; the engine starts once it has been painted. SIGTERM, SIGINT
+// and SIGHUP close the window, as its close box does; the program then ends by that
+// signal, its private folder removed (process/StopSignals.h).
 #include "app/CommandLine.h"
 #include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
@@ -19,7 +21,9 @@
 #include "app/StartupGuard.h"
 #include "process/PrepareEngine.h"
 #include "process/StandardDescriptors.h"
+#include "process/StopSignals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
 
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
     if (command.action == lintwick::WindowCommand::Action::Version)
         return writeTo(stdout, lintwick::windowVersionText(), 0);
 
+    // Caught before the private folder is made, so that no ending leaves it behind.
+    process::StopSignals stopSignals;
     process::prepareEngine();
     // The engine's report of its graphics set-up is for its developers, not our users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
@@ -70,6 +76,9 @@ int main(int argc, char** argv) {
         frmTrackback.setEntryReading(command.reading);
         frmTrackback.setPingbacks(command.pingbacks);
         frmTrackback.setEveryCommentPage(!command.singlePage);
+        // Every window closes, a message box over the main one too: the last one closed
+        // ends the event loop.
+        stopSignals.whenCaught(&frmTrackback, [] { QApplication::closeAllWindows(); });
         // Start-up ends once the engine has started too: its failure is start-up's.
         QObject::connect(&frmTrackback, &TfrmTrackback::pageCaptureMade,
                          [&guard] { guard.finish(); });

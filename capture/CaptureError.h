@@ -31,6 +31,13 @@ public:
     using CaptureError::CaptureError;
 };
 
+// The page's process ended (it crashed, or was killed) while the page was being read:
+// nothing more of the page can be read.
+class EngineStoppedError : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
 // The page's markup is larger than the engine can hand over: waiting longer or trying
 // again gives the same.
 class TooLargeError : public CaptureError {

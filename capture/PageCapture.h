@@ -102,12 +102,15 @@ public:
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
     // or engine failure; TimeoutError (a CaptureError) when the bound runs out;
-    // CancelledError (a CaptureError) when cancel() ends it; TooLargeError (a CaptureError) for markup longer than the limit (setMarkupLimit).
+    // CancelledError (a CaptureError) when cancel() ends it; TooLargeError (a CaptureError) for
+    // markup longer than the limit (setMarkupLimit); EngineStoppedError (a CaptureError) when the
+    // page's process ends meanwhile.
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
     // load(): its result, within what is left of the gather's bound. Dispatches user input
-    // only when asked (setUserInput). Throws CaptureError: the engine stopped or gave no
-    // answer; TimeoutError when the bound runs out; CancelledError when cancel() ends it.
+    // only when asked (setUserInput). Throws CaptureError: the engine gave no answer;
+    // EngineStoppedError when the page's process ended; TimeoutError when the bound runs
+    // out; CancelledError when cancel() ends it.
     QVariant runScript(const QString& script);
 
     // Ends the page held, once what is wanted of it is read: no script of it runs any more,

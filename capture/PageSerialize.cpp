@@ -29,7 +29,7 @@ QVariant PageCapture::runScript(const QString& script) {
     // it refuses a nested gather meanwhile. The wait ends with the gather's bound, or with
     // cancel().
     if (rendererGone_)
-        throw error(text::engineStopped());
+        throw EngineStoppedError(text::engineStopped());
     if (loads_ != 0 && cancelledLoad_ == loads_ && !stopped_)
         throw CancelledError(lintwick::cancelledLoadMessage(shown(requested_)));
     ScriptWait wait;
@@ -63,7 +63,7 @@ QVariant PageCapture::runScript(const QString& script) {
     std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)
-            throw error(text::engineStoppedReading());
+            throw EngineStoppedError(text::engineStoppedReading());
         if (timedOut)
             throw TimeoutError(readTimeoutMessage(timeout_));
         if (wait.cancelled && !stopped_)

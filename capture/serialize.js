@@ -15,6 +15,9 @@
 // only in tests, which check that both ways give the same markup), %4 the block-level
 // elements (capture/ClassicMarkup.h holds the list), %5 the most characters the records
 // may hold: a longer markup, or one longer than a string can be, is {error: 'toolarge'}.
+// A string longer than a script's strings can be comes from the engine as an empty one,
+// without an error (a text node of 600 MB, say): an empty string where the node says there
+// is more is taken for such a one.
 (function (stamp, scripting, blockNames, limit) {
     'use strict';
     try {
@@ -198,6 +201,31 @@
         return hrefs;
     };
 
+    // Where the engine gave an empty string for one too long for a script: as for a string
+    // too long to make here.
+    const tooLong = () => new RangeError('longer than a string can be');
+    // The node's own string, as long as the node says (CharacterData's length is read
+    // without making a string).
+    const dataOf = (node) => {
+        const data = node.data;
+        if (data.length === 0 && node.length !== 0)
+            throw tooLong();
+        return data;
+    };
+    // An element's serialization, never empty for an element (outerHTML), nor for one that
+    // holds more than empty text (innerHTML).
+    const htmlOf = (node, outer) => {
+        const html = outer ? node.outerHTML : node.innerHTML;
+        if (html.length === 0 && node.firstChild !== null) {
+            for (let child = node.firstChild; child !== null; child = child.nextSibling)
+                if (child.nodeType !== 3 || child.length !== 0)
+                    throw tooLong();
+        }
+        if (html.length === 0 && outer)
+            throw tooLong();
+        return html;
+    };
+
     // A plain serialization as an E record, with one link record for each of its <a> tags.
     const writePlain = (html, links) => {
         records += 'C' + out.length + ':' + out + 'E' + html.length + ':' + html;
@@ -234,7 +262,7 @@
                                ? linksOf(node, true)
                                : undefined;
         if (plainLinks !== undefined) {
-            writePlain(node.outerHTML, plainLinks);
+            writePlain(htmlOf(node, true), plainLinks);
             atLineStart = false; // it ends with an end tag
         } else if (type === 1) { // element
             const tag = tagOf(node.tagName);
@@ -251,12 +279,12 @@
             if (elementChildren === 0) {
                 // Only text, comments and processing instructions: the engine's HTML
                 // serialization of them is their classic markup (same escapes, same raw text).
-                out += node.innerHTML + tag.end;
+                out += htmlOf(node, false) + tag.end;
             } else if (elementChildren > 0 && (kind & RAW) === 0 && inContents === 0 &&
                        !holdsNotPlain.has(node) &&
                        (childLinks = linksOf(node, false)) !== undefined) {
                 // Not plain itself (body, for one), but all it holds is.
-                writePlain(node.innerHTML, childLinks);
+                writePlain(htmlOf(node, false), childLinks);
                 out += tag.end;
             } else {
                 let first = node.firstChild;
@@ -298,17 +326,17 @@
                 }
             }
         } else if (type === 3 || type === 4) { // text, CDATA section
-            const text = node.data;
+            const text = dataOf(node);
             if (text.length !== 0) {
                 out += raw || !escapes.test(text) ? text : text.replace(escapeAll, escapeOne);
                 const last = text.charCodeAt(text.length - 1);
                 atLineStart = last === 10 || last === 13;
             }
         } else if (type === 8) { // comment
-            out += '<!--' + node.data + '-->';
+            out += '<!--' + dataOf(node) + '-->';
             atLineStart = false;
         } else if (type === 7) { // processing instruction
-            out += '<?' + node.target + ' ' + node.data + '?>'; // as the engine writes it
+            out += '<?' + node.target + ' ' + dataOf(node) + '?>'; // as the engine writes it
             atLineStart = false;
         }
         if (records.length + out.length > limit)

@@ -121,10 +121,10 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    process::prepareEngine();
-    // SIGINT and SIGTERM stop the load; the program ends by the signal once the engine
-    // is gone.
+    // SIGINT, SIGTERM and SIGHUP stop the load; the program ends by the signal once the
+    // engine is gone, and its private folder with it. (Caught before the folder is made.)
     process::StopSignals stopSignals;
+    process::prepareEngine();
     // The engine's own diagnostics are not the user's business: standard error carries the
     // one line that says what failed (a fatal message too: the program then ends as a
     // failed page does, with exit code 1). Kept quiet until the engine is gone.
@@ -141,19 +141,24 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
     std::vector<std::string> addresses = request.command.addresses;
     if (request.command.listsPosts()) {
         std::string listError;
+        std::vector<std::string> notes;
         {
             // Fetching a sitemap index and its sitemaps may take a while.
             cli::ProgressLine reading(request.progressFd);
             if (!request.command.sitemap.empty())
                 reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
             try {
-                addresses = cli::postAddresses(request.command);
+                cli::PostList list = cli::postAddresses(request.command);
+                addresses = std::move(list.addresses);
+                notes = std::move(list.notes);
             } catch (const cli::PostListError& error) {
                 listError = error.what();
+                notes = error.notes;
             }
         }
         if (process::StopSignals::caught() != 0)
             return;
+        request.sink->notes(notes);
         if (!listError.empty()) {
             request.sink->fail(listError);
             return;

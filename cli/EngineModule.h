@@ -29,6 +29,9 @@ public:
     // The run's posts: the command's addresses, then those its --urls list and its
     // sitemap give; called once, before the first take(), when the command lists posts.
     virtual void posts(std::vector<std::string> addresses) = 0;
+    // Lines for standard error about the list (the sitemap's addresses left out, and how
+    // many), without the program's name or a line end; before posts() or fail().
+    virtual void notes(const std::vector<std::string>& lines) = 0;
     // The posts could not be listed (one line: why); no page is loaded.
     virtual void fail(const std::string& message) = 0;
     // The result for the post at index. False stops the run: no later page loads

@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -33,7 +34,12 @@ struct ParallelGathers::Page {
     std::unique_ptr<capture::PageCapture> capture; // (goes before its view)
     std::unique_ptr<wait::Fiber> fiber; // the gather under way
     std::size_t post = 0;
+    bool used = false; // a post was gathered with this capture
     CapturedPage result;
+    // The capture of the page's next post, made while this one is gathered, with its page
+    // process started (one page at a time only).
+    std::unique_ptr<QWebEngineView> spareView;
+    std::unique_ptr<capture::PageCapture> spare;
 };
 
 ParallelGathers::ParallelGathers(std::size_t pages, Prepare prepare, Gather gather, Take take,
@@ -63,9 +69,23 @@ void ParallelGathers::run(std::size_t posts) {
 
 void ParallelGathers::freshCapture(Page& page) {
     page.capture.reset();
+    if (page.spare) {
+        page.view = std::move(page.spareView);
+        page.capture = std::move(page.spare);
+        return;
+    }
     page.view = std::make_unique<QWebEngineView>();
     page.capture = std::make_unique<capture::PageCapture>(page.view.get());
     prepare_(*page.capture);
+}
+
+void ParallelGathers::makeSpare(Page& page) {
+    page.spareView = std::make_unique<QWebEngineView>();
+    page.spare = std::make_unique<capture::PageCapture>(page.spareView.get());
+    prepare_(*page.spare);
+    // The engine starts a page process for a page's first document: an empty one, which
+    // the post's load replaces.
+    page.spare->page()->setUrl(QUrl(QStringLiteral("about:blank")));
 }
 
 void ParallelGathers::startNext(Page& page) {
@@ -75,9 +95,12 @@ void ParallelGathers::startNext(Page& page) {
             page.capture->discardPage();
         return;
     }
+    // Each post reads as a single run of it would: in a capture, and so a profile, of its
+    // own, with no cookie, storage or cache of the post before.
+    if (page.used)
+        freshCapture(page);
+    page.used = true;
     page.post = started_++;
-    // The next post's load replaces the page at once; the last one ends it.
-    page.capture->setKeepsPageBetweenGathers(started_ < posts_);
     page.fiber = std::make_unique<wait::Fiber>([this, &page] {
         try {
             page.result = gather_(*page.capture, page.post, page.index);
@@ -92,19 +115,20 @@ void ParallelGathers::startNext(Page& page) {
     });
     ++running_;
     page.fiber->resume();
+    // One page at a time, the start of each post's page process is the run's whole wait:
+    // the next post's capture is made now, and its process started, while this post is
+    // gathered. (With several pages, their starts overlap the other pages' work anyway.)
+    if (pages_ == 1 && !stopping_ && started_ < posts_ && !page.spare)
+        makeSpare(page);
 }
 
 void ParallelGathers::finished(Page& page) {
     page.fiber.reset();
     --running_;
-    const bool failed = page.result.kind != CapturedPage::Kind::Lines &&
-                        page.result.kind != CapturedPage::Kind::Markup;
     known_.emplace(page.post, std::exchange(page.result, {}));
     if (pageFree_)
         pageFree_(page.index);
     handOver();
-    if (failed && !stopping_ && started_ < posts_)
-        freshCapture(page);
     startNext(page);
     if (running_ == 0 && loop_)
         loop_->quit();

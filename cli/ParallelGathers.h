@@ -3,9 +3,11 @@
 // A batch's posts gathered several pages at once in the one engine. Each page has a page
 // capture of its own (and so a page process of its own); each post's gather runs on a
 // fiber (wait/Fiber.h), so that a page that waits holds up no other. The results go to
-// `take` in the posts' order, each as soon as it and every post before it are known. A
-// page whose post failed is replaced by a fresh one: its process may still be busy (a
-// script that never ends would hold up every later post of the same site).
+// `take` in the posts' order, each as soon as it and every post before it are known. Each
+// post is gathered in a fresh page capture, with an off-the-record profile of its own: no
+// cookie, storage, cache or login of one post reaches the next (each reads as a single run
+// of it would), and the page process of a post before, which may still be busy, holds up
+// no later one.
 //
 //   cli::ParallelGathers gathers(4, prepare, gather, take);
 //   gathers.run(addresses.size());   // returns once every page has ended
@@ -57,6 +59,7 @@ public:
 private:
     struct Page;
     void freshCapture(Page& page);
+    void makeSpare(Page& page);
     void startNext(Page& page);
     void finished(Page& page);
     void handOver();

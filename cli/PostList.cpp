@@ -4,8 +4,10 @@
 
 #include "capture/Address.h"
 #include "posts/AddressList.h"
+#include "posts/ListFile.h"
 #include "posts/SitemapReader.h"
 #include "process/StopSignals.h"
+#include "texts/PostsMessages.h"
 #include "texts/ShownText.h"
 
 #include <QEventLoop>
@@ -15,48 +17,47 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace cli {
 namespace {
 
-// Well above a list of the most addresses a run takes (posts::kMaxAddresses) of 1 KB each.
-constexpr std::size_t kMaxListBytes = 64u << 20;
+using Clock = std::chrono::steady_clock;
 
 std::string listName(const std::string& file) {
     return file == "-" ? std::string("standard input") : "'" + lintwick::shownText(file) + "'";
 }
 
-// The whole file (or standard input), within kMaxListBytes.
-std::string readList(const std::string& file) {
+// The whole file (or standard input), within the list's bounds.
+std::string readList(const std::string& file, Clock::time_point deadline) {
     const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw PostListError("--urls cannot read " + listName(file) + ": " + std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxListBytes) {
-            const std::string why = n < 0 ? std::strerror(errno) : "it holds over 64 MB";
+    struct Closed {
+        int fd;
+        ~Closed() {
             if (fd != STDIN_FILENO)
                 ::close(fd);
-            throw PostListError("--urls cannot read " + listName(file) + ": " + why);
         }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
+    } closed{fd};
+    try {
+        return posts::readListFile(fd, {.deadline = deadline});
+    } catch (const posts::ListTimeoutError& error) {
+        throw PostListError(error.what());
+    } catch (const posts::PostsError& error) {
+        throw PostListError("--urls cannot read " + listName(file) + ": " + error.what());
     }
-    if (fd != STDIN_FILENO)
-        ::close(fd);
-    return text;
 }
 
 // The pages of the sitemap, read as posts::readSitemap() reads them, but given up at once
-// (no pages) when SIGINT or SIGTERM comes meanwhile.
-std::vector<QUrl> readSitemap(const QUrl& sitemap) {
-    posts::SitemapReader reader(sitemap);
+// (no pages) when a stop signal comes meanwhile. The lines of the addresses left out go to
+// notes.
+std::vector<QUrl> readSitemap(const QUrl& sitemap, Clock::time_point deadline,
+                              std::vector<std::string>& notes) {
+    posts::SitemapOptions options;
+    options.deadline = deadline;
+    posts::SitemapReader reader(sitemap, options);
     QEventLoop loop;
     QObject::connect(&reader, &posts::SitemapReader::finished, &loop, &QEventLoop::quit);
     QTimer signalWatch;
@@ -69,18 +70,27 @@ std::vector<QUrl> readSitemap(const QUrl& sitemap) {
     loop.exec();
     if (process::StopSignals::caught() != 0)
         return {};
+    notes = reader.leftOut();
     if (!reader.error().empty())
         throw posts::PostsError(reader.error());
+    if (!notes.empty())
+        notes.push_back(
+            lintwick::posts_messages::leftOutSummary(notes.size(), reader.addresses().size()));
     return reader.addresses();
 }
 
 } // namespace
 
-std::vector<std::string> postAddresses(const Command& command) {
-    std::vector<std::string> addresses = command.addresses;
+PostList postAddresses(const Command& command) {
+    // One bound for the whole list: the address list and every sitemap together.
+    const Clock::time_point deadline = Clock::now() + posts::kListTimeout;
+    PostList list;
+    std::vector<std::string>& addresses = list.addresses;
+    addresses = command.addresses;
     if (!command.urlsFile.empty()) {
+        const std::string text = readList(command.urlsFile, deadline);
         try {
-            for (std::string& address : posts::readAddressList(readList(command.urlsFile)))
+            for (std::string& address : posts::readAddressList(text))
                 addresses.push_back(std::move(address));
         } catch (const posts::PostsError& error) {
             throw PostListError("--urls " + listName(command.urlsFile) + ": " + error.what());
@@ -89,7 +99,7 @@ std::vector<std::string> postAddresses(const Command& command) {
     if (!command.sitemap.empty()) {
         try {
             const QUrl sitemap = capture::readAddress(QString::fromLocal8Bit(command.sitemap));
-            for (const QUrl& page : readSitemap(sitemap))
+            for (const QUrl& page : readSitemap(sitemap, deadline, list.notes))
                 addresses.push_back(page.toString(QUrl::FullyEncoded).toStdString());
         } catch (const capture::CaptureError& error) {
             throw PostListError(std::string("--sitemap: ") + error.what());
@@ -99,10 +109,11 @@ std::vector<std::string> postAddresses(const Command& command) {
     }
     if (addresses.empty())
         throw PostListError(std::string("no post to gather: ") +
-                            (command.sitemap.empty()    ? "the list holds no address"
-                             : command.urlsFile.empty() ? "the sitemap lists no page"
-                                                        : "the list and the sitemap hold none"));
-    return addresses;
+                                (command.sitemap.empty()    ? "the list holds no address"
+                                 : command.urlsFile.empty() ? "the sitemap lists no page"
+                                                            : "the list and the sitemap hold none"),
+                            std::move(list.notes));
+    return list;
 }
 
 } // namespace cli

@@ -4,11 +4,15 @@
 // line, then those of the --urls list (posts/AddressList.h), then the pages of the
 // --sitemap (posts/SitemapReader.h), each as the text the page capture reads.
 //
-//   const std::vector<std::string> addresses = cli::postAddresses(command);
-//   // {"http://b.example/a/", ..., "https://b.example/2024/05/post/"}
+//   const cli::PostList list = cli::postAddresses(command);
+//   // list.addresses: {"http://b.example/a/", ..., "https://b.example/2024/05/post/"}
+//   // list.notes: a line for each address the sitemap lists on another server, and their count
+//
+// The list and the sitemap are read within one bound together, posts::kListTimeout
+// (posts/PostsError.h); past it, the reading fails with that bound's own message.
 //
 // The sitemap is fetched over Qt Network in a nested event loop: call it with the
-// application object there, and process::StopSignals in place (SIGINT or SIGTERM ends the
+// application object there, and process::StopSignals in place (a stop signal ends the
 // reading at once; check StopSignals::caught() before taking what it gave).
 #pragma once
 
@@ -16,6 +20,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -25,9 +30,20 @@ namespace cli {
 class PostListError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    PostListError(const std::string& message, std::vector<std::string> notes)
+        : std::runtime_error(message), notes(std::move(notes)) {}
+    // As PostList::notes: what was left out before the list failed.
+    std::vector<std::string> notes;
+};
+
+struct PostList {
+    std::vector<std::string> addresses;
+    // Lines for standard error (without the program's name or a line end): the sitemap's
+    // addresses left out, then how many they were.
+    std::vector<std::string> notes;
 };
 
 // Throws PostListError.
-std::vector<std::string> postAddresses(const Command& command);
+PostList postAddresses(const Command& command);
 
 } // namespace cli

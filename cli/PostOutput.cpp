@@ -112,6 +112,13 @@ void PostOutput::posts(std::vector<std::string> addresses) {
     addresses_ = std::move(addresses);
 }
 
+void PostOutput::notes(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += errorLine(line);
+    writeAll(err_, text);
+}
+
 void PostOutput::fail(const std::string& message) {
     failed_ = true;
     writeAll(err_, errorLine(message));

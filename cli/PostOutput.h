@@ -49,6 +49,7 @@ public:
     PostOutput& operator=(const PostOutput&) = delete;
 
     void posts(std::vector<std::string> addresses) override;
+    void notes(const std::vector<std::string>& lines) override;
     void fail(const std::string& message) override;
     bool take(std::size_t index, const CapturedPage& page) override;
 

@@ -17,6 +17,13 @@ int defaultPort(const QString& scheme) {
     return -1;
 }
 
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const QString scheme = a.scheme().toLower();
+    return isWebAddress(a) && isWebAddress(b) && scheme == b.scheme().toLower() &&
+           a.host().toLower() == b.host().toLower() &&
+           a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
+}
+
 QString requestKey(const QUrl& address) {
     if (!address.isValid() || address.isRelative() || address.host().isEmpty())
         return {};

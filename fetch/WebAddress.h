@@ -17,6 +17,13 @@ namespace fetch {
 // A web address: valid, http or https, with a host.
 bool isWebAddress(const QUrl& url);
 
+// Whether two addresses are on the same scheme, host and port (a default port given or
+// not; scheme and host in any case): what sitemaps.org calls the same host.
+//
+//   fetch::sameOrigin(QUrl("http://B.example/x"), QUrl("http://b.example:80/s.xml"))  // true
+//   fetch::sameOrigin(QUrl("https://b.example/x"), QUrl("http://b.example/s.xml"))    // false
+bool sameOrigin(const QUrl& a, const QUrl& b);
+
 // 80 for http, 443 for https, -1 for any other scheme.
 int defaultPort(const QString& scheme);
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fetch/WebFetch.h"
 
+#include "fetch/BodyDecoder.h"
 #include "fetch/WebAddress.h"
 
 #include "texts/SourceMessages.h"
@@ -49,7 +50,9 @@ QNetworkRequest webRequest(const QUrl& url, const FetchOptions& options) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setDecompressedSafetyCheckThreshold(options.maxBytes);
+    // Asked for by hand, a compressed body is left to BodyDecoder, which unpacks it
+    // within maxBytes (Qt would unpack it ahead, and a bomb held up the reply).
+    request.setRawHeader("Accept-Encoding", BodyDecoder::kAccepted);
     request.setHeader(QNetworkRequest::UserAgentHeader, options.userAgent);
     request.setRawHeader("Accept", options.accept);
     return request;
@@ -98,6 +101,7 @@ void WebFetch::request(const QUrl& url) {
     received_ = Response{};
     received_.url = url;
     headersSeen_ = false;
+    decoder_.reset();
     reply_ = manager_->get(webRequest(url, options_));
     reply_->setReadBufferSize(1024 * 1024); // what Qt holds before it is read
     connect(reply_, &QNetworkReply::metaDataChanged, this, &WebFetch::onHeaders);
@@ -150,6 +154,11 @@ void WebFetch::onHeaders() {
     const QByteArray type = mediaType(received_.contentType);
     if (!type.isEmpty() && !options_.mediaTypes.isEmpty() && !options_.mediaTypes.contains(type))
         return fail(Kind::WrongType, QString::fromLatin1(received_.contentType.trimmed()));
+    decoder_ = std::make_unique<BodyDecoder>(reply_->rawHeader("Content-Encoding"));
+    if (!decoder_->known())
+        return fail(Kind::Unreachable,
+                    QString::fromStdString(lintwick::source_messages::unknownEncoding(
+                        reply_->rawHeader("Content-Encoding").toStdString())));
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     if (options_.oversize == FetchOptions::Oversize::Fail && length.isValid() &&
         length.toLongLong() > options_.maxBytes)
@@ -163,12 +172,21 @@ void WebFetch::onReadyRead() {
 }
 
 void WebFetch::readBody() {
+    if (!decoder_)
+        decoder_ = std::make_unique<BodyDecoder>(QByteArrayView());
     // One byte past the bound is enough to know the body is over it.
-    const qint64 room = options_.maxBytes + 1 - received_.body.size();
-    if (room > 0)
-        received_.body += reply_->read(room);
+    decoder_->decode(reply_->readAll(), received_.body, options_.maxBytes + 1);
+    if (decoder_->failed())
+        return fail(FetchFailure::Kind::Unreachable,
+                    QString::fromStdString(lintwick::source_messages::notUnpacked()));
     if (received_.body.size() <= options_.maxBytes)
         return;
+    // A compressed answer that unpacks past the bound fails in either case, saying so: its
+    // size says nothing of what a page it stands for would be (a gzip bomb).
+    if (decoder_->unpacks())
+        return fail(
+            FetchFailure::Kind::TooLarge,
+            QString::fromStdString(lintwick::source_messages::unpacksPast(options_.maxBytes)));
     if (options_.oversize == FetchOptions::Oversize::Fail)
         return fail(FetchFailure::Kind::TooLarge, tooLarge(options_.maxBytes));
     received_.body.truncate(options_.maxBytes);
@@ -183,6 +201,10 @@ void WebFetch::onReplyFinished() {
     if (reply_->error() != QNetworkReply::NoError)
         return fail(FetchFailure::Kind::Unreachable, reply_->errorString());
     readBody();
+    // A compressed body cut short is no whole body.
+    if (!decided_ && decoder_->unpacks() && !decoder_->ended())
+        return fail(FetchFailure::Kind::Unreachable,
+                    QString::fromStdString(lintwick::source_messages::notUnpacked()));
     succeed();
 }
 

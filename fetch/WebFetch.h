@@ -3,7 +3,8 @@
 // One page fetched by the program itself: GET over a QNetworkAccessManager, redirects
 // followed by hand (bounded, loops found, http and https only), the whole fetch within
 // one bound, at most a given number of body bytes read (after the transfer's own
-// decompression). No cookie, credential or cache goes with any request or is kept, and
+// decompression, gzip or deflate, done as the body comes: a body that unpacks past the
+// bound fails at once). No cookie, credential or cache goes with any request or is kept, and
 // user information is dropped from every address. What a failure means to the user is
 // the caller's to word: a failure says what went wrong in words both callers share
 // (texts/SourceMessages.h).
@@ -28,6 +29,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -40,11 +42,12 @@ struct FetchOptions {
     std::chrono::milliseconds timeout{15'000};
     // Redirects followed.
     int maxRedirects = 10;
-    // Body bytes read. A compressed transfer is checked for a bomb once it unpacks past
-    // this too.
+    // Body bytes read, after a compressed transfer is unpacked (BodyDecoder.h).
     qint64 maxBytes = 10 * 1024 * 1024;
     // A body larger than maxBytes: Truncate keeps its first maxBytes (Response::truncated),
     // Fail fails the fetch ("larger than 4096 bytes"), at once when its length says so.
+    // A compressed body that unpacks past maxBytes fails either way, at once ("unpacks to
+    // more than 4096 bytes").
     enum class Oversize { Truncate, Fail };
     Oversize oversize = Oversize::Truncate;
     QByteArray userAgent;
@@ -69,7 +72,8 @@ struct FetchFailure {
         HttpStatus,    // "HTTP status 404" (a redirect without a target included)
         BadRedirect,   // "redirects in a loop", "more than 10 redirects",
                        // "redirected to an address that is not http or https"
-        TooLarge,      // "larger than 4096 bytes" (Oversize::Fail)
+        TooLarge,      // "larger than 4096 bytes" (Oversize::Fail), "unpacks to more
+                       // than 4096 bytes"
         WrongType,     // the Content-Type as sent, trimmed ("text/plain; charset=utf-8")
     };
     Kind kind = Kind::Unreachable;
@@ -82,6 +86,8 @@ struct FetchFailure {
 // redirects left to the fetch. No handler gives credentials: a request that asks for them
 // fails with its status.
 void prepareManager(QNetworkAccessManager& manager);
+
+class BodyDecoder;
 
 class WebFetch : public QObject {
     Q_OBJECT
@@ -121,6 +127,7 @@ private:
     bool headersSeen_ = false;
     bool decided_ = false;
     QTimer bound_;
+    std::unique_ptr<BodyDecoder> decoder_; // of the answer under way, once its headers came
     Response received_;
     std::optional<Response> response_;
     FetchFailure failure_;

@@ -33,6 +33,8 @@ Gathered gatherWith(capture::PageCapture& capture, const QString& address,
         throw; // so is a page too large to be read
     } catch (const PageFailed&) {
         throw; // and a further page of the post that did not load
+    } catch (const capture::EngineStoppedError&) {
+        throw; // and a page whose process ended meanwhile
     } catch (const capture::CancelledError&) {
         return Gathered::Cancelled; // the read was cancelled: nothing more is taken
     } catch (...) {

@@ -17,7 +17,8 @@
 // whose message is kGatherFailedMessage, and the list keeps what it held at that moment,
 // except the gather's one bound running out while the page is read (capture::TimeoutError,
 // with its own message: a page that keeps navigating itself is a page that never finished)
-// and a page too large to be read (capture::TooLargeError, with its own message). A read
+// and a page too large to be read (capture::TooLargeError, with its own message), or whose
+// page process ended while it was read (capture::EngineStoppedError, likewise). A read
 // ended by PageCapture::cancel() (capture::CancelledError) is the gather's Cancelled end.
 // However the gather ends, the page is then discarded (PageCapture::discardPage()): once
 // its markup or its entries are taken, no script of it runs and no request of it leaves.

@@ -28,6 +28,10 @@ struct SitemapOptions {
     int maxRedirects = 5;
     // One fetch, its redirects included.
     std::chrono::milliseconds fetchTimeout = std::chrono::seconds(30);
+    // The whole reading, every fetch included: it fails with ListTimeoutError's message
+    // once this has passed. `listTimeout` is the bound the message names.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::chrono::milliseconds listTimeout = kListTimeout;
 };
 
 } // namespace posts

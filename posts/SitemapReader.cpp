@@ -7,6 +7,7 @@
 #include "posts/SitemapFetch.h"
 #include "posts/WordPressSitemaps.h"
 
+#include "fetch/WebAddress.h"
 #include "fetch/WebFetch.h"
 #include "texts/PostsMessages.h"
 
@@ -14,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace posts {
@@ -36,12 +38,38 @@ SitemapReader::SitemapReader(const QUrl& sitemap, const SitemapOptions& options,
 SitemapReader::~SitemapReader() = default;
 
 void SitemapReader::start() {
+    if (options_.deadline != std::chrono::steady_clock::time_point::max()) {
+        deadline_ = new QTimer(this);
+        deadline_->setSingleShot(true);
+        connect(deadline_, &QTimer::timeout, this,
+                [this] { fail(lintwick::posts_messages::listTimeout(options_.listTimeout)); });
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            options_.deadline - std::chrono::steady_clock::now());
+        deadline_->start(std::max(left, std::chrono::milliseconds(0)));
+    }
     QTimer::singleShot(0, this, &SitemapReader::fetchNext);
 }
 
+bool SitemapReader::isOwn(const QUrl& address, const QUrl& sitemap, bool isSitemap) {
+    if (fetch::sameOrigin(address, sitemap))
+        return true;
+    if (!knownLeftOut_.contains(key(address))) {
+        knownLeftOut_.insert(key(address));
+        const std::string where = sitemap.toString().toStdString();
+        const std::string what = address.toString().toStdString();
+        leftOut_.push_back(isSitemap ? lintwick::posts_messages::sitemapLeftOut(where, what)
+                                     : lintwick::posts_messages::pageLeftOut(where, what));
+    }
+    return false;
+}
+
 void SitemapReader::fetchNext() {
+    if (done_)
+        return;
     if (pending_.empty()) {
         done_ = true;
+        if (deadline_)
+            deadline_->stop();
         emit finished();
         return;
     }
@@ -69,7 +97,7 @@ void SitemapReader::onFetched() {
 void SitemapReader::take(const SitemapDocument& document, const Pending& from) {
     if (document.kind == SitemapKind::Pages) {
         for (const QUrl& page : document.locations) {
-            if (knownAddresses_.contains(key(page)))
+            if (knownAddresses_.contains(key(page)) || !isOwn(page, from.url, false))
                 continue;
             if (static_cast<int>(addresses_.size()) >= options_.maxAddresses)
                 throw PostsError(lintwick::posts_messages::tooManySitemapAddresses(
@@ -86,7 +114,8 @@ void SitemapReader::take(const SitemapDocument& document, const Pending& from) {
     // Depth first: the sitemaps this index lists come next, in its order.
     std::vector<Pending> listed;
     for (const QUrl& sitemap : document.locations) {
-        if (isWordPressSitemapWithoutPosts(sitemap) || knownSitemaps_.contains(key(sitemap)))
+        if (isWordPressSitemapWithoutPosts(sitemap) || knownSitemaps_.contains(key(sitemap)) ||
+            !isOwn(sitemap, from.url, true))
             continue;
         if (knownSitemaps_.size() >= options_.maxSitemaps)
             throw PostsError(lintwick::posts_messages::tooManySitemaps(
@@ -104,6 +133,9 @@ void SitemapReader::fail(const std::string& error) {
     error_ = error;
     addresses_.clear();
     pending_.clear();
+    fetch_.reset(); // (a fetch under way when the deadline passed)
+    if (deadline_)
+        deadline_->stop();
     emit finished();
 }
 

@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page addresses a sitemap lists: the sitemap is fetched and read, a sitemap index is
 // followed to every sitemap it lists (depth first, so the pages come in document order),
-// and each address is kept once, where it first comes. In WordPress's own index
+// and each address is kept once, where it first comes. As sitemaps.org has it, a sitemap
+// lists addresses of its own scheme, host and port only: every other <loc>, a page or a
+// sitemap of an index, is left out, with one line saying so (leftOut()), so that a sitemap
+// cannot make the engine load another server's pages (a service on 127.0.0.1, say). A
+// redirect of a sitemap's own fetch does not change whose addresses it may list: those of
+// the address it was listed at. In WordPress's own index
 // (wp-sitemap.xml) only the posts' and pages' sitemaps are followed. Sitemaps are fetched
 // one after another, each within SitemapOptions' bounds, and any failure ends the reading
 // with a one-line error: a run gathers all the pages or none. Needs a QCoreApplication.
@@ -26,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 #include <deque>
@@ -55,6 +61,9 @@ public:
     // after an error).
     const std::string& error() const { return error_; }
     const std::vector<QUrl>& addresses() const { return addresses_; }
+    // One line for each address left out (not on its sitemap's scheme, host and port), in
+    // the order they came, each address once; also after an error.
+    const std::vector<std::string>& leftOut() const { return leftOut_; }
 
 signals:
     void finished();
@@ -69,6 +78,7 @@ private:
     void onFetched();
     void take(const SitemapDocument& document, const Pending& from);
     void fail(const std::string& error);
+    bool isOwn(const QUrl& address, const QUrl& sitemap, bool isSitemap);
 
     SitemapOptions options_;
     QNetworkAccessManager manager_;
@@ -78,14 +88,17 @@ private:
     std::unique_ptr<fetch::WebFetch> spent_; // the last one that ended
     QSet<QString> knownSitemaps_;
     QSet<QString> knownAddresses_;
+    QSet<QString> knownLeftOut_;
     std::vector<QUrl> addresses_;
+    std::vector<std::string> leftOut_;
+    QTimer* deadline_ = nullptr; // SitemapOptions::deadline, once start() was called
     std::string error_;
     bool done_ = false;
 };
 
 // Reads the sitemap at `sitemap` as SitemapReader does, waiting for it in a nested event
-// loop; throws PostsError with the one-line error (and std::logic_error when there is no
-// QCoreApplication to run that loop).
+// loop; throws PostsError with the one-line error (ListTimeoutError past the deadline) (and
+// std::logic_error when there is no QCoreApplication to run that loop).
 std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options = {});
 
 } // namespace posts

@@ -14,7 +14,9 @@ bool openStandardDescriptors() {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
         // open() takes the lowest free number, which is fd: the ones below it are open.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        // Standard output is opened for reading only, so that every write to it fails as a
+        // write to a closed one does (EBADF): the output is not lost without a word.
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         if (opened < 0)
             return false;
         if (opened != fd) { // cannot happen unless another thread opened one meanwhile

@@ -15,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -29,20 +32,40 @@ namespace {
 
 std::atomic<int> caughtSignal{0};
 int wakePipe[2] = {-1, -1};
-struct sigaction formerInt {};
-struct sigaction formerTerm {};
+// The signals that stop the program: ^C, kill's own, and a terminal that went away.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction formerActions[std::size(kStopSignals)] = {};
 // Wakes the watchdog (a thread of its own, for the program's whole life) on a signal.
 int watchdogPipe[2] = {-1, -1};
 std::atomic<bool> watching{false}; // a StopSignals exists
 // The page captures a signal stops (one each for the pages a run loads at once), and the
 // one watch of the wake pipe, which lives with the application object.
 std::vector<QPointer<capture::PageCapture>> stoppedCaptures;
+// What else a signal does (the window closes), each while its context lives.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> stopActions;
 QPointer<QSocketNotifier> wakeWatch;
 
 void stopCaptures() {
     for (const QPointer<capture::PageCapture>& pageCapture : stoppedCaptures)
         if (pageCapture)
             pageCapture->stop();
+    const auto actions = stopActions; // (an action may add another)
+    for (const auto& [context, action] : actions)
+        if (context)
+            action();
+}
+
+void watchWakePipe() {
+    if (wakePipe[0] < 0 || wakeWatch)
+        return;
+    wakeWatch =
+        new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(wakeWatch, &QSocketNotifier::activated, wakeWatch, [] {
+        char bytes[16];
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+        stopCaptures();
+    });
 }
 
 // The processes this one started, and theirs (the engine's helpers: its zygotes start
@@ -142,15 +165,16 @@ StopSignals::StopSignals() {
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &formerInt);
-    ::sigaction(SIGTERM, &action, &formerTerm);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        ::sigaction(kStopSignals[i], &action, &formerActions[i]);
 }
 
 StopSignals::~StopSignals() {
     watching = false;
     stoppedCaptures.clear();
-    ::sigaction(SIGINT, &formerInt, nullptr);
-    ::sigaction(SIGTERM, &formerTerm, nullptr);
+    stopActions.clear();
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        ::sigaction(kStopSignals[i], &formerActions[i], nullptr);
     for (int& end : wakePipe) {
         if (end >= 0)
             ::close(end);
@@ -170,18 +194,17 @@ int StopSignals::caught() {
 void StopSignals::stopCapture(capture::PageCapture* pageCapture) {
     std::erase_if(stoppedCaptures, [](const auto& held) { return held.isNull(); });
     stoppedCaptures.emplace_back(pageCapture);
-    if (wakePipe[0] >= 0 && !wakeWatch) {
-        wakeWatch = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read,
-                                        QCoreApplication::instance());
-        QObject::connect(wakeWatch, &QSocketNotifier::activated, wakeWatch, [] {
-            char bytes[16];
-            while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
-            }
-            stopCaptures();
-        });
-    }
+    watchWakePipe();
     if (caught())
         pageCapture->stop();
+}
+
+void StopSignals::whenCaught(QObject* context, std::function<void()> action) {
+    std::erase_if(stopActions, [](const auto& held) { return held.first.isNull(); });
+    stopActions.emplace_back(context, action);
+    watchWakePipe();
+    if (caught())
+        QMetaObject::invokeMethod(context, action, Qt::QueuedConnection);
 }
 
 } // namespace process

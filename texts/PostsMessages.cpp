@@ -3,6 +3,7 @@
 #include "texts/PostsMessages.h"
 
 #include "texts/ShownText.h"
+#include "texts/TimeSpan.h"
 
 namespace lintwick::posts_messages {
 namespace {
@@ -32,6 +33,36 @@ std::string lineNotUtf8(std::size_t line) {
 
 std::string tooManyListedAddresses(std::size_t line, int maxAddresses) {
     return atLine(line, "more than " + std::to_string(maxAddresses) + " addresses");
+}
+
+std::string listTooLarge(std::size_t maxBytes) {
+    constexpr std::size_t kMegabyte = 1u << 20;
+    return "it holds over " + (maxBytes % kMegabyte == 0
+                                   ? std::to_string(maxBytes / kMegabyte) + " MB"
+                                   : std::to_string(maxBytes) + " bytes");
+}
+
+std::string listTimeout(std::chrono::milliseconds bound) {
+    return "the list of posts was not read within " + timeSpan(bound) +
+           ", the bound of --urls and --sitemap together";
+}
+
+std::string leftOutSummary(std::size_t leftOut, std::size_t pages) {
+    return "the sitemap lists " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+           " to gather; " + std::to_string(leftOut) +
+           (leftOut == 1 ? " address was" : " addresses were") +
+           " left out, not on the scheme, host and port of the sitemap that lists " +
+           (leftOut == 1 ? "it" : "them");
+}
+
+std::string pageLeftOut(std::string_view sitemap, std::string_view page) {
+    return aboutSitemap(sitemap, "left out " + shownAddress(page) +
+                                     ", which is not on the sitemap's own scheme, host and port");
+}
+
+std::string sitemapLeftOut(std::string_view index, std::string_view sitemap) {
+    return aboutSitemap(index, "left out the sitemap " + shownAddress(sitemap) +
+                                   ", which is not on the index's own scheme, host and port");
 }
 
 std::string sitemapUnreachable(std::string_view sitemap, std::string_view why) {

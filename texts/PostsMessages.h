@@ -10,6 +10,7 @@
 //   // "sitemap http://b.example/s.xml.gz: compressed with gzip, which is not read: ..."
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ std::string lineTooLong(std::size_t line, std::size_t maxBytes);
 std::string lineHoldsNul(std::size_t line);
 std::string lineNotUtf8(std::size_t line);
 std::string tooManyListedAddresses(std::size_t line, int maxAddresses);
+// The list as a whole.
+std::string listTooLarge(std::size_t maxBytes); // "it holds over 64 MB"
+std::string listTimeout(std::chrono::milliseconds bound);
+// The summary of a sitemap's addresses left out: how many there were and how many pages
+// are gathered.
+std::string leftOutSummary(std::size_t leftOut, std::size_t pages);
 
 // A sitemap, by its address.
 // why: the fetch's reason.
@@ -35,5 +42,8 @@ std::string sitemapNotWellFormed(std::string_view sitemap, long long line,
 std::string tooManySitemapAddresses(std::string_view sitemap, int maxAddresses);
 std::string indexesTooDeep(std::string_view sitemap, int maxDepth);
 std::string tooManySitemaps(std::string_view sitemap, int maxSitemaps);
+// A <loc> left out: not on the scheme, host and port of the sitemap (or index) that lists it.
+std::string pageLeftOut(std::string_view sitemap, std::string_view page);
+std::string sitemapLeftOut(std::string_view index, std::string_view sitemap);
 
 } // namespace lintwick::posts_messages

@@ -31,6 +31,18 @@ std::string largerThan(std::int64_t maxBytes) {
     return "larger than " + std::to_string(maxBytes) + " bytes";
 }
 
+std::string unpacksPast(std::int64_t maxBytes) {
+    return "unpacks to more than " + std::to_string(maxBytes) + " bytes";
+}
+
+std::string notUnpacked() {
+    return "its compressed answer could not be unpacked";
+}
+
+std::string unknownEncoding(std::string_view encoding) {
+    return "sent in an encoding that is not read (" + shownText(encoding) + ")";
+}
+
 std::string noAnswerWithin(std::chrono::milliseconds bound) {
     return "did not answer within " + timeSpan(bound);
 }

@@ -25,6 +25,12 @@ std::string redirectedOffWeb();
 std::string redirectLoop();              // "redirects in a loop"
 std::string tooManyRedirects(int limit); // "more than 5 redirects"
 std::string largerThan(std::int64_t maxBytes);
+// A compressed answer that unpacks past the bound ("unpacks to more than 4096 bytes").
+std::string unpacksPast(std::int64_t maxBytes);
+// A compressed answer that is not what its encoding says, or is cut short.
+std::string notUnpacked();
+// encoding: the Content-Encoding as sent.
+std::string unknownEncoding(std::string_view encoding);
 // A page or source over its bound on time.
 std::string noAnswerWithin(std::chrono::milliseconds bound);
 

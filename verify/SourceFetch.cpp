@@ -36,7 +36,7 @@ SourceVerdict failedFetchVerdict(const fetch::FetchFailure& failure, const Verif
     case Kind::WrongType:
         return {Finding::NotHtml, QString::fromStdString(lintwick::source_messages::notHtml(
                                       failure.what.toStdString()))};
-    case Kind::TooLarge: // not with Oversize::Truncate
+    case Kind::TooLarge: // with Oversize::Truncate, only an answer that unpacks past the bound
         break;
     }
     return {Finding::Unreadable, oneLine(failure.what)};

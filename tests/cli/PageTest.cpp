@@ -9,6 +9,7 @@
 
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/ProgramOutput.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
 
@@ -228,27 +229,33 @@ void PageTest::noDocumentLineLeavesOutTheUser() {
 void PageTest::closedStandardDescriptors_data() {
     QTest::addColumn<QString>("redirections"); // for the shell that starts the program
     QTest::addColumn<bool>("outputSeen");
-    QTest::newRow("standard error closed") << "2>&-" << true;
-    QTest::newRow("standard input closed") << "<&-" << true;
-    QTest::newRow("standard input and output closed") << "<&- >&-" << false;
-    QTest::newRow("all three closed") << "<&- >&- 2>&-" << false;
+    QTest::addColumn<QByteArray>("err"); // what the program itself says on standard error
+    const QByteArray notWritten =
+        "lintwick-gather: cannot write to standard output: Bad file descriptor.\n";
+    QTest::newRow("standard error closed") << "2>&-" << true << QByteArray();
+    QTest::newRow("standard input closed") << "<&-" << true << QByteArray();
+    QTest::newRow("standard input and output closed") << "<&- >&-" << false << notWritten;
+    QTest::newRow("all three closed") << "<&- >&- 2>&-" << false << QByteArray();
 }
 
 // Started with standard input, output or error closed, the program gathers as usual: the
-// descriptors the engine's pipes take cannot be mistaken for them.
+// descriptors the engine's pipes take cannot be mistaken for them. A closed standard
+// output fails the write of the result, as a full one does.
 void PageTest::closedStandardDescriptors() {
     QFETCH(QString, redirections);
     QFETCH(bool, outputSeen);
+    QFETCH(QByteArray, err);
     const ProgramRun run = runProgramAt(
         QStringLiteral("/bin/sh"),
         {"-c", "exec \"$0\" \"$@\" " + redirections, QStringLiteral(LINTWICK_GATHER_PROGRAM),
          "--entries", "classic", server_.url("/post/").toString()});
     QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.exitCode, outputSeen ? 0 : 1);
     if (outputSeen)
         QCOMPARE(run.out.count("/trackback/"), testsupport::kWordPressPostTrackbacks.size());
     else
         QCOMPARE(run.out, QByteArray());
+    QCOMPARE(testsupport::withoutSandboxLine(run.err), err);
 }
 
 } // namespace

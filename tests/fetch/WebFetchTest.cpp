@@ -3,9 +3,13 @@
 // One web fetch against a real server on 127.0.0.1: a body at the size bound and one byte
 // past it, kept whole, cut at the bound or refused as its mode says; and a redirect chain
 // that comes back to its first address written another way, found as a loop before that
-// address is asked again.
+// address is asked again; compressed answers unpacked within the bound, in both modes:
+// at it, past it (a gzip bomb fails, saying so), cut short, corrupt, or in an encoding
+// that is not read.
 #include "fetch/WebFetch.h"
 #include "tests/support/TestHttpServer.h"
+
+#include <zlib.h>
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -20,6 +24,27 @@ constexpr qint64 kBound = 4096;
 using Oversize = fetch::FetchOptions::Oversize;
 using Kind = fetch::FetchFailure::Kind;
 
+// `body` compressed in zlib's format with the given window bits (31: gzip, 15: zlib).
+QByteArray deflated(const QByteArray& body, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(body.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    z.avail_in = uInt(body.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray answer(const QByteArray& encoding, const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: " + encoding +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Oversize)
@@ -30,6 +55,8 @@ private slots:
     void sizeBound_data();
     void sizeBound();
     void loopBackToTheRoot();
+    void compressed_data();
+    void compressed();
 
 private:
     // Fetches `url` with the bound and `oversize`, and waits until the fetch has finished.
@@ -112,6 +139,56 @@ void WebFetchTest::loopBackToTheRoot() {
     QCOMPARE(job->failure().kind, Kind::BadRedirect);
     QCOMPARE(job->failure().what, QStringLiteral("redirects in a loop"));
     QCOMPARE(server.requestCount("/"), 1);
+}
+
+void WebFetchTest::compressed_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<Oversize>("oversize");
+    QTest::addColumn<QByteArray>("body"); // the body kept; null: a failure
+    QTest::addColumn<QString>("failure");
+    const QByteArray atBound(kBound, 'a');
+    const QByteArray past(kBound * 1000, '\0');
+    for (const Oversize oversize : {Oversize::Truncate, Oversize::Fail}) {
+        const char* mode = oversize == Oversize::Truncate ? "truncating" : "failing";
+        QTest::addRow("gzip at the bound, %s", mode)
+            << answer("gzip", deflated(atBound, 31)) << oversize << atBound << QString();
+        QTest::addRow("deflate at the bound, %s", mode)
+            << answer("deflate", deflated(atBound, 15)) << oversize << atBound << QString();
+        QTest::addRow("gzip unpacking to 1000 times the bound, %s", mode)
+            << answer("gzip", deflated(past, 31)) << oversize << QByteArray()
+            << QStringLiteral("unpacks to more than 4096 bytes");
+        QTest::addRow("gzip cut short, %s", mode)
+            << answer("gzip", deflated(atBound, 31).chopped(12)) << oversize << QByteArray()
+            << QStringLiteral("its compressed answer could not be unpacked");
+        QTest::addRow("not gzip at all, %s", mode)
+            << answer("gzip", "<p>plain</p>") << oversize << QByteArray()
+            << QStringLiteral("its compressed answer could not be unpacked");
+        QTest::addRow("an encoding not asked for, %s", mode)
+            << answer("br", "\x0b\x02\x80<p>") << oversize << QByteArray()
+            << QStringLiteral("sent in an encoding that is not read (br)");
+    }
+}
+
+// A compressed answer is unpacked as it comes: what it stands for is kept, and one that
+// unpacks past the bound fails at once in either mode (its first bytes are not a page).
+void WebFetchTest::compressed() {
+    QFETCH(QByteArray, answer);
+    QFETCH(Oversize, oversize);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    testsupport::TestHttpServer server;
+    server.serveRaw("/page", answer);
+    const auto job = fetched(server.url("/page"), oversize);
+    if (body.isNull()) {
+        QVERIFY(!job->response());
+        QCOMPARE(job->failure().what, failure);
+        return;
+    }
+    QVERIFY(job->response());
+    QCOMPARE(job->response()->body, body);
+    QVERIFY(!job->response()->truncated);
+    QVERIFY(
+        server.requestHeads("/page").first().contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
 }
 
 QTEST_GUILESS_MAIN(WebFetchTest)

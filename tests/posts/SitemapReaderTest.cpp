@@ -4,7 +4,7 @@
 // and of indexes within it, in document order and each once; WordPress's own index, of
 // which only the posts' and pages' sitemaps are followed; and the one line that ends a
 // reading (a malformed sitemap, one too deep, too big, too many, a redirect loop, an HTTP
-// error, a fetch that never ends, a DOCTYPE).
+// error, a fetch that never ends, a whole reading past its deadline, a DOCTYPE).
 #include "posts/SitemapReader.h"
 #include "posts/PostsError.h"
 #include "tests/support/TestHttpServer.h"
@@ -296,6 +296,18 @@ void SitemapReaderTest::fails_data() {
         << bounds([](posts::SitemapOptions& o) { o.fetchTimeout = std::chrono::milliseconds(300); })
         << "/hangs.xml"
         << "sitemap @/hangs.xml: did not answer within 300 milliseconds";
+    // One bound for the whole reading, whatever each fetch's own bound is.
+    QTest::newRow("the whole reading past its deadline")
+        << Routes{bytes("/index.xml", index({"/s1.xml", "/hangs.xml"})),
+                  bytes("/s1.xml", pages({"/a/"})),
+                  Route{Route::Hangs, "/hangs.xml", "<urlset><url>"}}
+        << bounds([](posts::SitemapOptions& o) {
+               o.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+               o.listTimeout = std::chrono::seconds(2);
+           })
+        << "/index.xml"
+        << "the list of posts was not read within 2 seconds, the bound of --urls and --sitemap "
+           "together";
     QTest::newRow("a listed sitemap that is not a web address")
         << Routes{bytes("/index.xml", wordPressDocument("sitemapindex", "i.xsl",
                                                         "<sitemap><loc>ftp://@/s.xml</loc>"

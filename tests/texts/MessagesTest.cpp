@@ -59,7 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "sitemap http://b.example/s.xml: not a sitemap (its root element is "
                 "<html\\\\x1b>)"},
         Message{"an address list's line", posts::lineTooLong(3, 8192),
-                "line 3: longer than 8192 bytes"}),
+                "line 3: longer than 8192 bytes"},
+        Message{"an encoding that would clear the screen", sources::unknownEncoding("br\x1b[2J"),
+                "sent in an encoding that is not read (br\\x1b[2J)"},
+        Message{"a page left out, its password and a control character",
+                posts::pageLeftOut("http://b.example/s.xml", "http://me:s3cret@127.0.0.1:9/x\x1b"),
+                "sitemap http://b.example/s.xml: left out http://127.0.0.1:9/x\\x1b, which is "
+                "not on the sitemap's own scheme, host and port"},
+        Message{"one address left out", posts::leftOutSummary(1, 1),
+                "the sitemap lists 1 page to gather; 1 address was left out, not on the scheme, "
+                "host and port of the sitemap that lists it"},
+        Message{"the list's bound", posts::listTimeout(std::chrono::seconds(300)),
+                "the list of posts was not read within 300 seconds, the bound of --urls and "
+                "--sitemap together"}),
     [](const testing::TestParamInfo<Message>& info) {
         std::string name;
         for (const char c : std::string(info.param.what))
