@@ -102,7 +102,7 @@ struct Marker {
 
 } // namespace
 
-class HostileRoundThreeTest : public QObject {
+class RunsAndEndingsTest : public QObject {
     Q_OBJECT
 
 private:
@@ -411,5 +411,5 @@ private slots:
     }
 };
 
-LINTWICK_ENGINE_TEST_MAIN(HostileRoundThreeTest)
-#include "HostileRoundThreeTest.moc"
+LINTWICK_ENGINE_TEST_MAIN(RunsAndEndingsTest)
+#include "RunsAndEndingsTest.moc"

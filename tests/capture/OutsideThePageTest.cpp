@@ -134,7 +134,7 @@ const QByteArray kOneEntryLines = " http://a.example/post/trackback/\n";
 
 } // namespace
 
-class HostileRoundTwoTest : public QObject {
+class OutsideThePageTest : public QObject {
     Q_OBJECT
 
 private:
@@ -484,5 +484,5 @@ private slots:
     }
 };
 
-LINTWICK_ENGINE_TEST_MAIN(HostileRoundTwoTest)
-#include "HostileRoundTwoTest.moc"
+LINTWICK_ENGINE_TEST_MAIN(OutsideThePageTest)
+#include "OutsideThePageTest.moc"
