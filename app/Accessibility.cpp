@@ -29,18 +29,19 @@ QDBusConnection accessibilityBus() {
     return QDBusConnection(QStringLiteral("a11y"));
 }
 
-// Tells the accessibility bus that a state of object changed, as Qt's bridge tells the
-// states it forwards: the signal of AT-SPI's Event.Object interface on the object's path.
-void sendStateChanged(QObject* object, const QString& state, bool on) {
+// Sends an event of AT-SPI's Event.Object interface for object, as Qt's bridge sends those
+// it forwards: on the object's path, from the bridge's own connection.
+void sendObjectEvent(QObject* object, const QString& member, const QString& kind, int detail,
+                     const QVariant& value) {
     QDBusConnection bus = accessibilityBus();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     if (!bus.isConnected() || !iface)
         return;
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
                          QString::number(QAccessible::uniqueId(iface));
-    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("StateChanged"));
-    signal.setArguments({state, on ? 1 : 0, 0, QVariant::fromValue(QDBusVariant(0)),
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    signal.setArguments({kind, detail, 0, QVariant::fromValue(QDBusVariant(value)),
                          QVariant::fromValue(QVariantMap())});
     bus.send(signal);
 }
@@ -132,7 +133,8 @@ void setAccessibleBusy(QWidget* window, bool busy) {
     changed.busy = true;
     QAccessibleStateChangeEvent event(window, changed);
     QAccessible::updateAccessibility(&event);
-    sendStateChanged(window, QStringLiteral("busy"), busy);
+    sendObjectEvent(window, QStringLiteral("StateChanged"), QStringLiteral("busy"), busy ? 1 : 0,
+                    0);
 }
 
 bool isAccessibleBusy(const QWidget* window) {
@@ -157,8 +159,12 @@ void announce(QWidget* control, const QString& text) {
     (void)watching;
     if (!control->property(kOwnDescriptionProperty).isValid())
         control->setProperty(kOwnDescriptionProperty, control->accessibleDescription());
-    // The description change event is what the screen reader speaks.
+    // The description change event is what the screen reader speaks, from the text the event
+    // carries: Qt 6.4's bridge sends a reference to the object in its place, so the event
+    // with the text follows it.
     control->setAccessibleDescription(text);
+    sendObjectEvent(control, QStringLiteral("PropertyChange"),
+                    QStringLiteral("accessible-description"), 0, text);
 }
 
 } // namespace lintwick

@@ -9,10 +9,11 @@
 //     on the accessibility bus the "object:state-changed:busy" event that Qt 6.4 does not send
 //     itself (its bridge forwards only the checked, active and enabled states);
 //   - announcements, spoken where the focus is: the focused control takes the text as its
-//     accessible description, until the focus leaves it. A screen reader (Orca) speaks a
-//     description change of the object with the focus, and no other; Qt 6.4 has no
-//     announcement event, its bridge drops QAccessible::Alert, and its widgets have no
-//     live regions.
+//     accessible description, until the focus leaves it, and the bus hears the change with
+//     its text. A screen reader (Orca) speaks the new description of the object with the
+//     focus, and no other's; Qt 6.4 has no announcement event, its bridge drops
+//     QAccessible::Alert and sends a description change without its text, and its widgets
+//     have no live regions.
 //
 //   lintwick::installAccessibility();    // once the first QWebEngineView exists (it installs
 //                                        // the engine's interfaces, which ours come before)
