@@ -33,8 +33,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTextBlock>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>

@@ -13,8 +13,8 @@ namespace lintwick {
 
 void showPagesCapped(QWidget* window) {
     QMessageBox box(QMessageBox::Information, QString::fromUtf8(kApplicationTitle),
-                    QString::fromStdString(window_texts::pagesCappedBoxText(
-                        gather::CommentPagePlan::kMostPages)),
+                    QString::fromStdString(
+                        window_texts::pagesCappedBoxText(gather::CommentPagePlan::kMostPages)),
                     QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("pagesCappedBox"));
     box.setTextFormat(Qt::PlainText);

@@ -76,7 +76,8 @@ public:
         QDBusMessage ask = QDBusMessage::createMethodCall(
             QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(ask, QDBus::Block, 20'000);
+        const QDBusReply<QString> address =
+            QDBusConnection::sessionBus().call(ask, QDBus::Block, 20'000);
         if (!address.isValid()) {
             error = address.error().message();
             return false;
@@ -93,7 +94,8 @@ public:
         for (const char* event :
              {"object:state-changed:busy", "object:property-change:accessible-description"}) {
             QDBusMessage registration = QDBusMessage::createMethodCall(
-                QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                QStringLiteral("org.a11y.atspi.Registry"),
+                QStringLiteral("/org/a11y/atspi/registry"),
                 QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
             registration << QString::fromLatin1(event);
             const QDBusMessage reply = bus_->call(registration, QDBus::Block, 20'000);
@@ -110,8 +112,8 @@ public slots:
         const QVariantList arguments = message.arguments();
         if (arguments.size() < 4)
             return;
-        Heard event{message.path(), message.member(), arguments[0].toString(), arguments[1].toInt(),
-                    {}};
+        Heard event{
+            message.path(), message.member(), arguments[0].toString(), arguments[1].toInt(), {}};
         const QVariant value = arguments[3].value<QDBusVariant>().variant();
         if (value.metaType() == QMetaType::fromType<QString>())
             event.text = value.toString();
@@ -188,8 +190,8 @@ void AccessibilityBusTest::aGatherIsHeardWhereTheFocusIs_data() {
         << QByteArray("<html><body><p>Trackback from <a href=\"http://a.example/\">a</a></p>"
                       "</body></html>")
         << false << "1 address in 1 line";
-    QTest::newRow("none") << QByteArray("<html><body><p>Nothing here.</p></body></html>")
-                          << false << "no trackback addresses on this page";
+    QTest::newRow("none") << QByteArray("<html><body><p>Nothing here.</p></body></html>") << false
+                          << "no trackback addresses on this page";
     QTest::newRow("stopped with Esc") << three << true << "stopped";
 }
 
@@ -222,8 +224,7 @@ void AccessibilityBusTest::aGatherIsHeardWhereTheFocusIs() {
     const auto saying = [](const QString& text) {
         return [text](const Heard& heard) { return heard.text == text; };
     };
-    QTRY_VERIFY_WITH_TIMEOUT(find(listener_.heard, 0, box, description, saying(said)) >= 0,
-                             30'000);
+    QTRY_VERIFY_WITH_TIMEOUT(find(listener_.heard, 0, box, description, saying(said)) >= 0, 30'000);
     poll.stop();
     lintwick::setErrorBoxWatcher({});
     QCOMPARE(boxes, 0);
@@ -232,9 +233,12 @@ void AccessibilityBusTest::aGatherIsHeardWhereTheFocusIs() {
 
     const QString window = pathOf(window_.get());
     const QString busy = QStringLiteral("busy");
-    const auto turning = [](int on) { return [on](const Heard& heard) { return heard.detail == on; }; };
+    const auto turning = [](int on) {
+        return [on](const Heard& heard) { return heard.detail == on; };
+    };
     const int busyOn = find(listener_.heard, 0, window, busy, turning(1));
-    const int started = find(listener_.heard, 0, box, description, saying(QStringLiteral("gathering")));
+    const int started =
+        find(listener_.heard, 0, box, description, saying(QStringLiteral("gathering")));
     const int busyOff = find(listener_.heard, busyOn + 1, window, busy, turning(0));
     const int ended = find(listener_.heard, started + 1, box, description, saying(said));
     QVERIFY(busyOn >= 0);
