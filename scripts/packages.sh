@@ -25,9 +25,10 @@ debian_build_depends() {
 # Building and starting the programs (scripts/start.sh): the compiler, and the build
 # dependencies but debhelper.
 mapfile -t BUILD_PACKAGES < <(echo g++; debian_build_depends --no-check | grep -vx debhelper)
-# Every test (scripts/test.sh): those of the package build, and the sanitizer and fuzzing
-# builds (clang), the benchmarks, Xvfb for the window on a real X server, and ip to bring
-# up the loopback interface of a fresh network namespace.
+# Every test (scripts/test.sh): those of the package build (the accessibility bus among
+# them: at-spi2-core and dbus-run-session), and the sanitizer and fuzzing builds (clang), the
+# benchmarks, Xvfb for the window on a real X server, and ip to bring up the loopback
+# interface of a fresh network namespace.
 mapfile -t TEST_PACKAGES < <(debian_build_depends | grep -vx debhelper)
 TEST_PACKAGES+=(
     libbenchmark-dev
