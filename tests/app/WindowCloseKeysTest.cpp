@@ -99,12 +99,14 @@ void WindowCloseKeysTest::closesTheWindow() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
     };
     if (gathering) {
-        server_.serveNeverEnding("/hangs/");
-        window_->editAddress->setText(server_.url("/hangs/").toString());
-        whenTrue([this] { return server_.requestCount("/hangs/") > 0; }, press);
+        // A page of the row's own: the server counts the requests of every row.
+        const QString hangs = QStringLiteral("/hangs-%1/").arg(key);
+        server_.serveNeverEnding(hangs);
+        window_->editAddress->setText(server_.url(hangs).toString());
+        whenTrue([this, hangs] { return server_.requestCount(hangs) > 0; }, press);
         // Returns once the gather has ended (else at the bound, with an error box).
         QTest::keyClick(window_->editAddress, Qt::Key_Return);
-        QCOMPARE(server_.requestCount("/hangs/"), 1);
+        QCOMPARE(server_.requestCount(hangs), 1);
     } else {
         press();
     }
