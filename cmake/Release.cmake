@@ -38,9 +38,14 @@ else()
     set(LINTWICK_RELEASE_DATE "${year}-${month}-${day}")
 endif()
 
-# Fills in @PROJECT_VERSION@ and @LINTWICK_RELEASE_DATE@ in the manual page PAGE (a file
-# of the current source folder named NAME.SECTION), compresses it as Debian installs
-# manual pages and installs it in its section.
+# The user's manual (docs/) is installed in the package's documentation folder, which the
+# manual pages name; Debian's is /usr/share/doc/PACKAGE, in lower case like the package.
+set(LINTWICK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/lintwick)
+set(LINTWICK_MANUAL ${CMAKE_INSTALL_PREFIX}/${LINTWICK_DOC_DIR}/manual.md)
+
+# Fills in @PROJECT_VERSION@, @LINTWICK_RELEASE_DATE@ and @LINTWICK_MANUAL@ in the manual
+# page PAGE (a file of the current source folder named NAME.SECTION), compresses it as
+# Debian installs manual pages and installs it in its section.
 function(lintwick_add_man_page page)
     string(REGEX MATCH "[0-9]$" section "${page}")
     set(filled ${CMAKE_CURRENT_BINARY_DIR}/${page})
