@@ -3,21 +3,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (installing what a fresh Debian 12 machine lacks):
 #   1. the tests of everything that runs without the browser engine, under AddressSanitizer
-#      and UBSan,
-#   2. the normal build, with the benchmarks, then at once, since the tests mostly wait for
-#      pages and programs while the package's build keeps the processors busy:
+#      and UBSan (but the layers' compile checks, which need no sanitizer: phase 3 runs
+#      every one of them),
+#   2. the normal build, with the benchmarks,
 #   3. every test of the normal build,
-#   4. the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS, default 20),
-#   5. the Debian package: built by dpkg-buildpackage from a clean copy of the tree,
-#      checked by lintian, its Depends and its programs checked (scripts/package.sh, which
-#      runs scripts/check-package.sh), at a lower priority than the tests; its build skips
-#      the tests (nocheck), which phase 3 runs on the same source.
-# Each phase says what it does and how long it took (the output of 3 to 5 whole once each
-# ends); a table of the times closes the output. Each build folder is configured with the
-# options its tests need, whatever an earlier command (scripts/start.sh, say) left in its
-# cache, and CTest fails when it finds no test. Widgets and the browser engine run on Qt's
-# offscreen platform; the tests' servers listen on 127.0.0.1, so no network is needed but
-# the loopback interface.
+#   4. beside them, the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS,
+#      default 20): the tests mostly wait for pages and programs, and leave a processor,
+#   5. from phase 2 on, at a lower priority, so that it takes what the others leave: the
+#      Debian package, built by dpkg-buildpackage from a clean copy of the tree, checked by
+#      lintian and hardening-check, its Depends and its programs checked
+#      (scripts/package.sh, which runs scripts/check-package.sh); its build skips the
+#      tests (nocheck), which phase 3 runs on the same source.
+# Each phase says what it does and how long it took (one run beside another shows its
+# output whole once it has ended); a table of the times closes the output. Each build
+# folder is configured with the options its tests need, whatever an earlier command
+# (scripts/start.sh, say) left in its cache, and CTest fails when it finds no test.
+# Widgets and the browser engine run on Qt's offscreen platform; the tests' servers listen
+# on 127.0.0.1, so no network is needed but the loopback interface.
 #
 #   scripts/test.sh                    # or, with no network at all: unshare -n scripts/test.sh
 set -euo pipefail
@@ -44,7 +46,8 @@ jobs=$(nproc)
 werror=-DLINTWICK_WERROR=ON
 fuzz_seconds=${LINTWICK_FUZZ_SECONDS:-20}
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+# What still runs in the background when this ends early (a failure, Ctrl-C) ends too.
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$logs"' EXIT
 times=$logs/times
 
 # phase "WHAT" COMMAND...: runs COMMAND, announced and timed.
@@ -59,30 +62,31 @@ phase() {
     printf '%7s s  %s\n' "$took" "$what" >> "$times"
 }
 
-# at_once "WHAT" FUNCTION ["WHAT" FUNCTION ...]: runs the phases at the same time, each
-# with its output in a file, shown whole when it has ended, in the order given. Fails
-# once all have ended when any failed. Each phase is bounded itself (CTest's timeouts,
-# the fuzzing time, the package's checks).
-at_once() {
-    local pids=() whats=() i status=0 began=$EPOCHREALTIME
-    while [ $# -gt 0 ]; do
-        whats+=("$1")
-        ( phase "$1" "$2" ) > "$logs/${#pids[@]}.log" 2>&1 &
+# beside FOREGROUND BACKGROUND...: runs the functions BACKGROUND in the background, each
+# with its output in a file of its own, while FOREGROUND runs as usual; then waits for
+# each (every phase is bounded itself: CTest's timeouts, the fuzzing time, the package's
+# checks) and shows its output whole. Fails once all have ended when any failed.
+beside() {
+    local foreground=$1 pids=() outputs=() i status=0
+    shift
+    for i in "$@"; do
+        outputs+=("$(mktemp -p "$logs")")
+        ( "$i" ) > "${outputs[-1]}" 2>&1 &
         pids+=($!)
-        shift 2
     done
     echo
-    echo "== at once, each shown when it has ended:"
-    printf '   %s\n' "${whats[@]}"
+    echo "== meanwhile, in the background (shown once ended): $*"
+    set +e
+    ( set -e; "$foreground" )
+    status=$?
+    set -e
     for i in "${!pids[@]}"; do
         if ! wait "${pids[$i]}"; then
             status=1
-            echo "== ${whats[$i]}: FAILED" >> "$logs/$i.log"
+            echo "== FAILED" >> "${outputs[$i]}"
         fi
-        cat "$logs/$i.log"
+        cat "${outputs[$i]}"
     done
-    printf '%7s s  %s\n' "$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')" \
-        "the ${#pids[@]} phases above, at once" >> "$times"
     return "$status"
 }
 
@@ -109,7 +113,7 @@ test_timeout=600
 asan() {
     cmake --preset asan "$werror" >/dev/null
     cmake --build --preset asan -j "$jobs"
-    ctest --preset asan -j "$jobs" --no-tests=error --timeout "$test_timeout"
+    ctest --preset asan -j "$jobs" --no-tests=error --timeout "$test_timeout" -LE layers
 }
 
 fuzz() {
@@ -132,25 +136,35 @@ normal_tests() {
         --timeout "$test_timeout"
 }
 
-# At a lower priority, so that the tests running meanwhile get the processors they ask for
-# and the package's build takes the rest.
 package() {
     DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" nice -n 10 scripts/package.sh
 }
 
+fuzz_phase() {
+    phase "fuzzing the trackback list builder for $fuzz_seconds s (build/fuzz)" fuzz
+}
+normal_tests_phase() {
+    phase "every test of the normal build (build/default)" normal_tests
+}
+normal_phases() {
+    phase "the normal build, with the benchmarks (build/default)" normal_build
+    if command -v clang++ >/dev/null; then
+        beside normal_tests_phase fuzz_phase
+    else
+        echo "== no clang++: the fuzz phase is left out"
+        normal_tests_phase
+    fi
+}
+package_phase() {
+    phase "the Debian package, at a lower priority: dpkg-buildpackage, lintian, hardening-check, Depends and the programs at work (build/package)" package
+}
+
+began=$EPOCHREALTIME
 phase "everything without the engine under AddressSanitizer and UBSan (build/asan)" asan
-phase "the normal build, with the benchmarks (build/default)" normal_build
-normal_tests_what="every test of the normal build (build/default)"
-package_what="the Debian package: dpkg-buildpackage, lintian, Depends and the programs at work (build/package)"
-if command -v clang++ >/dev/null; then
-    at_once "$normal_tests_what" normal_tests \
-        "fuzzing the trackback list builder for $fuzz_seconds s (build/fuzz)" fuzz \
-        "$package_what" package
-else
-    echo "== no clang++: the fuzz phase is left out"
-    at_once "$normal_tests_what" normal_tests "$package_what" package
-fi
+beside normal_phases package_phase
 
 echo
-echo "== times"
+echo "== times (some at once, see above)"
 cat "$times"
+printf '%7s s  in all, once the packages were in\n' \
+    "$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')"
