@@ -9,11 +9,12 @@
 #   3. every test of the normal build,
 #   4. beside them, the builder's fuzz target for a bounded time (LINTWICK_FUZZ_SECONDS,
 #      default 20): the tests mostly wait for pages and programs, and leave a processor,
-#   5. all along, in the scheduler's idle class, so that it takes only what the others
-#      leave (and all once they have ended): the Debian package, built by dpkg-buildpackage
+#   5. beside all of these, from the start: the Debian package, built by dpkg-buildpackage
 #      from a clean copy of the tree, checked by lintian and hardening-check, its Depends
 #      and its programs checked (scripts/package.sh, which runs scripts/check-package.sh);
-#      its build skips the tests (nocheck), which phase 3 runs on the same source.
+#      its build skips the tests (nocheck), which phase 3 runs on the same source. Its
+#      build, lintian and the window's check fill what the phases above leave of the
+#      processors (the tests' waits, a build's links, the asan tests' last long one).
 # Each phase says what it does and how long it took (one run beside another shows its
 # output whole once it has ended); a table of the times closes the output. Each build
 # folder is configured with the options its tests need, whatever an earlier command
@@ -136,11 +137,8 @@ normal_tests() {
         --timeout "$test_timeout"
 }
 
-# In the scheduler's idle class (SCHED_IDLE): it runs only on a processor that the other
-# phases leave idle, while they wait for pages and programs or link, and takes them all
-# once they have ended.
 package() {
-    DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" chrt --idle 0 scripts/package.sh
+    DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" scripts/package.sh
 }
 
 fuzz_phase() {
@@ -160,7 +158,7 @@ main_phases() {
     fi
 }
 package_phase() {
-    phase "the Debian package, on the processors the other phases leave: dpkg-buildpackage, lintian, hardening-check, Depends and the programs at work (build/package)" package
+    phase "the Debian package, beside the phases above: dpkg-buildpackage, lintian, hardening-check, Depends and the programs at work (build/package)" package
 }
 
 began=$EPOCHREALTIME
