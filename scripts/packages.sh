@@ -37,10 +37,11 @@ TEST_PACKAGES+=(
     iproute2
 )
 # Building the Debian package (scripts/package.sh): dpkg-buildpackage, debhelper and the
-# build dependencies, git to copy the tree as it is, and lintian.
+# build dependencies, git to copy the tree as it is, lintian, and hardening-check (of
+# devscripts).
 mapfile -t PACKAGE_PACKAGES < <(debian_build_depends)
 PACKAGE_PACKAGES+=(
-    build-essential dpkg-dev git lintian
+    build-essential dpkg-dev git lintian devscripts
 )
 # Checking the built package (scripts/check-package.sh): ldd of every binary, the files
 # the programs open while they run, and the window's WM_CLASS on a virtual X display.
