@@ -51,8 +51,8 @@ std::vector<std::string> wrapped(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const bool numbered = line.size() > 2 && line[0] >= '1' && line[0] <= '9' &&
-                              line[1] == '.' && line[2] == ' ';
+        const bool numbered =
+            line.size() > 2 && line[0] >= '1' && line[0] <= '9' && line[1] == '.' && line[2] == ' ';
         std::string indent;
         while (line.size() + indent.size() > width) {
             std::size_t cut = line.rfind(' ', width - indent.size());

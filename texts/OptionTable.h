@@ -24,8 +24,24 @@ inline constexpr Programs kBoth = kGather | kWindow;
 
 // What an option does, for the command line that acts on it.
 enum class OptionId {
-    DumpMarkup, Markup, Urls, Sitemap, Json, Parallel, Timeout, Entries, Pingbacks,
-    SinglePage, Verify, Endpoints, Jobs, SourceTimeout, VerifyTimeout, Verbose, Help, Version
+    DumpMarkup,
+    Markup,
+    Urls,
+    Sitemap,
+    Json,
+    Parallel,
+    Timeout,
+    Entries,
+    Pingbacks,
+    SinglePage,
+    Verify,
+    Endpoints,
+    Jobs,
+    SourceTimeout,
+    VerifyTimeout,
+    Verbose,
+    Help,
+    Version
 };
 
 // One value of an option that takes a name (--entries auto), shown as a row of its own.
@@ -91,15 +107,27 @@ inline constexpr std::array kEntriesChoices{
 inline constexpr int kMostSeconds = 2'147'483;
 
 inline constexpr Option kUrls{
-    .id = OptionId::Urls, .name = "--urls", .shortName = "", .valueName = "FILE", .programs = kGather,
+    .id = OptionId::Urls,
+    .name = "--urls",
+    .shortName = "",
+    .valueName = "FILE",
+    .programs = kGather,
     .help = "also the posts listed in FILE, one address a line (- reads standard input; blank "
             "lines and lines starting with # are skipped)"};
 inline constexpr Option kSitemap{
-    .id = OptionId::Sitemap, .name = "--sitemap", .shortName = "", .valueName = "URL", .programs = kGather,
+    .id = OptionId::Sitemap,
+    .name = "--sitemap",
+    .shortName = "",
+    .valueName = "URL",
+    .programs = kGather,
     .help = "also every page of the sitemap or sitemap index at URL; of WordPress's "
             "wp-sitemap.xml, its posts and pages (not its categories, tags or users)"};
 inline constexpr Option kJson{
-    .id = OptionId::Json, .name = "--json", .shortName = "", .valueName = "", .programs = kGather,
+    .id = OptionId::Json,
+    .name = "--json",
+    .shortName = "",
+    .valueName = "",
+    .programs = kGather,
     .help = "write one JSON object a post, a line each: "
             "{\"url\":...,\"addresses\":[...],\"lines\":[...]}, or {\"url\":...,\"error\":\"...\"} "
             "for a post that failed; with --verify also \"dropped\":[{\"address\":..., "
@@ -107,38 +135,80 @@ inline constexpr Option kJson{
             "\"endpoints\":[{\"source\":..., \"address\":...,\"kind\":...}] in page order, kind "
             "\"advertised\", \"wordpress\" or \"rule\" (with \"reason\")"};
 inline constexpr Option kParallel{
-    .id = OptionId::Parallel, .name = "--parallel", .shortName = "", .valueName = "N", .programs = kGather, .defaultValue = 4, .least = 1, .most = 16,
+    .id = OptionId::Parallel,
+    .name = "--parallel",
+    .shortName = "",
+    .valueName = "N",
+    .programs = kGather,
+    .defaultValue = 4,
+    .least = 1,
+    .most = 16,
     .help = "of several posts, load N pages at once (default {default}, at most {most}); the "
             "output keeps the order given"};
-inline constexpr Option kDumpMarkup{
-    .id = OptionId::DumpMarkup, .name = "--dump-markup", .shortName = "", .valueName = "URL", .programs = kGather,
-    .help = "load the page and write its classic markup instead"};
+inline constexpr Option kDumpMarkup{.id = OptionId::DumpMarkup,
+                                    .name = "--dump-markup",
+                                    .shortName = "",
+                                    .valueName = "URL",
+                                    .programs = kGather,
+                                    .help = "load the page and write its classic markup instead"};
 inline constexpr Option kMarkup{
-    .id = OptionId::Markup, .name = "--markup", .shortName = "", .valueName = "FILE", .programs = kGather,
+    .id = OptionId::Markup,
+    .name = "--markup",
+    .shortName = "",
+    .valueName = "FILE",
+    .programs = kGather,
     .help = "build the lines from classic markup in FILE (- reads standard input) by the "
             "classic rule; no page is loaded"};
 inline constexpr Option kTimeout{
-    .id = OptionId::Timeout, .name = "--timeout", .shortName = "", .valueName = "SECONDS", .programs = kGather, .defaultValue = 60, .least = 1, .most = kMostSeconds, .unit = "seconds",
+    .id = OptionId::Timeout,
+    .name = "--timeout",
+    .shortName = "",
+    .valueName = "SECONDS",
+    .programs = kGather,
+    .defaultValue = 60,
+    .least = 1,
+    .most = kMostSeconds,
+    .unit = "seconds",
     .help = "give up a post that is not read after SECONDS (default {default}), its comment "
             "pages included; each post of several on its own"};
-inline constexpr Option kEntries{
-    .id = OptionId::Entries, .name = "--entries", .shortName = "", .valueName = "auto|classic|wordpress", .programs = kBoth,
-    .choices = kEntriesChoices, .defaultChoice = "auto"};
+inline constexpr Option kEntries{.id = OptionId::Entries,
+                                 .name = "--entries",
+                                 .shortName = "",
+                                 .valueName = "auto|classic|wordpress",
+                                 .programs = kBoth,
+                                 .choices = kEntriesChoices,
+                                 .defaultChoice = "auto"};
 inline constexpr Option kPingbacks{
-    .id = OptionId::Pingbacks, .name = "--pingbacks", .shortName = "", .valueName = "", .programs = kBoth,
+    .id = OptionId::Pingbacks,
+    .name = "--pingbacks",
+    .shortName = "",
+    .valueName = "",
+    .programs = kBoth,
     .help = "with auto or wordpress: pingbacks count too (not with --entries classic)"};
 inline constexpr Option kSinglePage{
-    .id = OptionId::SinglePage, .name = "--single-page", .shortName = "", .valueName = "", .programs = kBoth,
+    .id = OptionId::SinglePage,
+    .name = "--single-page",
+    .shortName = "",
+    .valueName = "",
+    .programs = kBoth,
     .help = "read the typed page alone: without it, when WordPress breaks the comments into "
             "pages, every comment page of the post is read (those its links name, or found by "
             "trying their numbers; at most 100), within the one time limit of the gather, each "
             "comment once"};
 inline constexpr Option kVerify{
-    .id = OptionId::Verify, .name = "--verify", .shortName = "", .valueName = "", .programs = kGather,
+    .id = OptionId::Verify,
+    .name = "--verify",
+    .shortName = "",
+    .valueName = "",
+    .programs = kGather,
     .help = "fetch each entry's source page and keep the entry only if that page links to the "
             "post; each dropped entry is named on standard error with the reason"};
 inline constexpr Option kEndpoints{
-    .id = OptionId::Endpoints, .name = "--endpoints", .shortName = "", .valueName = "", .programs = kGather,
+    .id = OptionId::Endpoints,
+    .name = "--endpoints",
+    .shortName = "",
+    .valueName = "",
+    .programs = kGather,
     .help = "fetch each entry's source page (with --verify, in the same fetch) and write the "
             "trackback address it takes trackbacks at, the first of these that applies:\n"
             "1. the one the page advertises for itself (TrackBack autodiscovery RDF), on the "
@@ -149,36 +219,69 @@ inline constexpr Option kEndpoints{
             "such source and why\n"
             "Pages are only read: no trackback or pingback is sent"};
 inline constexpr Option kJobs{
-    .id = OptionId::Jobs, .name = "--jobs", .shortName = "", .valueName = "N", .programs = kGather, .defaultValue = 8, .least = 1, .most = 64,
+    .id = OptionId::Jobs,
+    .name = "--jobs",
+    .shortName = "",
+    .valueName = "N",
+    .programs = kGather,
+    .defaultValue = 8,
+    .least = 1,
+    .most = 64,
     .help = "with --verify or --endpoints: fetch at most N sources of a post at once, and at "
             "most N from one host (default {default}, at most {most})"};
 inline constexpr Option kSourceTimeout{
-    .id = OptionId::SourceTimeout, .name = "--source-timeout", .shortName = "", .valueName = "SECONDS", .programs = kGather, .defaultValue = 15, .least = 1, .most = kMostSeconds, .unit = "seconds",
+    .id = OptionId::SourceTimeout,
+    .name = "--source-timeout",
+    .shortName = "",
+    .valueName = "SECONDS",
+    .programs = kGather,
+    .defaultValue = 15,
+    .least = 1,
+    .most = kMostSeconds,
+    .unit = "seconds",
     .help = "with --verify or --endpoints: give up a source that has not answered whole after "
             "SECONDS (default {default}): --verify drops it, --endpoints keeps the rule's "
             "address"};
 inline constexpr Option kVerifyTimeout{
-    .id = OptionId::VerifyTimeout, .name = "--verify-timeout", .shortName = "", .valueName = "SECONDS", .programs = kGather, .defaultValue = 60, .least = 1, .most = kMostSeconds, .unit = "seconds",
+    .id = OptionId::VerifyTimeout,
+    .name = "--verify-timeout",
+    .shortName = "",
+    .valueName = "SECONDS",
+    .programs = kGather,
+    .defaultValue = 60,
+    .least = 1,
+    .most = kMostSeconds,
+    .unit = "seconds",
     .help = "with --verify or --endpoints: give up the sources not decided SECONDS after their "
             "fetching began (default {default})"};
 inline constexpr Option kVerbose{
-    .id = OptionId::Verbose, .name = "--verbose", .shortName = "-v", .valueName = "", .programs = kGather,
+    .id = OptionId::Verbose,
+    .name = "--verbose",
+    .shortName = "-v",
+    .valueName = "",
+    .programs = kGather,
     .help = "with a URL to gather: write on standard error each page of the post read and how "
             "many comment items of each kind it held, then how many entries there were, and "
             "with --endpoints each source that keeps the rule's address (of several posts, "
             "after the post's address)"};
-inline constexpr Option kHelp{
-    .id = OptionId::Help, .name = "--help", .shortName = "-h", .valueName = "", .programs = kBoth,
-    .help = "show this help and exit"};
-inline constexpr Option kVersion{
-    .id = OptionId::Version, .name = "--version", .shortName = "", .valueName = "", .programs = kBoth,
-    .help = "show the version and exit"};
+inline constexpr Option kHelp{.id = OptionId::Help,
+                              .name = "--help",
+                              .shortName = "-h",
+                              .valueName = "",
+                              .programs = kBoth,
+                              .help = "show this help and exit"};
+inline constexpr Option kVersion{.id = OptionId::Version,
+                                 .name = "--version",
+                                 .shortName = "",
+                                 .valueName = "",
+                                 .programs = kBoth,
+                                 .help = "show the version and exit"};
 
 // Every option, in the order of --help.
 inline constexpr std::array<const Option*, 18> kOptions{
-    &kUrls,      &kSitemap,   &kJson,      &kParallel,      &kDumpMarkup,    &kMarkup,
-    &kTimeout,   &kEntries,   &kPingbacks, &kSinglePage,    &kVerify,        &kEndpoints,
-    &kJobs,      &kSourceTimeout, &kVerifyTimeout, &kVerbose, &kHelp,         &kVersion};
+    &kUrls,    &kSitemap,       &kJson,          &kParallel,   &kDumpMarkup, &kMarkup,
+    &kTimeout, &kEntries,       &kPingbacks,     &kSinglePage, &kVerify,     &kEndpoints,
+    &kJobs,    &kSourceTimeout, &kVerifyTimeout, &kVerbose,    &kHelp,       &kVersion};
 
 // The option of `program` that `name` names, long or short; none: nullptr.
 const Option* findOption(std::string_view name, Programs program);
