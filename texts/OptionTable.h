@@ -65,7 +65,8 @@ struct Option {
     // An option that takes a name: the names, each with its help, and the default one.
     std::span<const Choice> choices = {};
     std::string_view defaultChoice = {};
-    // The help of --help, one paragraph; "{default}" and "{most}" stand for the bounds.
+    // The help of --help, one paragraph (a line break starts a line of its own); "{default}"
+    // and "{most}" stand for the bounds, "{steps}" for the numbered kAutoReadingSteps.
     std::string_view help = {};
 
     bool takesValue() const { return !valueName.empty(); }
