@@ -48,8 +48,9 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
     std::set<std::string_view> given;
     auto takeAddress = [&command](std::string_view value) {
         if (command.address)
-            throw WindowUsageError("one address only: " + quoted(*command.address) + " and " +
-                                   quoted(value) + " were given");
+            throw WindowUsageError("one address only: " +
+                                   options::quotedAddress(*command.address) + " and " +
+                                   options::quotedAddress(value) + " were given");
         command.address = std::string(value);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

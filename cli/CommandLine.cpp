@@ -18,9 +18,8 @@ using lintwick::options::OptionId;
 std::string quoted(std::string_view s) {
     return lintwick::options::quotedArgument(s);
 }
-// An address the user typed, without its user information.
 std::string quotedAddress(std::string_view s) {
-    return "'" + lintwick::shownAddress(s) + "'";
+    return lintwick::options::quotedAddress(s);
 }
 
 // A whole number within the option's bounds; its unit ("seconds", or none) names what it

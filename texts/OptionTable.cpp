@@ -121,6 +121,10 @@ std::string quotedArgument(std::string_view argument) {
     return "'" + shownText(argument) + "'";
 }
 
+std::string quotedAddress(std::string_view address) {
+    return "'" + shownAddress(address) + "'";
+}
+
 std::string usageErrorLine(std::string_view program, std::string_view problem) {
     const std::string name(program);
     return name + ": " + std::string(problem) + " (try '" + name + " --help')\n";

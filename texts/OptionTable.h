@@ -294,6 +294,9 @@ std::string optionsHelp(Programs program);
 // What the user typed, quoted as a usage error shows it: escaped, so that it cannot drive
 // the terminal.
 std::string quotedArgument(std::string_view argument);
+// An address the user typed, quoted the same way, without its user information (a password
+// in http://user:password@host/ is never repeated).
+std::string quotedAddress(std::string_view address);
 
 // The one line of a wrong command line: "NAME: PROBLEM (try 'NAME --help')".
 std::string usageErrorLine(std::string_view program, std::string_view problem);

@@ -42,6 +42,10 @@ void StartupTest::commandLineWithoutADisplay_data() {
     QTest::newRow("a value where none is taken") << QStringList{"--version=2"} << 2 << ""
                                                  << "lintwick: --version takes no value (try "
                                                     "'lintwick --help')\n";
+    QTest::newRow("two addresses, a password in one")
+        << QStringList{"http://me:s3cret@a/", "http://b/"} << 2 << ""
+        << "lintwick: one address only: 'http://a/' and 'http://b/' were given (try 'lintwick "
+           "--help')\n";
     QTest::newRow("two addresses") << QStringList{"http://a/", "http://b/"} << 2 << ""
                                    << "lintwick: one address only: 'http://a/' and 'http://b/' "
                                       "were given (try 'lintwick --help')\n";
