@@ -10,6 +10,7 @@
 // Heard: the window's busy state as it changes ("object:state-changed:busy"), and the start
 // and the end of the gather as description changes of the address box, which has the focus
 // ("object:property-change:accessible-description": Orca speaks those of the focused object).
+#include "WindowTestMain.h" // (tests/app: how the window tests start)
 #include "app/Accessibility.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
@@ -255,14 +256,7 @@ void AccessibilityBusTest::aGatherIsHeardWhereTheFocusIs() {
 int main(int argc, char** argv) {
     // Qt's bridge to AT-SPI is on whether or not a screen reader asked for it.
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    process::prepareEngine();
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    lintwick::Application app(argc, argv);
-    lintwick::setIdentity(app);
-    AccessibilityBusTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWindowTest<AccessibilityBusTest>(argc, argv);
 }
 
 #include "AccessibilityBusTest.moc"

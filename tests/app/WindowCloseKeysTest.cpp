@@ -4,6 +4,7 @@
 // it; during a gather too, which then ends at once as closing the window ends it: the text
 // area as it was, no box, the cursor back. Driven through the real widgets on Qt's
 // offscreen platform, pages from a real HTTP server on 127.0.0.1.
+#include "WindowTestMain.h" // (tests/app: how the window tests start)
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -139,17 +140,9 @@ void WindowCloseKeysTest::otherKeysKeepItOpen() {
 }
 
 int main(int argc, char** argv) {
-    process::prepareEngine();
-    // The user's settings go to a folder of the test's own.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    lintwick::Application app(argc, argv);
-    lintwick::setIdentity(app);
     // A closed window would end the program's loop; the test runs on after each row.
-    QApplication::setQuitOnLastWindowClosed(false);
-    WindowCloseKeysTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWindowTest<WindowCloseKeysTest>(argc, argv,
+                                          [] { QApplication::setQuitOnLastWindowClosed(false); });
 }
 
 #include "WindowCloseKeysTest.moc"

@@ -4,6 +4,7 @@
 // typed, the button pressed, Memo1 holding every page's trackbacks, oldest page first; with
 // --single-page (setEveryCommentPage(false)) the typed page's alone. A post with more comment
 // pages than a gather reads is told in a box once the gather is done.
+#include "WindowTestMain.h" // (tests/app: how the window tests start)
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -148,15 +149,7 @@ void WindowCommentPagesTest::tellsOfAPostWithTooManyPages() {
 }
 
 int main(int argc, char** argv) {
-    process::prepareEngine();
-    // The user's settings go to a folder of the test's own.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    lintwick::Application app(argc, argv);
-    lintwick::setIdentity(app);
-    WindowCommentPagesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWindowTest<WindowCommentPagesTest>(argc, argv);
 }
 
 #include "WindowCommentPagesTest.moc"

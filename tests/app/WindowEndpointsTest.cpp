@@ -5,6 +5,7 @@
 // user's settings like it; checked, a gather (the address typed, the button pressed) fills
 // Memo1 with the address each source takes trackbacks at, alone or with the source check,
 // from pages served on 127.0.0.1.
+#include "WindowTestMain.h" // (tests/app: how the window tests start)
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -257,15 +258,7 @@ void WindowEndpointsTest::escWhileTheSourcesAreRead() {
 }
 
 int main(int argc, char** argv) {
-    process::prepareEngine();
-    // The user's settings go to a folder of the test's own.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    lintwick::Application app(argc, argv);
-    lintwick::setIdentity(app);
-    WindowEndpointsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWindowTest<WindowEndpointsTest>(argc, argv);
 }
 
 #include "WindowEndpointsTest.moc"

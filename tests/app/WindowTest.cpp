@@ -4,6 +4,7 @@
 // layout, scrolling, focus, keys, captions and identity, what assistive tools see, the
 // error box, and the gather command against pages served by a real HTTP server on
 // 127.0.0.1. (Its placement on small screens is in WindowPlacementTest.cpp.)
+#include "WindowTestMain.h" // (tests/app: how the window tests start)
 #include "app/Accessibility.h"
 #include "app/CommandLine.h"
 #include "app/DroppedEntriesBox.h"
@@ -1588,15 +1589,7 @@ void WindowTest::sourceCheckBoxShowsPageTextAsPlainText() {
 }
 
 int main(int argc, char** argv) {
-    process::prepareEngine();
-    // The user's settings go to a folder of the test's own.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    lintwick::Application app(argc, argv);
-    lintwick::setIdentity(app);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWindowTest<WindowTest>(argc, argv);
 }
 
 #include "WindowTest.moc"

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main() of a QtTest program that drives the real window: the engine prepared (its
+// sandbox off as root, said on stderr), the user's settings in a folder of the test's own,
+// the program's own application object and identity, then the test object:
+//
+//   class WindowEndpointsTest : public QObject { Q_OBJECT ... };
+//   int main(int argc, char** argv) {
+//       return testsupport::runWindowTest<WindowEndpointsTest>(argc, argv);
+//   }
+//   #include "WindowEndpointsTest.moc"
+#pragma once
+
+#include "app/ErrorBox.h"
+#include "app/Identity.h"
+#include "process/PrepareEngine.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace testsupport {
+
+// `prepare` runs once the application object exists, before the tests.
+template <typename TestObject>
+int runWindowTest(int argc, char** argv, const std::function<void()>& prepare = {}) {
+    process::prepareEngine();
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    lintwick::Application app(argc, argv);
+    lintwick::setIdentity(app);
+    if (prepare)
+        prepare();
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace testsupport
