@@ -166,7 +166,7 @@ void ParallelGathers::finished(Page& page) {
     if (!stopping_ && started_ < posts_)
         startNext(page);
     else if (!stopping_)
-        page.capture->discardPage(); // nothing more for this page now: it ends now, not with the run
+        page.capture->discardPage(); // nothing for it now: its page process ends now
     quitWhenDone();
 }
 

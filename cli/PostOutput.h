@@ -65,8 +65,8 @@ private:
     std::vector<std::string> addresses_;
     int out_;
     int err_;
-    bool batch_;            // sections, not a single post's output
-    bool allKnown_ = true;  // no post follows addresses_
+    bool batch_;           // sections, not a single post's output
+    bool allKnown_ = true; // no post follows addresses_
     std::size_t taken_ = 0;
     bool failed_ = false;
     bool sectionWritten_ = false;

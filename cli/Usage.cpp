@@ -32,7 +32,9 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
                         the run goes on
   --urls FILE           also the posts listed in FILE, one address a line
                         (- reads standard input; blank lines and lines
-                        starting with # are skipped)
+                        starting with # are skipped); from a pipe or a
+                        terminal, each post as soon as its line comes, in
+                        sections, until the list ends
   --sitemap URL         also every page of the sitemap or sitemap index at
                         URL; of WordPress's wp-sitemap.xml, its posts and
                         pages (not its categories, tags or users)

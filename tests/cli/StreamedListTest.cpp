@@ -180,7 +180,8 @@ void StreamedListTest::sitemapAfterTheListsEnd() {
     StreamedRun run(gatherProgram(),
                     {at("/post/"), "--urls", "-", "--sitemap", at("/sitemap.xml")});
     run.send(line(at("/quiet/")));
-    const QByteArray listed = given.out.left(given.out.indexOf("\n==> " + at("/classic/").toUtf8()));
+    const QByteArray listed =
+        given.out.left(given.out.indexOf("\n==> " + at("/classic/").toUtf8()));
     QVERIFY2(run.waitForOutput(listed.size()), run.err.constData());
     QCOMPARE(run.out, listed);
     QCOMPARE(server_.requestCount("/classic/"), classicBefore);
@@ -200,8 +201,8 @@ void StreamedListTest::aLineThatBreaksARule_data() {
     QTest::newRow("not UTF-8") << "http://b.example/\xE9t\xE9/\n" + quiet
                                << QByteArray("line 2: not UTF-8 text");
     // Refused before its end: the writer never ends it, nor the list.
-    QTest::newRow("a line that never ends") << QByteArray(9000, 'a')
-                                            << QByteArray("line 2: longer than 8192 bytes");
+    QTest::newRow("a line that never ends")
+        << QByteArray(9000, 'a') << QByteArray("line 2: longer than 8192 bytes");
 }
 
 // A line that breaks a rule ends the run while its writer still holds the list open: the
@@ -253,9 +254,9 @@ void StreamedListTest::stopSignalWhileALineIsAwaited() {
     QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(run.process.exitCode(), signal);
     QCOMPARE(run.out, alone.out);
-    QCOMPARE(QDir(temporary.path())
-                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList());
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(processesMarked(marker), QList<qint64>(), 10'000);
 }
 

@@ -136,16 +136,27 @@ TEST_P(ListStreamFaults, NameTheLineOfTheWholeList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ListStreamFaults,
-    testing::Values(
-        BrokenStream{"NulInALaterRead", {"http://a/\n", "http://b/\n\0\n"s}, "line 3: holds a NUL character", true},
-        BrokenStream{"NotUtf8AfterAPartLine", {"http://a", "/\n\xFF\n"}, "line 2: not UTF-8 text", true},
-        // Refused before its end comes: a writer that never ends it holds nothing up.
-        BrokenStream{"LineOverItsBoundWithoutItsEnd", {"http://a/\n", std::string(18, 'x')},
-                     "line 2: longer than 16 bytes", true},
-        BrokenStream{"MoreAddressesOverSeveralReads", {"a\nb\n", "# c\nd\n", "e\n"},
-                     "line 5: more than 3 addresses", true},
-        BrokenStream{"MoreBytesThanTheList", {std::string(40, '\n'), std::string(25, '\n')},
-                     "it holds over 64 bytes", false}),
+    testing::Values(BrokenStream{"NulInALaterRead",
+                                 {"http://a/\n", "http://b/\n\0\n"s},
+                                 "line 3: holds a NUL character",
+                                 true},
+                    BrokenStream{"NotUtf8AfterAPartLine",
+                                 {"http://a", "/\n\xFF\n"},
+                                 "line 2: not UTF-8 text",
+                                 true},
+                    // Refused before its end comes: a writer that never ends it holds nothing up.
+                    BrokenStream{"LineOverItsBoundWithoutItsEnd",
+                                 {"http://a/\n", std::string(18, 'x')},
+                                 "line 2: longer than 16 bytes",
+                                 true},
+                    BrokenStream{"MoreAddressesOverSeveralReads",
+                                 {"a\nb\n", "# c\nd\n", "e\n"},
+                                 "line 5: more than 3 addresses",
+                                 true},
+                    BrokenStream{"MoreBytesThanTheList",
+                                 {std::string(40, '\n'), std::string(25, '\n')},
+                                 "it holds over 64 bytes",
+                                 false}),
     [](const testing::TestParamInfo<BrokenStream>& info) { return std::string(info.param.name); });
 
 } // namespace
