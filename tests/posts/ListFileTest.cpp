@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ struct BrokenStream {
     std::string message;
     bool lineError; // a line's fault, not the list's
 };
+
+void PrintTo(const BrokenStream& broken, std::ostream* out) {
+    *out << broken.name;
+}
 
 class ListStreamFaults : public testing::TestWithParam<BrokenStream> {};
 
