@@ -5,6 +5,10 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QVariant>
@@ -17,6 +21,30 @@ namespace {
 
 // Where a window keeps its busy state.
 constexpr char kBusyProperty[] = "lintwickAccessibleBusy";
+// Where a control that announces keeps its own description.
+constexpr char kOwnDescriptionProperty[] = "lintwickOwnDescription";
+
+// The accessibility bus as Qt's bridge opened it (by that name), when it did.
+QDBusConnection accessibilityBus() {
+    return QDBusConnection(QStringLiteral("a11y"));
+}
+
+// Sends an event of AT-SPI's Event.Object interface for object, as Qt's bridge sends those
+// it forwards: on the object's path, from the bridge's own connection.
+void sendObjectEvent(QObject* object, const QString& member, const QString& kind, int detail,
+                     const QVariant& value) {
+    QDBusConnection bus = accessibilityBus();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (!bus.isConnected() || !iface)
+        return;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                         QString::number(QAccessible::uniqueId(iface));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    signal.setArguments({kind, detail, 0, QVariant::fromValue(QDBusVariant(value)),
+                         QVariant::fromValue(QVariantMap())});
+    bus.send(signal);
+}
 
 // The application: its windows, without the engine's offscreen ones.
 class AccessibleApplication final : public QAccessibleApplication {
@@ -105,10 +133,38 @@ void setAccessibleBusy(QWidget* window, bool busy) {
     changed.busy = true;
     QAccessibleStateChangeEvent event(window, changed);
     QAccessible::updateAccessibility(&event);
+    sendObjectEvent(window, QStringLiteral("StateChanged"), QStringLiteral("busy"), busy ? 1 : 0,
+                    0);
 }
 
 bool isAccessibleBusy(const QWidget* window) {
     return window->property(kBusyProperty).toBool();
+}
+
+void announce(QWidget* control, const QString& text) {
+    static const bool watching = [] {
+        // Once the focus leaves a control that announced, its own description comes back
+        // (no screen reader speaks it then: the control no longer has the focus).
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget*) {
+            if (!old)
+                return;
+            const QVariant own = old->property(kOwnDescriptionProperty);
+            if (!own.isValid())
+                return;
+            old->setProperty(kOwnDescriptionProperty, QVariant());
+            old->setAccessibleDescription(own.toString());
+        });
+        return true;
+    }();
+    (void)watching;
+    if (!control->property(kOwnDescriptionProperty).isValid())
+        control->setProperty(kOwnDescriptionProperty, control->accessibleDescription());
+    // The description change event is what the screen reader speaks, from the text the event
+    // carries: Qt 6.4's bridge sends a reference to the object in its place, so the event
+    // with the text follows it.
+    control->setAccessibleDescription(text);
+    sendObjectEvent(control, QStringLiteral("PropertyChange"),
+                    QStringLiteral("accessible-description"), 0, text);
 }
 
 } // namespace lintwick

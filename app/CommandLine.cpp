@@ -2,56 +2,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "texts/OptionTable.h"
 #include "texts/ProgramNames.h"
 
-#include <array>
 #include <set>
 
 namespace lintwick {
 namespace {
 
+using options::Option;
+using options::OptionId;
+
+// What the user typed, escaped as every message shows outside text.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return options::quotedArgument(text);
 }
 
-// One option: its names, whether it takes a value, and what it does to the command.
-struct WindowOption {
-    std::string_view name;
-    std::string_view shortName; // empty: none
-    bool takesValue;
-    void (*apply)(WindowCommand& command, std::string_view value);
-};
-
-constexpr std::array kWindowOptions{
-    WindowOption{"--help", "-h", false,
-                 [](WindowCommand& command, std::string_view) {
-                     command.action = WindowCommand::Action::Help;
-                 }},
-    WindowOption{"--version", "", false,
-                 [](WindowCommand& command, std::string_view) {
-                     command.action = WindowCommand::Action::Version;
-                 }},
-    WindowOption{"--entries", "", true,
-                 [](WindowCommand& command, std::string_view value) {
-                     const std::optional<gather::EntryReading> reading =
-                         gather::entryReadingNamed(value);
-                     if (!reading)
-                         throw WindowUsageError("--entries is " +
-                                                std::string(gather::kEntryReadingNames) + ", not " +
-                                                quoted(value));
-                     command.reading = *reading;
-                 }},
-    WindowOption{"--pingbacks", "", false,
-                 [](WindowCommand& command, std::string_view) { command.pingbacks = true; }},
-    WindowOption{"--single-page", "", false,
-                 [](WindowCommand& command, std::string_view) { command.singlePage = true; }},
-};
-
-const WindowOption* findOption(std::string_view name) {
-    for (const WindowOption& option : kWindowOptions)
-        if (name == option.name || (!option.shortName.empty() && name == option.shortName))
-            return &option;
-    return nullptr;
+// What an option of the table does to the window's command.
+void apply(const Option& option, WindowCommand& command, std::string_view value) {
+    switch (option.id) {
+    case OptionId::Help: command.action = WindowCommand::Action::Help; break;
+    case OptionId::Version: command.action = WindowCommand::Action::Version; break;
+    case OptionId::Entries: {
+        const std::optional<gather::EntryReading> reading = gather::entryReadingNamed(value);
+        if (!reading)
+            throw WindowUsageError(options::notAReadingProblem(value, gather::kEntryReadingNames));
+        command.reading = *reading;
+        break;
+    }
+    case OptionId::Pingbacks: command.pingbacks = true; break;
+    case OptionId::SinglePage: command.singlePage = true; break;
+    default: break; // not an option of the window: findOption() does not give it
+    }
 }
 
 bool answersAtOnce(const WindowCommand& command) {
@@ -82,28 +64,27 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const WindowOption* option = findOption(name);
+        const Option* option = options::findOption(name, options::kWindow);
         if (!option)
             throw WindowUsageError("unknown option " + quoted(name));
         if (!given.insert(option->name).second)
             throw WindowUsageError(std::string(option->name) + " was given twice");
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!option->takesValue)
+            if (!option->takesValue())
                 throw WindowUsageError(std::string(name) + " takes no value");
             value = argument.substr(equals + 1);
-        } else if (option->takesValue) {
+        } else if (option->takesValue()) {
             if (i + 1 == arguments.size())
                 throw WindowUsageError(std::string(name) + " needs a value");
             value = arguments[++i];
         }
-        option->apply(command, value);
+        apply(*option, command, value);
         if (answersAtOnce(command))
             return command;
     }
     if (command.pingbacks && command.reading == gather::EntryReading::Classic)
-        throw WindowUsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
-                               "comment items say which entries are pingbacks");
+        throw WindowUsageError(std::string(options::kPingbacksNeedItems));
     return command;
 }
 
@@ -115,21 +96,7 @@ Opens the window that gathers the trackback addresses of a WordPress blog post
 page, with URL in its address box when given.
 
   URL                   the address of the page to put into the address box
-  --entries auto        the default: each comment item of the post is judged on
-                        its own evidence (its type class, its header's words,
-                        a list headed as pings), as lintwick-gather --entries
-                        auto reads them; a page without comment items by the
-                        classic rule
-  --entries classic     the classic rule alone: an entry is a line of the
-                        page's classic markup holding "Trackback from <A href"
-  --entries wordpress   WordPress's type classes alone
-  --pingbacks           pingbacks count too (not with --entries classic)
-  --single-page         read the typed page alone; without it every comment
-                        page of the post is read, when WordPress breaks the
-                        comments into pages
-  -h, --help            show this help and exit
-  --version             show the version and exit
-
+)" + options::optionsHelp(options::kWindow) + R"(
 Exit status: 0 when the window was closed, 1 when the program could not start,
 2 for a wrong command line.
 
@@ -145,8 +112,7 @@ std::string windowVersionText() {
 }
 
 std::string windowUsageErrorLine(std::string_view problem) {
-    const std::string name = kWindowProgramName;
-    return name + ": " + std::string(problem) + " (try '" + name + " --help')\n";
+    return options::usageErrorLine(kWindowProgramName, problem);
 }
 
 } // namespace lintwick

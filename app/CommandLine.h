@@ -12,8 +12,8 @@
 // for lintwick-gather (--pingbacks not with --entries classic). "--" ends the options, so the
 // argument after it is the URL even when it starts with a dash. --help and --version
 // answer at once, whatever follows them. An option's value may follow it or an equals
-// sign; an option is given once at most; each option is one row of kWindowOptions in
-// CommandLine.cpp.
+// sign; an option is given once at most; each option is a row of the option table
+// (texts/OptionTable.h) that the window takes. What the user typed is escaped in a message.
 // A wrong command line throws WindowUsageError, whose message names what is wrong.
 #pragma once
 

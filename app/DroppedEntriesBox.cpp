@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DroppedEntriesBox.h"
 
+#include "app/HeldKeys.h"
 #include "texts/UserMessages.h"
 #include "texts/WindowTexts.h"
 
@@ -59,6 +60,7 @@ void showDroppedEntries(QWidget* window, const std::vector<gather::DroppedEntry>
     box.resize(520, 280);
     // The OK button has the focus, so that Enter closes the box at once; Tab reaches the list.
     ok->setFocus();
+    const NewPressesOnly newPresses(&box);
     box.exec();
 }
 

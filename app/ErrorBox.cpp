@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ErrorBox.h"
 
+#include "app/HeldKeys.h"
 #include "texts/UserMessages.h"
 #include "texts/WindowTexts.h"
 
@@ -73,6 +74,9 @@ void showErrorBox(const QString& message, QWidget* owner) {
     // With a window, the box is centred over it and modal to it; without, it is centred
     // on the screen and modal to the whole application.
     box.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    // A box opened by a key press (Return in the address box) stays until a new press: the
+    // key's auto-repeat does not answer it unread.
+    const NewPressesOnly newPresses(&box);
     if (watcher()) {
         // Runs inside the box's own event loop, once the box is shown.
         QTimer::singleShot(0, &box, [&box] {

@@ -3,7 +3,7 @@
 // The program Lintwick: starts the application and shows its one window, frmTrackback.
 //
 //   lintwick                      the window, with the layout's address
-//   lintwick http://host/post/    the window, with that address in the address box
+//   lintwick http://host/post/    the window, gathering that address (in the address box)
 //   lintwick --entries classic    the window, whose gathers take the classic rule's entries
 //   lintwick --help | --version   answered on stdout, without a display
 //
@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
         lintwick::Application app(qtArgc, argv);
         lintwick::setIdentity(app);
         TfrmTrackback frmTrackback;
-        if (command.address)
+        if (command.address) {
             frmTrackback.editAddress->setText(QString::fromLocal8Bit(*command.address));
+            frmTrackback.gatherWhenShown();
+        }
         frmTrackback.setEntryReading(command.reading);
         frmTrackback.setPingbacks(command.pingbacks);
         frmTrackback.setEveryCommentPage(!command.singlePage);

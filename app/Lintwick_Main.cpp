@@ -10,6 +10,7 @@
 #include "app/ErrorBox.h"
 #include "app/HeldKeys.h"
 #include "app/MemoLines.h"
+#include "app/PagesCappedBox.h"
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
 #include "gather/GatherPost.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -31,6 +33,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -204,6 +209,13 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showSourceCheckMenu(at); });
     qApp->installEventFilter(new EscCancels(this));
+    // Ctrl+Q and Ctrl+W close the window as Alt+F4 does, during a gather too (which closing
+    // the window ends).
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 
     // The text area comes first in the tab order and has the focus when the window opens.
     Memo1->setFocus();
@@ -262,6 +274,7 @@ void TfrmTrackback::runGatherCommand() {
             }
         } ended{this};
         dropped_.clear();
+        pagesCapped_ = false;
         btnGatherClick();
         dropped.swap(dropped_);
         entries = droppedOf_;
@@ -269,6 +282,8 @@ void TfrmTrackback::runGatherCommand() {
     // Once the window is idle again.
     if (!dropped.empty())
         lintwick::showDroppedEntries(this, dropped, entries);
+    if (std::exchange(pagesCapped_, false))
+        lintwick::showPagesCapped(this);
 }
 
 void TfrmTrackback::cancelGathers() {
@@ -283,8 +298,16 @@ void TfrmTrackback::cancelGathers() {
 void TfrmTrackback::gatherStarts() {
     descriptionBefore_ = Memo1->accessibleDescription();
     Memo1->setAccessibleDescription(QString::fromUtf8(text::kGatheringDescription));
+    outcome_ = Outcome::None;
     lintwick::setAccessibleBusy(this, true);
+    announceWhereFocused(QString::fromUtf8(text::kGatherStartedAnnouncement));
     setBusy(true);
+}
+
+void TfrmTrackback::announceWhereFocused(const QString& said) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == editAddress || focus == btnGather)
+        lintwick::announce(focus, said);
 }
 
 void TfrmTrackback::gatherEnded() {
@@ -297,6 +320,17 @@ void TfrmTrackback::gatherEnded() {
     refusingPresses_ = 0; // (also after a check that failed on its way)
     setBusy(false);
     lintwick::setAccessibleBusy(this, false);
+    // A failure says itself in its error box; a load without a document says nothing.
+    if (outcome_ == Outcome::Stopped) {
+        announceWhereFocused(QString::fromUtf8(text::kStoppedAnnouncement));
+    } else if (outcome_ == Outcome::Lines) {
+        int lines = 0;
+        for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
+            lines += block.text().isEmpty() ? 0 : 1;
+        announceWhereFocused(addresses_ == 0
+                                 ? QString::fromUtf8(text::kNoAddressesAnnouncement)
+                                 : QString::fromStdString(text::gatheredLines(addresses_, lines)));
+    }
 }
 
 void TfrmTrackback::takeWaitingInput() {
@@ -395,12 +429,20 @@ void TfrmTrackback::btnGatherClick() {
     try {
         result = gather::gatherPost(*capture_, request, lines);
     } catch (...) {
-        if (cancelled)
+        if (cancelled) {
+            outcome_ = Outcome::Stopped;
             return; // whatever a cancelled command stopped with, the user asked it to stop
+        }
         throw;
     }
-    if (cancelled || result.gathered != gather::Gathered::Lines)
+    if (cancelled) {
+        outcome_ = Outcome::Stopped;
         return;
+    }
+    if (result.gathered != gather::Gathered::Lines)
+        return;
+    outcome_ = Outcome::Lines;
+    pagesCapped_ = result.pagesCapped;
     showResultStart();
     dropped_ = std::move(result.dropped);
     droppedOf_ = result.entries;
@@ -516,6 +558,9 @@ bool TfrmTrackback::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         QTimer::singleShot(0, this, [this] { pageCapture(); });
+        // The address given at start is gathered as soon as the window shows it.
+        if (std::exchange(gatherWhenShown_, false))
+            QTimer::singleShot(0, this, lintwick::guarded(this, [this] { runGatherCommand(); }));
     }
     // The first time the window manager's frame is known (it frames the window before it
     // maps it, but tells the frame's size a little later, when busy), the frame's top left
@@ -543,8 +588,12 @@ void TfrmTrackback::placeOnScreen() {
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame = kLayoutFrame;
-    const QSize outer = size().grownBy(frame);
     const QRect area = screen->availableGeometry();
+    // A window larger than the area (a high scale factor) is shrunk to it, frame included.
+    const QSize fitting = size().boundedTo(area.size().shrunkBy(frame));
+    if (fitting != size())
+        resize(fitting);
+    const QSize outer = size().grownBy(frame);
     // Just enough: the right and bottom edges come in first, then the left and top ones,
     // so that a window larger than the area keeps its top left (and title bar) on it.
     const int x =
@@ -562,6 +611,11 @@ void TfrmTrackback::keepTheFrameOnScreen() {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // The manager's frame may be larger than the layout's, which stood in for it.
+    const QMargins margins = windowHandle()->frameMargins();
+    const QSize fitting = size().boundedTo(area.size().shrunkBy(margins));
+    if (fitting != size())
+        resize(fitting);
     const QRect frame = windowHandle()->frameGeometry();
     const QPoint shift(std::max(0, area.left() - frame.left()),
                        std::max(0, area.top() - frame.top()));

@@ -8,8 +8,8 @@
 //   frmTrackback.show();
 //   app.exec();
 //
-// Esc, or closing the window, cancels every gather under way at once, while the page
-// loads, while it is read and while the sources are checked; the text area's context menu
+// Esc, or closing the window (also with Ctrl+Q or Ctrl+W), cancels every gather under way at
+// once, while the page loads, while it is read and while the sources are checked; the text area's context menu
 // turns the source check on and off (sourceCheckAction()), and the use of each source's own
 // trackback address (endpointsAction()).
 #pragma once
@@ -70,6 +70,10 @@ public:
     QAction* endpointsAction() const { return endpoints_; }
     static constexpr char kEndpointsSetting[] = "gather/useEachSourcesOwnTrackbackAddress";
 
+    // Gathers the address in the address box at once once the window is shown (`lintwick
+    // URL`), as the button does.
+    void gatherWhenShown() { gatherWhenShown_ = true; }
+
 signals:
     // Page capture, and with it the browser engine, has just been made.
     void pageCaptureMade();
@@ -122,6 +126,9 @@ private:
     void takeWaitingInput();
     void gatherStarts();
     void gatherEnded();
+    // Says how the gather ended where the focus is (the address box or the button; the text
+    // area describes its result itself).
+    void announceWhereFocused(const QString& text);
     std::unique_ptr<capture::PageCapture> makePageCapture();
     void setBusy(bool busy);
     // Places the controls for the window's size and the scroll bar's value.
@@ -129,9 +136,11 @@ private:
     // Scrolls the window so that the control with the focus is in view.
     void scrollIntoView(QWidget* control);
     // Moves the window, at its layout's place, just enough to lie on its screen, its frame
-    // and title bar included (a window larger than the screen keeps its top left on it).
+    // and title bar included; a window larger than the screen's available area is shrunk
+    // to it first.
     void placeOnScreen();
-    // Once the window manager's frame is known: the frame's top left on the screen.
+    // Once the window manager's frame is known: the frame no larger than the screen's
+    // available area, and its top left on it.
     void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
@@ -160,6 +169,11 @@ private:
     // What the last gather's source check dropped, of how many entries.
     std::vector<gather::DroppedEntry> dropped_;
     int droppedOf_ = 0;
+    bool pagesCapped_ = false; // the last gather read the most comment pages it may
+    // How the gathers under way ended, said once the last of them ends.
+    enum class Outcome { None, Lines, Stopped };
+    Outcome outcome_ = Outcome::None;
+    bool gatherWhenShown_ = false;
     int addresses_ = 0;
     bool busy_ = false;
     bool placed_ = false;

@@ -169,20 +169,12 @@ void PageCapture::stop() {
 
 PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
     Wait wait;
-    wait.timedOut = deadline_.hasExpired();
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.setTimerType(Qt::PreciseTimer);
-    connect(&bound, &QTimer::timeout, &wait.loop, [&wait] {
-        wait.timedOut = true;
-        wait.loop.quit();
-    });
-    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
+    const BoundOnWait bound(deadline_, wait.loop);
     wait.cancelled = loads_ != 0 && cancelledLoad_ == loads_;
     waits_.push_back(&wait);
     if (waits_.size() == 1)
         emit loadingChanged(true);
-    if (!engineComplete() && !wait.timedOut && !wait.cancelled)
+    if (!engineComplete() && !bound.expired() && !wait.cancelled)
         wait.loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     std::erase(waits_, &wait);
     if (waits_.empty())
@@ -294,10 +286,7 @@ void PageCapture::stopAndWaitUntilIdle() {
             if (!page_->isLoading())
                 loop.quit();
         });
-    QTimer bound;
-    bound.setSingleShot(true);
-    connect(&bound, &QTimer::timeout, &loop, &wait::Wait::quit);
-    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
+    const BoundOnWait bound(deadline_, loop);
     page_->triggerAction(QWebEnginePage::Stop);
     if (page_->isLoading())
         loop.exec(QEventLoop::ExcludeUserInputEvents);

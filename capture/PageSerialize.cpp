@@ -44,27 +44,19 @@ QVariant PageCapture::runScript(const QString& script) {
                              result = value;
                              guard->quit();
                          });
-    bool timedOut = deadline_.hasExpired();
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.setTimerType(Qt::PreciseTimer);
-    connect(&bound, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
+    const BoundOnWait bound(deadline_, loop);
     connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
         ended = true;
         loop.quit();
     });
-    bound.start(std::chrono::milliseconds(deadline_.remainingTime()));
     scriptWaits_.push_back(&wait);
-    if (!result && !timedOut && !stopped_)
+    if (!result && !bound.expired() && !stopped_)
         loop.exec(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)
             throw EngineStoppedError(text::engineStoppedReading());
-        if (timedOut)
+        if (bound.expired())
             throw TimeoutError(readTimeoutMessage(timeout_));
         if (wait.cancelled && !stopped_)
             throw CancelledError(lintwick::cancelledLoadMessage(shown(requested_)));

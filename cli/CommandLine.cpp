@@ -11,41 +11,40 @@
 namespace cli {
 namespace {
 
+using lintwick::options::Option;
+using lintwick::options::OptionId;
+
 // What the user typed, as every message shows outside text.
 std::string quoted(std::string_view s) {
-    return "'" + lintwick::shownText(s) + "'";
+    return lintwick::options::quotedArgument(s);
 }
 // An address the user typed, without its user information.
 std::string quotedAddress(std::string_view s) {
     return "'" + lintwick::shownAddress(s) + "'";
 }
 
-// A whole number from `least` to `most`; `unit` ("seconds", or empty) names what it counts.
-int parseWholeNumber(std::string_view option, std::string_view value, int least, int most,
-                     std::string_view unit) {
+// A whole number within the option's bounds; its unit ("seconds", or none) names what it
+// counts.
+int parseWholeNumber(std::string_view option, std::string_view value, const Option& row) {
     int number = 0;
     const char* end = value.data() + value.size();
     const auto [last, error] = std::from_chars(value.data(), end, number);
-    const std::string units = unit.empty() ? "" : " of " + std::string(unit);
-    const std::string after = unit.empty() ? "" : " " + std::string(unit);
+    const std::string units = row.unit.empty() ? "" : " of " + std::string(row.unit);
+    const std::string after = row.unit.empty() ? "" : " " + std::string(row.unit);
     if (value.empty() || error == std::errc::invalid_argument || last != end)
         throw UsageError(std::string(option) + " needs a whole number" + units + ", not " +
                          quoted(value));
-    if (error == std::errc::result_out_of_range || number < least || number > most)
-        throw UsageError(std::string(option) + " must lie between " + std::to_string(least) +
-                         " and " + std::to_string(most) + after + ", not " + quoted(value));
+    if (error == std::errc::result_out_of_range || number < row.least || number > row.most)
+        throw UsageError(std::string(option) + " must lie between " +
+                         std::to_string(row.least) + " and " + std::to_string(row.most) + after +
+                         ", not " + quoted(value));
     return number;
-}
-
-int parseSeconds(std::string_view option, std::string_view value) {
-    return parseWholeNumber(option, value, 1, Command::kMaxTimeoutSeconds, "seconds");
 }
 
 Entries parseEntries(std::string_view value) {
     if (const std::optional<Entries> reading = gather::entryReadingNamed(value))
         return *reading;
-    throw UsageError("--entries is " + std::string(gather::kEntryReadingNames) + ", not " +
-                     quoted(value));
+    throw UsageError(lintwick::options::notAReadingProblem(value, gather::kEntryReadingNames));
 }
 
 } // namespace
@@ -94,6 +93,11 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
             name = argument.substr(0, equals);
             inlineValue = argument.substr(equals + 1);
         }
+        const Option* option = lintwick::options::findOption(name, lintwick::options::kGather);
+        if (!option)
+            throw UsageError("unknown option " + quoted(name));
+        if (!option->takesValue() && inlineValue)
+            throw UsageError(std::string(name) + " takes no value");
         auto value = [&]() -> std::string_view {
             if (inlineValue)
                 return *inlineValue;
@@ -101,82 +105,56 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
                 throw UsageError(std::string(name) + " needs a value");
             return arguments[++i];
         };
-        auto noValue = [&] {
-            if (inlineValue)
-                throw UsageError(std::string(name) + " takes no value");
-        };
 
-        if (name == "--help" || name == "-h") {
-            noValue();
+        switch (option->id) {
+        case OptionId::Help:
             command.action = Action::Help;
             return command;
-        }
-        if (name == "--version") {
-            noValue();
+        case OptionId::Version:
             command.action = Action::Version;
             return command;
-        }
-        if (name == "--verbose" || name == "-v") {
-            noValue();
-            once("--verbose");
-            command.verbose = true;
-        } else if (name == "--timeout") {
-            once("--timeout");
-            command.timeoutSeconds = parseSeconds(name, value());
-        } else if (name == "--entries") {
-            once("--entries");
-            command.entries = parseEntries(value());
-        } else if (name == "--pingbacks") {
-            noValue();
-            once("--pingbacks");
-            command.pingbacks = true;
-        } else if (name == "--single-page") {
-            noValue();
-            once("--single-page");
-            command.singlePage = true;
-        } else if (name == "--verify") {
-            noValue();
-            once("--verify");
-            command.verify = true;
-        } else if (name == "--endpoints") {
-            noValue();
-            once("--endpoints");
-            command.endpoints = true;
-        } else if (name == "--jobs") {
-            once("--jobs");
-            command.jobs = parseWholeNumber(name, value(), 1, Command::kMaxJobs, "");
-        } else if (name == "--source-timeout") {
-            once("--source-timeout");
-            command.sourceTimeoutSeconds = parseSeconds(name, value());
-        } else if (name == "--verify-timeout") {
-            once("--verify-timeout");
-            command.verifyTimeoutSeconds = parseSeconds(name, value());
-        } else if (name == "--urls") {
-            once("--urls");
-            command.urlsFile = std::string(value());
-            if (command.urlsFile.empty())
-                throw UsageError("--urls needs a file name, or - for standard input");
-        } else if (name == "--sitemap") {
-            once("--sitemap");
-            command.sitemap = std::string(value());
-            if (command.sitemap.empty())
-                throw UsageError("--sitemap needs the address of a sitemap");
-        } else if (name == "--parallel") {
-            once("--parallel");
-            command.parallel = parseWholeNumber(name, value(), 1, Command::kMaxParallel, "");
-        } else if (name == "--json") {
-            noValue();
-            once("--json");
-            command.json = true;
-        } else if (name == "--dump-markup") {
+        case OptionId::DumpMarkup:
             setMode(Action::DumpMarkup, name);
             // First, whatever came before it: the one address --dump-markup loads.
             addresses.emplace(addresses.begin(), value());
-        } else if (name == "--markup") {
+            continue;
+        case OptionId::Markup:
             setMode(Action::Markup, name);
             markupFile = std::string(value());
-        } else {
-            throw UsageError("unknown option " + quoted(name));
+            continue;
+        default:
+            once(option->name);
+        }
+        const std::string_view taken = option->takesValue() ? value() : std::string_view();
+        const int number = option->isWholeNumber() ? parseWholeNumber(name, taken, *option) : 0;
+        switch (option->id) {
+        case OptionId::Verbose: command.verbose = true; break;
+        case OptionId::Timeout: command.timeoutSeconds = number; break;
+        case OptionId::Entries: command.entries = parseEntries(taken); break;
+        case OptionId::Pingbacks: command.pingbacks = true; break;
+        case OptionId::SinglePage: command.singlePage = true; break;
+        case OptionId::Verify: command.verify = true; break;
+        case OptionId::Endpoints: command.endpoints = true; break;
+        case OptionId::Jobs: command.jobs = number; break;
+        case OptionId::SourceTimeout: command.sourceTimeoutSeconds = number; break;
+        case OptionId::VerifyTimeout: command.verifyTimeoutSeconds = number; break;
+        case OptionId::Parallel: command.parallel = number; break;
+        case OptionId::Json: command.json = true; break;
+        case OptionId::Urls:
+            command.urlsFile = std::string(taken);
+            if (command.urlsFile.empty())
+                throw UsageError("--urls needs a file name, or - for standard input");
+            break;
+        case OptionId::Sitemap:
+            command.sitemap = std::string(taken);
+            if (command.sitemap.empty())
+                throw UsageError("--sitemap needs the address of a sitemap");
+            break;
+        case OptionId::Help:
+        case OptionId::Version:
+        case OptionId::DumpMarkup:
+        case OptionId::Markup:
+            break; // answered above
         }
     }
 
@@ -205,8 +183,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
                          (*mode == Action::Markup ? "--markup" : "--dump-markup") +
                          ", which reads one page anyway");
     if (command.pingbacks && command.entries == Entries::Classic)
-        throw UsageError("--pingbacks needs --entries auto or wordpress: only WordPress's "
-                         "comment items say which entries are pingbacks");
+        throw UsageError(std::string(lintwick::options::kPingbacksNeedItems));
     for (std::string_view option : {"--jobs", "--source-timeout", "--verify-timeout"})
         if (wasGiven(option) && !command.fetchesSources())
             throw UsageError(std::string(option) + " needs --verify or --endpoints: it bounds "

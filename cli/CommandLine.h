@@ -7,13 +7,15 @@
 //   // command.action == cli::Action::Gather, command.timeoutSeconds == 30
 //   cli::parseCommandLine({"--json", "http://host/a/", "http://host/b/"}).addresses.size() // 2
 //
-// The forms and options are those of --help (Usage.cpp). Beyond them: --timeout is accepted
+// The forms are those of --help (Usage.cpp), the options those of the option table
+// (texts/OptionTable.h). Beyond them: --timeout is accepted
 // and unused with --markup, "--entries classic" is accepted everywhere, an option's value
 // may follow an equals sign (--timeout=30), "--" ends the options, and --help and --version
 // answer at once, whatever follows them.
 #pragma once
 
 #include "gather/Reading.h"
+#include "texts/OptionTable.h"
 
 #include <stdexcept>
 #include <string>
@@ -28,10 +30,7 @@ enum class Action { Gather, DumpMarkup, Markup, Help, Version };
 using Entries = gather::EntryReading;
 
 struct Command {
-    static constexpr int kDefaultTimeoutSeconds = 60;
-    // The longest wait that still fits the engine's timer in milliseconds.
-    static constexpr int kMaxTimeoutSeconds = 2'147'483;
-
+    // Every default is the option table's (texts/OptionTable.h).
     Action action = Action::Help;
     // The pages to load, in the order given, each handed to page capture unchanged: one or
     // more for Gather, one for DumpMarkup.
@@ -42,12 +41,7 @@ struct Command {
     std::string sitemap = {};
     // The markup file (Markup); "-" is standard input.
     std::string markupFile = {};
-    int timeoutSeconds = kDefaultTimeoutSeconds;
-
-    static constexpr int kDefaultJobs = 8;
-    static constexpr int kMaxJobs = 64;
-    static constexpr int kDefaultSourceTimeoutSeconds = 15;
-    static constexpr int kDefaultVerifyTimeoutSeconds = 60;
+    int timeoutSeconds = lintwick::options::kTimeout.defaultValue;
 
     Entries entries = Entries::Auto;
     // Not with Entries::Classic: the items marked as pingbacks count too.
@@ -60,21 +54,19 @@ struct Command {
     // verify, from the same fetch of its page).
     bool endpoints = false;
     // With verify or endpoints: sources fetched at once, in all and from one host.
-    int jobs = kDefaultJobs;
+    int jobs = lintwick::options::kJobs.defaultValue;
     // With verify or endpoints: the bound on each source.
-    int sourceTimeoutSeconds = kDefaultSourceTimeoutSeconds;
+    int sourceTimeoutSeconds = lintwick::options::kSourceTimeout.defaultValue;
     // With verify or endpoints: the bound on the whole fetching of a post's sources.
-    int verifyTimeoutSeconds = kDefaultVerifyTimeoutSeconds;
+    int verifyTimeoutSeconds = lintwick::options::kVerifyTimeout.defaultValue;
     // On standard error: each page of the post read, what its comment items were, and how
     // many entries they held.
     bool verbose = false;
     // (Gather) JSON Lines on standard output, one object a post.
     bool json = false;
 
-    static constexpr int kDefaultParallel = 4;
-    static constexpr int kMaxParallel = 16;
     // (Gather) Pages loaded at once in the one engine, when there are several posts.
-    int parallel = kDefaultParallel;
+    int parallel = lintwick::options::kParallel.defaultValue;
 
     // More than the addresses given: a list or a sitemap.
     bool listsPosts() const { return !urlsFile.empty() || !sitemap.empty(); }

@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-// The command line states its defaults for --help and the parser, which need no Qt; they
+// The option table states the defaults for --help and the parser, which need no Qt; they
 // are the bounds the page capture and the verification have of their own.
-static_assert(std::chrono::seconds(cli::Command::kDefaultTimeoutSeconds) ==
+static_assert(std::chrono::seconds(lintwick::options::kTimeout.defaultValue) ==
               capture::PageCapture::kDefaultTimeout);
-static_assert(cli::Command::kDefaultJobs == verify::VerifyOptions{}.jobs);
-static_assert(std::chrono::seconds(cli::Command::kDefaultSourceTimeoutSeconds) ==
+static_assert(lintwick::options::kJobs.defaultValue == verify::VerifyOptions{}.jobs);
+static_assert(std::chrono::seconds(lintwick::options::kSourceTimeout.defaultValue) ==
               verify::VerifyOptions{}.sourceTimeout);
-static_assert(std::chrono::seconds(cli::Command::kDefaultVerifyTimeoutSeconds) ==
+static_assert(std::chrono::seconds(lintwick::options::kVerifyTimeout.defaultValue) ==
               verify::VerifyOptions{}.overallTimeout);
 
 namespace {

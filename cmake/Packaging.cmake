@@ -13,3 +13,9 @@ if(NOT LINTWICK_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
                         "\"${LINTWICK_CHANGELOG_VERSION}\"; it must be ${PROJECT_VERSION}, "
                         "the version of project() (add an entry: dch -v ${PROJECT_VERSION})")
 endif()
+
+# The user's manual beside the manual pages, with the pages it links and the screenshot it
+# shows, as they stand in docs/.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual.md ${PROJECT_SOURCE_DIR}/docs/classic-markup.md
+              ${PROJECT_SOURCE_DIR}/docs/screenshot.png
+        DESTINATION ${LINTWICK_DOC_DIR})

@@ -38,9 +38,15 @@ else()
     set(LINTWICK_RELEASE_DATE "${year}-${month}-${day}")
 endif()
 
-# Fills in @PROJECT_VERSION@ and @LINTWICK_RELEASE_DATE@ in the manual page PAGE (a file
-# of the current source folder named NAME.SECTION), compresses it as Debian installs
-# manual pages and installs it in its section.
+# The user's manual (docs/) is installed in the package's documentation folder, which the
+# manual pages name; Debian's is /usr/share/doc/PACKAGE, in lower case like the package.
+set(LINTWICK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/lintwick)
+set(LINTWICK_MANUAL ${CMAKE_INSTALL_PREFIX}/${LINTWICK_DOC_DIR}/manual.md)
+
+# Fills in @PROJECT_VERSION@, @LINTWICK_RELEASE_DATE@ and @LINTWICK_MANUAL@ in the manual
+# page PAGE (a file of the current source folder named NAME.SECTION), compresses it as
+# Debian installs manual pages and installs it in its section; with the tests, one checks
+# that it renders with no warning.
 function(lintwick_add_man_page page)
     string(REGEX MATCH "[0-9]$" section "${page}")
     set(filled ${CMAKE_CURRENT_BINARY_DIR}/${page})
@@ -53,4 +59,10 @@ function(lintwick_add_man_page page)
     string(REPLACE "." "_" target "man_${page}")
     add_custom_target(${target} ALL DEPENDS ${filled}.gz)
     install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    # The page as the build fills it in renders with no warning (tests/docs/).
+    if(BUILD_TESTING)
+        add_test(NAME docs_man_page_renders_${page}
+                 COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/man-page-renders.sh ${filled})
+        set_tests_properties(docs_man_page_renders_${page} PROPERTIES TIMEOUT 60 LABELS docs)
+    endif()
 endfunction()

@@ -10,10 +10,13 @@
 #   3. every file the programs load, libraries found by ldd and the files they open while
 #      running (Qt plugins, engine resources, fonts, traced with strace), belongs to a
 #      package that a clean system has: an essential or required one, or one that Depends
-#      pulls in through the Depends and Pre-Depends of the installed packages;
+#      pulls in through the Depends and Pre-Depends of the installed packages; what an
+#      optional plugin present on this machine (Qt's SVG icon engine, say) loads is told
+#      apart, as found but not needed;
 #   4. the unpacked lintwick-gather gathers the trackbacks of a page, and the window
 #      lintwick opens on a virtual X display with the WM_CLASS that the desktop entry's
-#      StartupWMClass names, so docks group the window with its menu entry;
+#      StartupWMClass names, so docks group the window with its menu entry (on the X
+#      platform whatever QT_QPA_PLATFORM says, and ended when its window does not come);
 #   5. the installed desktop entry and AppStream metadata pass their validators.
 #
 #   scripts/check-package.sh build/package/lintwick_0.1.0_amd64.deb
@@ -67,6 +70,7 @@ control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep 
 # 1. Direct libraries of every ELF file in the package.
 declare -A used_packages=()      # package -> why
 declare -A loaded_files=()       # every file the programs load or open
+declare -A program_libraries=()  # every library the programs link, directly or not (ldd)
 mapfile -t elves < <(find "$root" -type f -exec sh -c \
     'head -c4 "$1" | grep -q "^.ELF" && echo "$1"' _ {} \;)
 [ ${#elves[@]} -ge 3 ] || fail "expected two programs and the engine module, found ${#elves[@]} ELF files"
@@ -77,7 +81,9 @@ for elf in "${elves[@]}"; do
         fail "$name: $(grep 'not found' <<<"$ldd_out" | tr -s ' \t' ' ')"
     fi
     while read -r lib _ path _; do
-        [ -n "$path" ] && loaded_files[$path]=1
+        [ -n "$path" ] || continue
+        loaded_files[$path]=1
+        program_libraries[$(realpath -m "$path")]=1
     done < <(grep '=> /' <<<"$ldd_out")
     for needed in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         path=$(awk -v lib="$needed" '$1 == lib && $2 == "=>" { print $3 }' <<<"$ldd_out")
@@ -96,8 +102,9 @@ done
 # 4. The programs at work, traced: every file they open or run, to check below.
 fixture=$PWD/tests/fixtures/wordpress-post.html
 # One trace file a process (-ff), so that no call is split across lines by another's.
-trace() { strace -ff -qq -e trace=openat,execve -o "$work/trace.$1" "${@:2}"; }
-if ! out=$(trace gather "$root/usr/bin/lintwick-gather" "file://$fixture" 2>"$work/gather.err"); then
+# Bounded, as every wait here: the program's own bound is 60 s a page.
+if ! out=$(timeout -k 10 180 strace -ff -qq -e trace=openat,execve -o "$work/trace.gather" \
+           "$root/usr/bin/lintwick-gather" "file://$fixture" 2>"$work/gather.err"); then
     fail "lintwick-gather file://$fixture failed: $(tail -n3 "$work/gather.err")"
 elif ! grep -q "http://pinewold.example/2009/03/on-mountains/trackback/" <<<"$out"; then
     fail "lintwick-gather gathered no trackbacks from the page: $out"
@@ -109,45 +116,66 @@ desktop=$root/usr/share/applications/org.marrowfen.lintwick.desktop
 wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class_wanted" ] || fail "the desktop entry has no StartupWMClass"
 # The window's WM_CLASS, read on a virtual X display: lintwick starts, its window
-# frmTrackback appears, xprop reads it, and SIGTERM ends the program (its process id is
-# that of the trace file that starts by running it). Xvfb picks a free display itself (-displayfd), so a
-# display that another run started at the same moment is never taken for ours.
+# frmTrackback appears, xprop reads it, and SIGTERM ends the program. Xvfb picks a free
+# display itself (-displayfd), so a display that another run started at the same moment
+# is never taken for ours.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start within 30 s" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
-# open_window ATTEMPT: starts lintwick, sets window_status and wm_class.
+# end_window ATTEMPT PID: ends the window program that strace (PID) runs: SIGTERM to the
+# program, which closes its window; where it has not ended 15 s later, SIGKILL to every
+# process of it, each known by its trace file (trace.windowATTEMPT.PID).
+end_window() {
+    local attempt=$1 pid=$2 main_trace trace_file deadline
+    main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window$attempt.* 2>/dev/null |
+                 head -n1) || true
+    [ -z "$main_trace" ] || kill -TERM "${main_trace##*.}" 2>/dev/null || true
+    deadline=$((SECONDS + 15))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "the window lintwick did not end within 15 s of SIGTERM: killed"
+        for trace_file in "$work"/trace.window$attempt.*; do
+            kill -KILL "${trace_file##*.}" 2>/dev/null || true
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    { wait "$pid"; } 2>/dev/null || true
+}
+# open_window ATTEMPT: starts lintwick, sets window_status and wm_class, and ends the
+# program, whether its window came within 60 s or not. It runs on the X platform, as on a
+# desktop, whatever QT_QPA_PLATFORM the caller has (offscreen, say, which would show no
+# window on the display).
 open_window() {
-    local attempt=$1 window_pid window_id main_trace
-    strace -ff -qq -e trace=openat,execve -o "$work/trace.window$attempt" "$root/usr/bin/lintwick" \
+    local attempt=$1 window_pid window_id deadline
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+        strace -ff -qq -e trace=openat,execve -o "$work/trace.window$attempt" "$root/usr/bin/lintwick" \
         2>"$work/window.err" &
     window_pid=$!
     window_id=
+    wm_class=
     window_status=running
-    for _ in $(seq 1 600); do
+    deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         # xwininfo fails when a window goes while it walks the tree: then it is asked again.
-        window_id=$(xwininfo -root -tree 2>/dev/null | awk '/"frmTrackback"/ { print $1; exit }') ||
-            true
+        window_id=$(timeout 10 xwininfo -root -tree 2>/dev/null |
+                    awk '/"frmTrackback"/ { print $1; exit }') || true
         [ -n "$window_id" ] && break
         if ! kill -0 "$window_pid" 2>/dev/null; then
             { wait "$window_pid"; } 2>/dev/null && window_status="ended" ||
                 window_status="ended with status $?"
-            break
+            return
         fi
         sleep 0.1
     done
-    wm_class=
     if [ -n "$window_id" ]; then
-        wm_class=$(xprop -id "$window_id" WM_CLASS) || true
-        main_trace=$(grep -l "^execve(\"$root/usr/bin/lintwick\"" "$work"/trace.window$attempt.* | head -n1)
-        kill -TERM "${main_trace##*.}"
-    elif [ "$window_status" = running ]; then
+        wm_class=$(timeout 10 xprop -id "$window_id" WM_CLASS) || true
+    else
         window_status="still running after 60 s without its window"
-        kill "$xvfb_pid" 2>/dev/null || true     # a window that never came: its display goes
     fi
-    { wait "$window_pid"; } 2>/dev/null || true
+    end_window "$attempt" "$window_pid"
 }
 # A window that ends before it shows (once seen here while other X programs came and
 # went) gets a second try; twice is a failure.
@@ -201,6 +229,18 @@ while [ ${#queue[@]} -gt 0 ]; do
         for p in ${provides[$alt]:-}; do queue+=("$p"); done
     done
 done
+# The libraries that a plugin of Qt's loads (ldd), where the programs do not link them
+# themselves: a plugin found on the machine (the SVG icon engine of libqt6svg6, which most
+# Qt desktops have) is opened because it is there, and so are the libraries it brings.
+# The platform plugins are no such plugins: the programs need one.
+declare -A plugin_libraries=()   # library -> the plugin that loads it
+for path in "${!loaded_files[@]}"; do
+    case $path in */qt6/plugins/platforms/*) continue ;; */qt6/plugins/*.so) ;; *) continue ;; esac
+    while read -r _ _ lib _; do
+        lib=$(realpath -m "$lib")
+        [ -n "${program_libraries[$lib]:-}" ] || plugin_libraries[$lib]=$path
+    done < <(ldd "$path" 2>/dev/null | grep '=> /')
+done
 unowned=0
 optional=()
 for path in "${!loaded_files[@]}"; do
@@ -210,6 +250,11 @@ for path in "${!loaded_files[@]}"; do
     fi
     [ -n "${used_packages[$pkg]:-}" ] || used_packages[$pkg]="holds $path"
     [ -n "${present[$pkg]:-}" ] && continue
+    plugin=${plugin_libraries[$(realpath -m "$path")]:-}
+    if [ -n "$plugin" ]; then
+        optional+=("$path ($pkg), which the plugin $plugin loads")
+        continue
+    fi
     case $path in
         # Opened because they are there, not needed: any font will do (fontconfig's own
         # Depends bring one), Qt reads the metadata of every plugin it finds, and the C

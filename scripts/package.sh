@@ -10,8 +10,10 @@
 #      unless DEB_BUILD_OPTIONS holds nocheck;
 #   2. lintian --pedantic on the .changes: any error or warning fails, and so does a
 #      hardening tag (Debian's hardening flags must reach every binary);
-#   3. a package without Depends fails (it would install and not start);
-#   4. scripts/check-package.sh: Depends complete, and the programs at work.
+#   3. hardening-check on every binary of the package: each built with Debian's hardening
+#      flags, and with the control-flow protection that debian/rules adds;
+#   4. a package without Depends fails (it would install and not start);
+#   5. scripts/check-package.sh: Depends complete, and the programs at work.
 # Prints the package's path last.
 #
 #   scripts/package.sh && sudo apt install ./build/package/lintwick_*.deb
@@ -39,7 +41,7 @@ else
 fi
 
 echo "== dpkg-buildpackage -us -uc in $copy${DEB_BUILD_OPTIONS:+ (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS)}"
-(cd "$copy" && dpkg-buildpackage -us -uc -Jauto)
+(cd "$copy" && dpkg-buildpackage -us -uc -J"$(nproc)")
 changes=$out/lintwick_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
 deb=$out/lintwick_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 [ -f "$changes" ] && [ -f "$deb" ] ||
@@ -60,6 +62,31 @@ if grep -q ': hardening-' <<<"$report"; then
     echo "package.sh: a binary in $deb is built without Debian's hardening flags" >&2
     exit 1
 fi
+
+echo "== hardening-check on the binaries of $deb"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+mapfile -t binaries < <(find "$unpacked" -type f \( -perm -u+x -o -name '*.so' \) -exec sh -c \
+    'head -c4 "$1" | grep -q "^.ELF" && echo "$1"' _ {} \;)
+# Control-flow protection is asked of the compiler (-fcf-protection: an endbr64 at every
+# place an indirect branch may land), but no binary built on Debian 12 can carry the ELF
+# note that hardening-check reads for it: the linker writes the note only when every
+# object linked has it, and the C library's start files (Scrt1.o, crti.o) have none. So
+# hardening-check leaves it out, and the instructions themselves are looked for.
+if ! hardening-check --nocfprotection "${binaries[@]}"; then
+    echo "package.sh: hardening-check finds a binary of $deb without a hardening feature" >&2
+    exit 1
+fi
+[ "$(dpkg-architecture -qDEB_HOST_ARCH)" = amd64 ] || binaries=()   # endbr64 is x86-64's
+for binary in "${binaries[@]}"; do
+    # (grep -c reads the whole listing: -q would end objdump early, and pipefail fail it)
+    if [ "$(objdump -d --no-show-raw-insn "$binary" | grep -c 'endbr64')" -eq 0 ]; then
+        echo "package.sh: ${binary#"$unpacked"} has no control-flow protection" \
+             "(no endbr64: built without -fcf-protection)" >&2
+        exit 1
+    fi
+done
 
 # dpkg-shlibdeps found nothing if Depends is empty: such a package installs and cannot start.
 if [ -z "$(dpkg-deb --field "$deb" Depends)" ]; then

@@ -25,9 +25,10 @@ debian_build_depends() {
 # Building and starting the programs (scripts/start.sh): the compiler, and the build
 # dependencies but debhelper.
 mapfile -t BUILD_PACKAGES < <(echo g++; debian_build_depends --no-check | grep -vx debhelper)
-# Every test (scripts/test.sh): those of the package build, and the sanitizer and fuzzing
-# builds (clang), the benchmarks, Xvfb for the window on a real X server, and ip to bring
-# up the loopback interface of a fresh network namespace.
+# Every test (scripts/test.sh): those of the package build (the accessibility bus among
+# them: at-spi2-core and dbus-run-session), and the sanitizer and fuzzing builds (clang), the
+# benchmarks, Xvfb for the window on a real X server, and ip to bring up the loopback
+# interface of a fresh network namespace.
 mapfile -t TEST_PACKAGES < <(debian_build_depends | grep -vx debhelper)
 TEST_PACKAGES+=(
     libbenchmark-dev
@@ -36,10 +37,11 @@ TEST_PACKAGES+=(
     iproute2
 )
 # Building the Debian package (scripts/package.sh): dpkg-buildpackage, debhelper and the
-# build dependencies, git to copy the tree as it is, and lintian.
+# build dependencies, git to copy the tree as it is, lintian, and hardening-check (of
+# devscripts).
 mapfile -t PACKAGE_PACKAGES < <(debian_build_depends)
 PACKAGE_PACKAGES+=(
-    build-essential dpkg-dev git lintian
+    build-essential dpkg-dev git lintian devscripts
 )
 # Checking the built package (scripts/check-package.sh): ldd of every binary, the files
 # the programs open while they run, and the window's WM_CLASS on a virtual X display.

@@ -9,4 +9,6 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
 
 cmake --preset default -DBUILD_TESTING=OFF -DLINTWICK_BENCH=OFF >/dev/null
 cmake --build --preset default --target lintwick
-exec build/default/app/lintwick
+# The window on the desktop's own platform, whatever QT_QPA_PLATFORM a test run left
+# (offscreen would show nothing).
+exec env -u QT_QPA_PLATFORM build/default/app/lintwick

@@ -16,8 +16,11 @@
 # Not run by the tests, since it installs packages and starts a database server. Run it
 # as root on Debian 12 after building (cmake --preset default && cmake --build --preset
 # default); it installs what is missing, stops the servers it started and removes the
-# blog's configuration and data when it ends (the packages stay). Exit status 0 when
-# every comparison agrees.
+# blog's configuration and data when it ends. The packages stay: no service of theirs is
+# started while they install (a policy-rc.d forbids it, where the system has none of its
+# own), and its last lines name the packages it installed, the services among them that
+# would start at the next boot (Apache, which wordpress depends on, and MariaDB), and the
+# one command that removes them. Exit status 0 when every comparison agrees.
 #
 #   scripts/try-wordpress.sh               # the outputs go away with the blog
 #   scripts/try-wordpress.sh /tmp/trial    # the outputs of every run kept in /tmp/trial
@@ -36,8 +39,44 @@ if [ ! -x "$gather" ]; then
          "(cmake --preset default && cmake --build --preset default)" >&2
     exit 1
 fi
+
+# The packages installed by this run, and their services, for the last lines to name.
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
+}
+new_packages=()
+left_behind() {
+    local services
+    if [ ${#new_packages[@]} -eq 0 ]; then
+        echo "== try-wordpress.sh installed no package (those it needs were there already)"
+        return
+    fi
+    # The units themselves, not their aliases (mysql.service is mariadb.service).
+    services=$(dpkg -L "${new_packages[@]}" 2>/dev/null | grep -E '^/lib/systemd/system/[^/@]+\.service$' |
+               while read -r unit; do [ -L "$unit" ] || echo "${unit##*/}"; done | sort -u | tr '\n' ' ')
+    echo "== try-wordpress.sh leaves ${#new_packages[@]} packages it installed: ${new_packages[*]}"
+    [ -z "$services" ] ||
+        echo "   none of their services was started; where systemd runs, these may start at the next boot: $services"
+    echo "   to remove them: apt-get purge ${new_packages[*]}"
+}
+# Debian starts a package's service as it installs it (Apache on port 80 of every
+# interface, the system's MariaDB): invoke-rc.d asks /usr/sbin/policy-rc.d first, whose
+# exit status 101 forbids it. A policy the system has already is left as it is.
+policy=/usr/sbin/policy-rc.d
+own_policy=
+remove_policy() { [ -z "$own_policy" ] || rm -f "$policy"; own_policy=; }
+trap remove_policy EXIT
+if [ ! -e "$policy" ]; then
+    own_policy=yes
+    printf '#!/bin/sh\n# scripts/try-wordpress.sh: no service starts while it installs\nexit 101\n' \
+        > "$policy"
+    chmod 755 "$policy"
+fi
+before=$(installed_packages)
 scripts/install-packages.sh wordpress wordpress-theme-twentytwentythree \
     wordpress-theme-twentytwentyone mariadb-server php-cli php-mysql php-xml curl
+remove_policy
+mapfile -t new_packages < <(comm -13 <(echo "$before") <(installed_packages))
 
 work=$(mktemp -d /tmp/try-wordpress.XXXXXX)
 out=${1:-$work/runs}
@@ -65,6 +104,7 @@ stop() {
     fi
     rm -f "$config"
     rm -rf "$work"
+    left_behind
 }
 trap stop EXIT
 

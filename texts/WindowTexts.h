@@ -2,11 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window says besides its captions (which its .ui holds): what assistive tools
 // say of the controls and of a gather, the menu items of the source check and of the
-// sources' own trackback addresses, the box of the entries the check dropped.
+// sources' own trackback addresses, the box of the entries the check dropped, what a
+// screen reader says of a gather where the focus is, the box of a post with too many
+// comment pages.
 //
 //   lintwick::window_texts::foundAddresses(3)   // "The last gather found 3 trackback addresses"
+//   lintwick::window_texts::gatheredLines(3, 2) // "3 addresses in 2 lines"
 #pragma once
 
+#include "texts/ReadingTexts.h"
+
+#include <cctype>
 #include <string>
 
 namespace lintwick::window_texts {
@@ -47,6 +53,25 @@ inline std::string droppedEntriesSummary(int dropped, int entries) {
     return "The source check dropped " + std::to_string(dropped) + " of " +
            std::to_string(entries) + (entries == 1 ? " trackback" : " trackbacks") +
            ", whose source does not link back to the post or could not be checked:";
+}
+
+// What a screen reader says where the focus is: a gather starts, it ends with lines or with
+// none, it was stopped (Esc, or the window closed).
+inline constexpr char kGatherStartedAnnouncement[] = "gathering";
+inline constexpr char kNoAddressesAnnouncement[] = "no trackback addresses on this page";
+inline constexpr char kStoppedAnnouncement[] = "stopped";
+inline std::string gatheredLines(int addresses, int lines) {
+    return std::to_string(addresses) + (addresses == 1 ? " address in " : " addresses in ") +
+           std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
+// The box after a gather of a post with more comment pages than a gather reads: the note
+// lintwick-gather writes, as a sentence.
+inline std::string pagesCappedBoxText(int most) {
+    std::string text = pagesCappedNote(most);
+    if (!text.empty())
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text + '.';
 }
 
 } // namespace lintwick::window_texts

@@ -55,6 +55,17 @@ void StartupTest::commandLineWithoutADisplay_data() {
            "items say which entries are pingbacks (try 'lintwick --help')\n";
     QTest::newRow("--help answers after a reading too")
         << QStringList{"--entries", "wordpress", "--help"} << 0 << help << "";
+    QTest::newRow("an unknown option is shown escaped")
+        << QStringList{"--x\x1b[2J"} << 2 << ""
+        << "lintwick: unknown option '--x\\x1b[2J' (try 'lintwick --help')\n";
+    QTest::newRow("a reading that is not one is shown escaped")
+        << QStringList{"--entries=\x1b]0;t\x07"} << 2 << ""
+        << "lintwick: --entries is auto, classic or wordpress, not '\\x1b]0;t\\x07' (try "
+           "'lintwick --help')\n";
+    QTest::newRow("addresses are shown escaped")
+        << QStringList{"http://a/\u009b" "2J", "http://b/\r"} << 2 << ""
+        << "lintwick: one address only: 'http://a/\\x9b2J' and 'http://b/\\x0d' were "
+           "given (try 'lintwick --help')\n";
     QTest::newRow("an address after -- may begin with a dash, but is one address")
         << QStringList{"--", "-a", "-b"} << 2 << ""
         << "lintwick: one address only: '-a' and '-b' were given (try 'lintwick --help')\n";

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where frmTrackback opens: at the layout's place (its frame's top left at 187, 221) unless
 // that leaves it partly off the screen's available area; then it is moved just enough to
-// fit, and a window larger than the area keeps its top left on it.
+// fit, and a window larger than the area is shrunk to it first (at QT_SCALE_FACTOR=3 on a
+// 1280 x 800 screen, say, its close and maximise buttons stay on the screen).
 //
 // Each row runs this program again as a child, on Qt's offscreen platform with a screen
 // of the row's size (a configuration file) and the row's QT_SCALE_FACTOR; the child shows
@@ -75,8 +76,17 @@ void WindowPlacementTest::opensOnTheScreen_data() {
     QTest::newRow("at 2, one pixel short each way")
         << QRect(0, 0, 2 * (187 + 469 - 1), 2 * (221 + 357 - 1)) << QByteArray("2")
         << QPoint(186, 220) << scaled << true;
-    QTest::newRow("800 x 600 at 2 (400 x 300), smaller than the window: at its top left")
-        << QRect(0, 0, 800, 600) << QByteArray("2") << QPoint(0, 0) << scaled << true;
+    QTest::newRow("800 x 600 at 2 (400 x 300), smaller than the window: shrunk to it")
+        << QRect(0, 0, 800, 600) << QByteArray("2") << QPoint(0, 0) << QSize(400, 300) << true;
+    // (Qt rounds the screen's logical size: 1280 / 3 = 426.7 is 427.)
+    QTest::newRow("1280 x 800 at 3 (427 x 267): shrunk to it")
+        << QRect(0, 0, 1280, 800) << QByteArray("3") << QPoint(0, 0) << QSize(427, 267) << true;
+    QTest::newRow("no frame known, 1280 x 800 at 3: shrunk within the layout's frame")
+        << QRect(0, 0, 1280, 800) << QByteArray("3") << QPoint(0, 0)
+        << QSize(427 - 8, 267 - 34) << false;
+    QTest::newRow("narrower than the window alone: as wide as the screen, as high as ever")
+        << QRect(0, 0, 400, 1024) << QByteArray("1") << QPoint(0, 221) << QSize(400, 359)
+        << true;
     QTest::newRow("no frame known, 1280 x 1024 at 2: the layout's frame counts")
         << sxga << QByteArray("2") << QPoint(640 - 475, 512 - 389) << QSize(467, 355) << false;
     QTest::newRow("no frame known, 1280 x 1024: the layout's place")

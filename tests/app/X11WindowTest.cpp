@@ -124,6 +124,8 @@ private slots:
     void oneNativeWindowThroughAGather();
     void aHeldKeyGathersOnce_data();
     void aHeldKeyGathersOnce();
+    void aBoxOpenedByAHeldKeyStaysUntilANewPress_data();
+    void aBoxOpenedByAHeldKeyStaysUntilANewPress();
     void escThroughTheXServerCancels_data();
     void escThroughTheXServerCancels();
     void placedWholeOnTheScreen_data();
@@ -214,6 +216,70 @@ void X11WindowTest::aHeldKeyGathersOnce() {
     QVERIFY(window_->Memo1->toPlainText().contains(QStringLiteral("/trackback/")));
 }
 
+void X11WindowTest::aBoxOpenedByAHeldKeyStaysUntilANewPress_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    QTest::newRow("Return in the address box") << "editAddress"
+                                               << "Return";
+    QTest::newRow("the keypad's Enter in the address box") << "editAddress"
+                                                           << "KP_Enter";
+    QTest::newRow("Return on the button") << "btnGather"
+                                          << "Return";
+}
+
+// A key held for 1.5 s on an address that fails: the error box opens at once, and the
+// key's repeats, which the X server sends to the box for the rest of the time, leave it
+// open; a new press of the key closes it. One gather, one box.
+void X11WindowTest::aBoxOpenedByAHeldKeyStaysUntilANewPress() {
+    QFETCH(QString, focus);
+    QFETCH(QString, key);
+    server_.serveBytes("/missing/", "<html><body>gone</body></html>", "text/html", 404);
+    window_->editAddress->setText(server_.url("/missing/").toString());
+    auto* control = window_->findChild<QWidget*>(focus);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    const int requests = server_.requestCount("/missing/");
+
+    QProcess holder;
+    int boxes = 0;
+    bool focusedWhileHeld = false;
+    bool openOnceReleased = false;
+    bool closedByANewPress = false;
+    lintwick::setErrorBoxWatcher([&](QMessageBox& box) {
+        ++boxes;
+        // The box has the focus while the key is still held (else the repeats would not
+        // reach it, and this would prove nothing).
+        focusedWhileHeld = QTest::qWaitFor(
+            [&] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == &box;
+            },
+            5'000) &&
+                           holder.state() != QProcess::NotRunning;
+        (void)QTest::qWaitFor([&] { return holder.state() == QProcess::NotRunning; }, 20'000);
+        QTest::qWait(300); // what the server still has on its way
+        openOnceReleased = box.isVisible();
+        if (openOnceReleased) {
+            run(QStringLiteral("xdotool"), {"key", key});
+            closedByANewPress = QTest::qWaitFor([&] { return !box.isVisible(); }, 5'000);
+        }
+        if (box.isVisible())
+            box.close();
+    });
+    holder.start(QStringLiteral("xdotool"), {"keydown", key, "sleep", "1.5", "keyup", key});
+    QVERIFY(holder.waitForStarted());
+    // The box waits in its own loop, inside this one, until the watcher is done with it.
+    QTRY_VERIFY_WITH_TIMEOUT(boxes > 0 && holder.state() == QProcess::NotRunning, 20'000);
+    QTest::qWait(300);
+    lintwick::setErrorBoxWatcher({});
+    QCOMPARE(holder.exitCode(), 0);
+    QCOMPARE(boxes, 1);
+    QVERIFY(focusedWhileHeld);
+    QVERIFY(openOnceReleased);
+    QVERIFY(closedByANewPress);
+    QCOMPARE(server_.requestCount("/missing/"), requests + 1);
+}
+
 void X11WindowTest::escThroughTheXServerCancels_data() {
     QTest::addColumn<QString>("phase");
     QTest::newRow("while the page loads") << "loading";
@@ -283,12 +349,12 @@ void X11WindowTest::placedWholeOnTheScreen_data() {
     QTest::addColumn<bool>("fits"); // the whole frame fits on the 1280 x 1024 screen
     QTest::newRow("1: at the layout's place") << 1 << true;
     QTest::newRow("2: moved just enough") << 2 << true;
-    QTest::newRow("3: larger than the screen, the title bar on it") << 3 << false;
+    QTest::newRow("3: larger than the screen, shrunk to it") << 3 << true;
 }
 
 // Where openbox shows the frame: its top left, and so the title bar, always on the screen;
-// the whole frame when it fits.
-
+// the whole frame when it fits, and a window larger than the screen shrunk to it, so that
+// its close and maximise buttons are on the screen.
 void X11WindowTest::placedWholeOnTheScreen() {
     QFETCH(int, scale);
     QFETCH(bool, fits);
@@ -311,9 +377,10 @@ void X11WindowTest::placedWholeOnTheScreen() {
     QVERIFY2(words[7].toInt() > 0, words.join(' ').constData());
 }
 
-// The program itself, `lintwick URL`: the address box holds URL, and the button (Tab from
-// the text area, which has the focus, then Space, through the X server) gathers that page;
-// the window keeps its X window through the gather.
+// The program itself, `lintwick URL`: the address box holds URL, gathered at once once the
+// window shows, and the button (Tab from the text area, which has the focus, then Space,
+// through the X server) gathers that page again; the window keeps its X window through
+// the gathers.
 void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     window_.reset();
     server_.serveFixture("/given/", "wordpress-post.html");
@@ -328,9 +395,12 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
              .isEmpty(),
         30'000);
     const QString id = QString::fromLatin1(found.trimmed().split('\n').first());
+    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 30'000);
+    QTest::qWait(500); // the gather ends
+    QCOMPARE(server_.requestCount("/given/"), 1);
     run(QStringLiteral("xdotool"),
         {"windowactivate", "--sync", id, "key", "--delay", "100", "Tab", "space"});
-    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 2, 30'000);
     QTest::qWait(500);                            // the gather ends, the engine's view renders
     QCOMPARE(program.state(), QProcess::Running); // no crash on its way
     // Its one X window, the same as before the gather, still on screen.

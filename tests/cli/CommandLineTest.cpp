@@ -3,9 +3,11 @@
 // The command line of lintwick-gather: every accepted form with the whole command it reads
 // into, and the wrong ones with what their one-line message names.
 #include "cli/CommandLine.h"
+#include "texts/OptionTable.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,6 +258,62 @@ TEST(CommandDefaults, AreThoseOfTheHelp) {
     EXPECT_EQ(command.parallel, 4);
 }
 
+// The names --entries offers in the option table are the readings, in the order of the
+// readings' message, and its default is the command's.
+TEST(EntriesChoices, AreTheReadings) {
+    namespace options = lintwick::options;
+    std::string names;
+    for (std::size_t i = 0; i < options::kEntriesChoices.size(); ++i) {
+        const std::string_view name = options::kEntriesChoices[i].name;
+        ASSERT_TRUE(gather::entryReadingNamed(name).has_value()) << name;
+        EXPECT_EQ(gather::nameOf(*gather::entryReadingNamed(name)), name);
+        names += std::string(i == 0 ? "" : i + 1 == options::kEntriesChoices.size() ? " or " : ", ") +
+                 std::string(name);
+    }
+    EXPECT_EQ(names, gather::kEntryReadingNames);
+    EXPECT_EQ(gather::nameOf(cli::parseCommandLine({"http://h/"}).entries),
+              options::kEntries.defaultChoice);
+}
+
+// Each whole-number option takes the bounds of the option table, and no more: its least and
+// its most are read, one past either is refused with the table's bounds.
+TEST(CommandBounds, AreThoseOfTheOptionTable) {
+    namespace options = lintwick::options;
+    const std::map<options::OptionId, int Command::*> fields{
+        {options::OptionId::Timeout, &Command::timeoutSeconds},
+        {options::OptionId::Jobs, &Command::jobs},
+        {options::OptionId::SourceTimeout, &Command::sourceTimeoutSeconds},
+        {options::OptionId::VerifyTimeout, &Command::verifyTimeoutSeconds},
+        {options::OptionId::Parallel, &Command::parallel}};
+    for (const options::Option* option : options::kOptions) {
+        if (!option->isFor(options::kGather) || !option->isWholeNumber())
+            continue;
+        const std::string name(option->name);
+        const auto field = fields.find(option->id);
+        ASSERT_NE(field, fields.end()) << name;
+        EXPECT_EQ(cli::parseCommandLine({"http://h/"}).*(field->second), option->defaultValue)
+            << name;
+        for (const int number : {option->least, option->most}) {
+            const std::string value = name + "=" + std::to_string(number);
+            const Command command = cli::parseCommandLine({"--verify", value, "http://h/"});
+            EXPECT_EQ(command.*(field->second), number) << value;
+        }
+        for (const int number : {option->least - 1, option->most + 1}) {
+            const std::string value = name + "=" + std::to_string(number);
+            try {
+                cli::parseCommandLine({"--verify", value, "http://h/"});
+                ADD_FAILURE() << value << " was accepted";
+            } catch (const cli::UsageError& error) {
+                EXPECT_NE(std::string(error.what()).find(
+                              " must lie between " + std::to_string(option->least) + " and " +
+                              std::to_string(option->most)),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+    }
+}
+
 struct Rejected {
     const char* name;
     Args arguments;
@@ -461,7 +519,12 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"JobsWithoutEither",
                  {"--jobs", "4", "http://h/"},
                  "--jobs needs --verify or --endpoints"},
-        Rejected{"EndpointsWithoutAddress", {"--endpoints", "--jobs", "2"}, "no address given"}),
+        Rejected{"EndpointsWithoutAddress", {"--endpoints", "--jobs", "2"}, "no address given"},
+        // What the user typed cannot drive the terminal.
+        Rejected{"UnknownOptionEscaped", {"--x\x1b[2J"}, "unknown option '--x\\x1b[2J'"},
+        Rejected{"EntriesEscaped",
+                 {"--entries", "a\x1b]0;t\x07", "http://h/"},
+                 "not 'a\\x1b]0;t\\x07'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
