@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -138,40 +139,43 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
     int argc = 1;
     QApplication application(argc, argv);
 
-    std::vector<std::string> addresses = request.command.addresses;
+    cli::PostList list;
+    list.addresses = request.command.addresses;
     if (request.command.listsPosts()) {
         std::string listError;
-        std::vector<std::string> notes;
         {
             // Fetching a sitemap index and its sitemaps may take a while.
             cli::ProgressLine reading(request.progressFd);
             if (!request.command.sitemap.empty())
                 reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
             try {
-                cli::PostList list = cli::postAddresses(request.command);
-                addresses = std::move(list.addresses);
-                notes = std::move(list.notes);
+                list = cli::postAddresses(request.command);
             } catch (const cli::PostListError& error) {
                 listError = error.what();
-                notes = error.notes;
+                list.notes = error.notes;
             }
         }
         if (process::StopSignals::caught() != 0)
             return;
-        request.sink->notes(notes);
+        request.sink->notes(list.notes);
         if (!listError.empty()) {
             request.sink->fail(listError);
             return;
         }
-        request.sink->posts(addresses);
+        request.sink->posts(list.addresses, !list.stream);
     }
+    // (A deque: the address of a post stays where it is while more come.)
+    std::deque<std::string> addresses(list.addresses.begin(), list.addresses.end());
     total = addresses.size();
-    if (total == 0)
+    bool allKnown = !list.stream;
+    if (total == 0 && allKnown)
         return;
 
-    const std::size_t pages =
-        std::min<std::size_t>(std::size_t(std::max(request.command.parallel, 1)), total);
+    std::size_t pages = std::size_t(std::max(request.command.parallel, 1));
+    if (allKnown)
+        pages = std::min(pages, total);
     cli::RunProgress progress(request.progressFd, total, pages, request.command.verify);
+    progress.postsKnown(total, allKnown);
     progress.postsDone(0);
     auto prepare = [&](capture::PageCapture& pageCapture) {
         // The bound is each page's own: every load() starts it afresh.
@@ -189,13 +193,68 @@ void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size
         if (!request.sink->take(post, result))
             return false;
         taken = post + 1;
-        if (taken < total)
+        if (taken < total || !allKnown)
             progress.postsDone(taken);
         return true;
     };
     cli::ParallelGathers gathers(pages, prepare, gather, take,
                                  [&](std::size_t page) { progress.pageEnded(page); });
-    gathers.run(total);
+    if (allKnown) {
+        gathers.run(total);
+        return;
+    }
+
+    // The list read as its lines come: each post starts once its line is read. The
+    // command's addresses wait for the list's first read, so that a list whose first lines
+    // break a rule gathers nothing, as a list read whole does.
+    cli::StreamedList& stream = *list.stream;
+    bool started = false;
+    std::string listError;
+    auto read = [&] {
+        std::vector<std::string> more;
+        try {
+            more = stream.read();
+        } catch (const cli::PostListError& error) {
+            // No post follows: those started are gathered and written, then this line.
+            listError = error.what();
+            gathers.close();
+            return;
+        }
+        const bool ended = stream.ended();
+        if (ended) // the sitemap's pages come after the list's end
+            more.insert(more.end(), list.afterList.begin(), list.afterList.end());
+        if (more.empty() && !ended && started)
+            return;
+        addresses.insert(addresses.end(), more.begin(), more.end());
+        const std::size_t added = started ? more.size() : total + more.size();
+        started = true;
+        total = addresses.size();
+        allKnown = ended;
+        progress.postsKnown(total, allKnown);
+        request.sink->morePosts(std::move(more), allKnown);
+        gathers.add(added);
+        if (allKnown) {
+            gathers.close();
+            if (taken < total)
+                progress.postsDone(taken);
+            else
+                progress.clear();
+        }
+    };
+    QObject stopContext; // (goes before the gathers)
+    stopSignals.whenCaught(&stopContext, [&] {
+        stream.stop();
+        gathers.stop();
+    });
+    stream.watch(read);
+    gathers.runOpen(0);
+    stream.stop();
+    if (process::StopSignals::caught() != 0)
+        return;
+    if (!listError.empty())
+        request.sink->fail(listError);
+    else if (total == 0)
+        request.sink->fail(cli::noPostToGather(request.command));
 }
 
 } // namespace

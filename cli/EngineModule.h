@@ -28,11 +28,17 @@ public:
     virtual ~PageSink() = default;
     // The run's posts: the command's addresses, then those its --urls list and its
     // sitemap give; called once, before the first take(), when the command lists posts.
-    virtual void posts(std::vector<std::string> addresses) = 0;
+    // allKnown false: the --urls list is read as its lines come, and the posts that follow
+    // come by morePosts(), as they are read.
+    virtual void posts(std::vector<std::string> addresses, bool allKnown) = 0;
+    // The posts after those given so far, as the list gives them (take() may be under way
+    // for the earlier ones); allKnown: none follows, the list has ended.
+    virtual void morePosts(std::vector<std::string> addresses, bool allKnown) = 0;
     // Lines for standard error about the list (the sitemap's addresses left out, and how
     // many), without the program's name or a line end; before posts() or fail().
     virtual void notes(const std::vector<std::string>& lines) = 0;
-    // The posts could not be listed (one line: why); no page is loaded.
+    // The posts could not be listed (one line: why); no page is loaded. Of a list read as
+    // it comes, after the last take(): the list failed there, and no post followed.
     virtual void fail(const std::string& message) = 0;
     // The result for the post at index. False stops the run: no later page loads
     // (standard output cannot be written, say).

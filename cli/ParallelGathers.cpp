@@ -51,20 +51,60 @@ ParallelGathers::~ParallelGathers() = default;
 
 void ParallelGathers::run(std::size_t posts) {
     posts_ = posts;
-    // No more pages than posts: each costs a page process.
-    for (std::size_t i = 0; i < std::min(pages_, posts); ++i) {
-        pagesUnderWay_.push_back(std::make_unique<Page>());
-        pagesUnderWay_.back()->index = i;
-        freshCapture(*pagesUnderWay_.back());
-    }
-    for (const std::unique_ptr<Page>& page : pagesUnderWay_)
-        startNext(*page);
-    if (running_ == 0)
+    closed_ = true;
+    runUntilDone();
+}
+
+void ParallelGathers::runOpen(std::size_t posts) {
+    posts_ = posts;
+    runUntilDone();
+}
+
+void ParallelGathers::add(std::size_t count) {
+    posts_ += count;
+    dispatch();
+}
+
+void ParallelGathers::close() {
+    closed_ = true;
+    quitWhenDone();
+}
+
+void ParallelGathers::runUntilDone() {
+    dispatch();
+    if (running_ == 0 && (closed_ || stopping_))
         return;
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();
     loop_ = nullptr;
+}
+
+void ParallelGathers::quitWhenDone() {
+    if (running_ == 0 && (closed_ || stopping_) && loop_)
+        loop_->quit();
+}
+
+void ParallelGathers::dispatch() {
+    if (stopping_)
+        return;
+    // A page for each post waiting, up to their number: each costs a page process.
+    std::size_t idle = 0;
+    for (const std::unique_ptr<Page>& page : pagesUnderWay_)
+        idle += page->fiber ? 0 : 1;
+    while (pagesUnderWay_.size() < pages_ && idle < posts_ - started_) {
+        pagesUnderWay_.push_back(std::make_unique<Page>());
+        pagesUnderWay_.back()->index = pagesUnderWay_.size() - 1;
+        freshCapture(*pagesUnderWay_.back());
+        ++idle;
+    }
+    for (const std::unique_ptr<Page>& page : pagesUnderWay_)
+        if (!page->fiber && !stopping_ && started_ < posts_)
+            startNext(*page);
+    // A post that came while the one page is busy: its capture is made meanwhile.
+    if (pages_ == 1 && !pagesUnderWay_.empty() && pagesUnderWay_.front()->fiber && !stopping_ &&
+        started_ < posts_ && !pagesUnderWay_.front()->spare)
+        makeSpare(*pagesUnderWay_.front());
 }
 
 void ParallelGathers::freshCapture(Page& page) {
@@ -89,12 +129,6 @@ void ParallelGathers::makeSpare(Page& page) {
 }
 
 void ParallelGathers::startNext(Page& page) {
-    if (stopping_ || started_ == posts_) {
-        // Nothing more for this page: it ends now, not with the run.
-        if (!stopping_)
-            page.capture->discardPage();
-        return;
-    }
     // Each post reads as a single run of it would: in a capture, and so a profile, of its
     // own, with no cookie, storage or cache of the post before.
     if (page.used)
@@ -129,9 +163,11 @@ void ParallelGathers::finished(Page& page) {
     if (pageFree_)
         pageFree_(page.index);
     handOver();
-    startNext(page);
-    if (running_ == 0 && loop_)
-        loop_->quit();
+    if (!stopping_ && started_ < posts_)
+        startNext(page);
+    else if (!stopping_)
+        page.capture->discardPage(); // nothing for it now: its page process ends now
+    quitWhenDone();
 }
 
 void ParallelGathers::handOver() {
@@ -155,6 +191,7 @@ void ParallelGathers::stop() {
             page->capture->stop();
     // A post whose sources are being checked ends at once too.
     gather::cancelVerifications();
+    quitWhenDone();
 }
 
 } // namespace cli

@@ -11,6 +11,11 @@
 //
 //   cli::ParallelGathers gathers(4, prepare, gather, take);
 //   gathers.run(addresses.size());   // returns once every page has ended
+//
+// Posts that come as a list is read are taken as they come: no page is made before it has
+// a post, and a page left without one waits, its page process ended, for the next.
+//
+//   gathers.runOpen(known);   // meanwhile, from the event loop: gathers.add(n), then close()
 #pragma once
 
 #include "cli/CapturedPage.h"
@@ -55,15 +60,28 @@ public:
     // Gathers posts 0 to posts - 1 (dispatching events) and returns once every page has
     // ended.
     void run(std::size_t posts);
+    // As run(), with more posts to come by add() (called from the event loop meanwhile):
+    // returns once close() was called and every post added was handed over, or once the
+    // run was stopped and every page has ended.
+    void runOpen(std::size_t posts);
+    // Posts posts_ to posts_ + count - 1 are known now.
+    void add(std::size_t count);
+    // No post follows those added.
+    void close();
+    // Ends the run as a false take() does: no later post starts, those under way are
+    // stopped and not handed over.
+    void stop();
 
 private:
     struct Page;
+    void runUntilDone();
+    void dispatch();
     void freshCapture(Page& page);
     void makeSpare(Page& page);
     void startNext(Page& page);
     void finished(Page& page);
     void handOver();
-    void stop();
+    void quitWhenDone();
 
     std::size_t pages_;
     Prepare prepare_;
@@ -78,6 +96,7 @@ private:
     std::size_t started_ = 0;
     std::size_t taken_ = 0;
     std::size_t running_ = 0;
+    bool closed_ = false;
     bool stopping_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "texts/ShownText.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -29,24 +30,38 @@ std::string listName(const std::string& file) {
     return file == "-" ? std::string("standard input") : "'" + lintwick::shownText(file) + "'";
 }
 
-// The whole file (or standard input), within the list's bounds.
-std::string readList(const std::string& file, Clock::time_point deadline) {
+PostListError cannotRead(const std::string& file, const std::string& why) {
+    return PostListError("--urls cannot read " + listName(file) + ": " + why);
+}
+
+// The descriptor of the list, to be closed by the caller unless it is standard input.
+int openList(const std::string& file) {
     const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw PostListError("--urls cannot read " + listName(file) + ": " + std::strerror(errno));
-    struct Closed {
-        int fd;
-        ~Closed() {
-            if (fd != STDIN_FILENO)
-                ::close(fd);
-        }
-    } closed{fd};
+        throw cannotRead(file, std::strerror(errno));
+    return fd;
+}
+
+void closeList(int fd) {
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+}
+
+// The addresses of the whole regular file (or standard input), within the list's bounds.
+std::vector<std::string> readWholeList(const std::string& file, int fd,
+                                       Clock::time_point deadline) {
+    std::string text;
     try {
-        return posts::readListFile(fd, {.deadline = deadline});
+        text = posts::readListFile(fd, {.deadline = deadline});
     } catch (const posts::ListTimeoutError& error) {
         throw PostListError(error.what());
     } catch (const posts::PostsError& error) {
-        throw PostListError("--urls cannot read " + listName(file) + ": " + error.what());
+        throw cannotRead(file, error.what());
+    }
+    try {
+        return posts::readAddressList(text);
+    } catch (const posts::PostsError& error) {
+        throw PostListError("--urls " + listName(file) + ": " + error.what());
     }
 }
 
@@ -81,38 +96,89 @@ std::vector<QUrl> readSitemap(const QUrl& sitemap, Clock::time_point deadline,
 
 } // namespace
 
+StreamedList::StreamedList(std::string name, int fd)
+    : name_(std::move(name)), fd_(fd), stream_(fd) {}
+
+StreamedList::~StreamedList() {
+    stop();
+    closeList(fd_);
+}
+
+void StreamedList::watch(std::function<void()> readable) {
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [readable = std::move(readable)] { readable(); });
+}
+
+std::vector<std::string> StreamedList::read() {
+    try {
+        std::vector<std::string> addresses = stream_.read();
+        if (stream_.ended())
+            stop();
+        return addresses;
+    } catch (const posts::ListLineError& error) {
+        stop();
+        throw PostListError("--urls " + listName(name_) + ": " + error.what());
+    } catch (const posts::PostsError& error) {
+        stop();
+        throw cannotRead(name_, error.what());
+    }
+}
+
+void StreamedList::stop() {
+    if (notifier_)
+        notifier_->setEnabled(false);
+    notifier_.reset();
+}
+
+std::string noPostToGather(const Command& command) {
+    return std::string("no post to gather: ") +
+           (command.sitemap.empty()    ? "the list holds no address"
+            : command.urlsFile.empty() ? "the sitemap lists no page"
+                                       : "the list and the sitemap hold none");
+}
+
 PostList postAddresses(const Command& command) {
-    // One bound for the whole list: the address list and every sitemap together.
-    const Clock::time_point deadline = Clock::now() + posts::kListTimeout;
     PostList list;
     std::vector<std::string>& addresses = list.addresses;
     addresses = command.addresses;
+    // One bound for the whole list, the address list and every sitemap together; for the
+    // sitemap alone when the list comes as it is written.
+    const Clock::time_point deadline = Clock::now() + posts::kListTimeout;
     if (!command.urlsFile.empty()) {
-        const std::string text = readList(command.urlsFile, deadline);
+        const int fd = openList(command.urlsFile);
+        bool whole = false;
         try {
-            for (std::string& address : posts::readAddressList(text))
-                addresses.push_back(std::move(address));
+            whole = posts::isRegularFile(fd);
         } catch (const posts::PostsError& error) {
-            throw PostListError("--urls " + listName(command.urlsFile) + ": " + error.what());
+            closeList(fd);
+            throw cannotRead(command.urlsFile, error.what());
+        }
+        if (whole) {
+            struct Closed {
+                int fd;
+                ~Closed() { closeList(fd); }
+            } closed{fd};
+            for (std::string& address : readWholeList(command.urlsFile, fd, deadline))
+                addresses.push_back(std::move(address));
+        } else {
+            list.stream = std::make_unique<StreamedList>(command.urlsFile, fd);
         }
     }
     if (!command.sitemap.empty()) {
+        std::vector<std::string>& pages = list.stream ? list.afterList : addresses;
         try {
             const QUrl sitemap = capture::readAddress(QString::fromLocal8Bit(command.sitemap));
             for (const QUrl& page : readSitemap(sitemap, deadline, list.notes))
-                addresses.push_back(page.toString(QUrl::FullyEncoded).toStdString());
+                pages.push_back(page.toString(QUrl::FullyEncoded).toStdString());
         } catch (const capture::CaptureError& error) {
             throw PostListError(std::string("--sitemap: ") + error.what());
         } catch (const posts::PostsError& error) {
             throw PostListError(error.what());
         }
     }
-    if (addresses.empty())
-        throw PostListError(std::string("no post to gather: ") +
-                                (command.sitemap.empty()    ? "the list holds no address"
-                                 : command.urlsFile.empty() ? "the sitemap lists no page"
-                                                            : "the list and the sitemap hold none"),
-                            std::move(list.notes));
+    if (addresses.empty() && !list.stream)
+        throw PostListError(noPostToGather(command), std::move(list.notes));
     return list;
 }
 

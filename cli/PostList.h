@@ -4,12 +4,18 @@
 // line, then those of the --urls list (posts/AddressList.h), then the pages of the
 // --sitemap (posts/SitemapReader.h), each as the text the page capture reads.
 //
-//   const cli::PostList list = cli::postAddresses(command);
-//   // list.addresses: {"http://b.example/a/", ..., "https://b.example/2024/05/post/"}
+//   cli::PostList list = cli::postAddresses(command);
+//   // list.addresses: {"http://b/a/", ..., "https://b.example/2024/05/post/"}
 //   // list.notes: a line for each address the sitemap lists on another server, and their count
 //
-// The list and the sitemap are read within one bound together, posts::kListTimeout
-// (posts/PostsError.h); past it, the reading fails with that bound's own message.
+// A --urls list in a regular file is read whole, and it and the sitemap are read within
+// one bound together, posts::kListTimeout (posts/PostsError.h); past it, the reading fails
+// with that bound's own message. Any other list (a pipe, a terminal: standard input, most
+// often) is read as its lines come, after the sitemap (read within that bound alone): then
+// list.stream gives its posts, and list.afterList holds the sitemap's, which come after
+// the list's end.
+//
+//   if (list.stream) list.stream->watch([&] { auto more = list.stream->read(); ... });
 //
 // The sitemap is fetched over Qt Network in a nested event loop: call it with the
 // application object there, and process::StopSignals in place (a stop signal ends the
@@ -17,11 +23,16 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "posts/ListFile.h"
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QSocketNotifier;
 
 namespace cli {
 
@@ -36,14 +47,52 @@ public:
     std::vector<std::string> notes;
 };
 
+// A --urls list read as its lines come, from the event loop. No time bound: it ends with
+// its input (or a line that breaks a rule, or the caller).
+class StreamedList {
+public:
+    // name: the list as --urls gave it ("-" for standard input); fd: its descriptor, closed
+    // here unless it is standard input.
+    StreamedList(std::string name, int fd);
+    ~StreamedList();
+    StreamedList(const StreamedList&) = delete;
+    StreamedList& operator=(const StreamedList&) = delete;
+
+    // From now on, each time the list can be read, calls readable (from the event loop),
+    // until stop() or the list's end. Call while the application object exists.
+    void watch(std::function<void()> readable);
+    // Reads once what has come: the addresses of the lines now complete (at the end, of
+    // the last one too). Throws PostListError with the --urls message; the list is stopped
+    // then.
+    std::vector<std::string> read();
+    bool ended() const { return stream_.ended(); }
+    // No more reading or watching.
+    void stop();
+
+private:
+    std::string name_;
+    int fd_;
+    posts::ListStream stream_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 struct PostList {
+    // The posts known now.
     std::vector<std::string> addresses;
     // Lines for standard error (without the program's name or a line end): the sitemap's
     // addresses left out, then how many they were.
     std::vector<std::string> notes;
+    // The --urls list when it is read as its lines come: its posts follow `addresses`, and
+    // after its end come those of afterList (the sitemap's).
+    std::unique_ptr<StreamedList> stream;
+    std::vector<std::string> afterList;
 };
 
-// Throws PostListError.
+// Throws PostListError. A list that gives no post fails here, unless it is streamed: then
+// noPostToGather() is its message, once it has ended with none.
 PostList postAddresses(const Command& command);
+
+// The message of a run whose list and sitemap gave no post, and no address was given.
+std::string noPostToGather(const Command& command);
 
 } // namespace cli

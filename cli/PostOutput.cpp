@@ -106,10 +106,24 @@ std::string jsonLine(std::string_view address, const CapturedPage& page, bool ve
 }
 
 PostOutput::PostOutput(const Command& command, int out, int err)
-    : command_(command), addresses_(command.addresses), out_(out), err_(err) {}
+    : command_(command), addresses_(command.addresses), out_(out), err_(err),
+      batch_(addresses_.size() > 1) {}
 
-void PostOutput::posts(std::vector<std::string> addresses) {
+void PostOutput::posts(std::vector<std::string> addresses, bool allKnown) {
     addresses_ = std::move(addresses);
+    allKnown_ = allKnown;
+    // Of a list that is still being read, one post may be followed by others: it has its
+    // section from the first.
+    batch_ = !allKnown || addresses_.size() > 1;
+}
+
+void PostOutput::morePosts(std::vector<std::string> addresses, bool allKnown) {
+    for (std::string& address : addresses)
+        addresses_.push_back(std::move(address));
+    allKnown_ = allKnown;
+    // The list ended after its last post was written: the output is complete.
+    if (allKnown_ && taken_ == addresses_.size())
+        closeOutput();
 }
 
 void PostOutput::notes(const std::vector<std::string>& lines) {
@@ -132,15 +146,14 @@ PostOutput::~PostOutput() {
 bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     ++taken_;
     const std::string& address = addresses_[index];
-    const RunReport report =
-        fromCapturedPage(page, address, command_.verbose, addresses_.size() > 1);
+    const RunReport report = fromCapturedPage(page, address, command_.verbose, batch_);
     if (report.exitCode != kExitSuccess)
         failed_ = true;
 
     std::string output;
     if (command_.json) {
         output = jsonLine(address, page, command_.verify, command_.endpoints);
-    } else if (addresses_.size() == 1) {
+    } else if (!batch_) {
         output = report.output;
     } else if (report.exitCode == kExitSuccess) {
         output = (sectionWritten_ ? "\n" : "") + sectionHeader(address) + report.output;
@@ -156,7 +169,7 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     }
     writeAll(err_, errors); // nowhere left to say that this failed
     // The last post, or the end of the run: the output is complete.
-    if (!written || index + 1 == addresses_.size())
+    if (!written || (allKnown_ && index + 1 == addresses_.size()))
         closeOutput();
     return written;
 }

@@ -4,7 +4,8 @@
 // result is known, in the order of the addresses:
 //  - one post: its lines, as they always were;
 //  - several posts: as head(1) writes several files, a line "==> URL <==" and the post's
-//    lines, a blank line between posts; a post that failed has no section;
+//    lines, a blank line between posts; a post that failed has no section; so too the
+//    posts of a list read as its lines come, however many it gives;
 //  - --json: one JSON object a post, on one line each (JSON Lines).
 // Each post's notes and its error line go to standard error, after its output.
 //
@@ -48,7 +49,8 @@ public:
     PostOutput(const PostOutput&) = delete;
     PostOutput& operator=(const PostOutput&) = delete;
 
-    void posts(std::vector<std::string> addresses) override;
+    void posts(std::vector<std::string> addresses, bool allKnown) override;
+    void morePosts(std::vector<std::string> addresses, bool allKnown) override;
     void notes(const std::vector<std::string>& lines) override;
     void fail(const std::string& message) override;
     bool take(std::size_t index, const CapturedPage& page) override;
@@ -63,6 +65,8 @@ private:
     std::vector<std::string> addresses_;
     int out_;
     int err_;
+    bool batch_;           // sections, not a single post's output
+    bool allKnown_ = true; // no post follows addresses_
     std::size_t taken_ = 0;
     bool failed_ = false;
     bool sectionWritten_ = false;

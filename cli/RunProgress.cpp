@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunProgress.h"
 
+#include "texts/PostsMessages.h"
 #include "texts/ProgramNames.h"
 
 #include <unistd.h>
@@ -50,6 +51,11 @@ void RunProgress::postsDone(std::size_t done) {
     update();
 }
 
+void RunProgress::postsKnown(std::size_t posts, bool allKnown) {
+    posts_ = posts;
+    allKnown_ = allKnown;
+}
+
 void RunProgress::pageEnded(std::size_t page) {
     pages_[page].verifying = false;
 }
@@ -73,8 +79,10 @@ void RunProgress::PageProgress::end() {
 
 void RunProgress::update() {
     std::string text;
-    if (posts_ > 1)
-        text = std::to_string(done_) + " of " + std::to_string(posts_) + " posts done";
+    if (!allKnown_)
+        text = lintwick::posts_messages::postsDoneSoFar(done_);
+    else if (posts_ > 1)
+        text = lintwick::posts_messages::postsDone(done_, posts_);
     bool verifying = false;
     int done = 0;
     int total = 0;

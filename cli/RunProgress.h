@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a run of lintwick-gather is going, on one line of a terminal (standard error), each
 // new text written over the last and the line cleared before anything else is written
-// there: the posts done of a batch ("lintwick-gather: 3 of 12 posts done"), and while
+// there: the posts done of a batch ("lintwick-gather: 3 of 12 posts done", or while its
+// list is still being read, "lintwick-gather: 3 posts done"), and while
 // sources are checked, how far that is ("lintwick-gather: verified 2 of 5 sources", after
 // the posts done in a batch; of several posts verified at once, their sources together;
 // "read 2 of 5 sources" with --endpoints alone). A single post without --verify or
@@ -47,6 +48,10 @@ public:
 
     // done posts are written; the others are under way.
     void postsDone(std::size_t done);
+    // The run has posts posts now; all of them when allKnown, else more may come and the
+    // line counts the posts done without a total. (As the constructor: all known.) Shown
+    // from the next postsDone() on.
+    void postsKnown(std::size_t posts, bool allKnown);
     // Before a post's own lines go to standard error.
     void clear() { line_.clear(); }
     // What the verification of the page loaded in `page` (0 to pages - 1) reports.
@@ -74,6 +79,7 @@ private:
 
     ProgressLine line_;
     std::size_t posts_;
+    bool allKnown_ = true;
     bool verifies_;
     std::size_t done_ = 0;
     std::vector<PageProgress> pages_;

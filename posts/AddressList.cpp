@@ -22,12 +22,15 @@ std::string_view trimmed(std::string_view text) {
 
 } // namespace
 
-std::vector<std::string> readAddressList(std::string_view text, const AddressListBounds& bounds) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+std::vector<std::string> readAddressList(std::string_view text, const AddressListBounds& bounds,
+                                         ListPosition* position) {
+    ListPosition start;
+    ListPosition& at = position ? *position : start;
+    if (at.lines == 0 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
 
     std::vector<std::string> addresses;
-    std::size_t lineNumber = 0;
+    std::size_t& lineNumber = at.lines;
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t end = text.find('\n');
@@ -47,11 +50,12 @@ std::vector<std::string> readAddressList(std::string_view text, const AddressLis
         const std::string_view address = trimmed(line);
         if (address.empty() || address.front() == '#')
             continue;
-        if (addresses.size() >= static_cast<std::size_t>(bounds.maxAddresses))
+        if (at.addresses + addresses.size() >= static_cast<std::size_t>(bounds.maxAddresses))
             throw PostsError(
                 lintwick::posts_messages::tooManyListedAddresses(lineNumber, bounds.maxAddresses));
         addresses.emplace_back(address);
     }
+    at.addresses += addresses.size();
     return addresses;
 }
 

@@ -26,7 +26,16 @@ struct AddressListBounds {
     std::size_t maxLineBytes = 8192;
 };
 
+// Where a part of a list read a part at a time starts: the lines and the addresses before
+// it (a byte order mark is dropped only before line 1). readAddressList() moves it past
+// the part; its messages name the lines of the whole list.
+struct ListPosition {
+    std::size_t lines = 0;
+    std::size_t addresses = 0;
+};
+
 std::vector<std::string> readAddressList(std::string_view text,
-                                         const AddressListBounds& bounds = {});
+                                         const AddressListBounds& bounds = {},
+                                         ListPosition* position = nullptr);
 
 } // namespace posts

@@ -5,11 +5,13 @@
 #include "texts/PostsMessages.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace posts {
 
@@ -44,6 +46,57 @@ std::string readListFile(int fd, const ListFileBounds& bounds) {
             throw PostsError(lintwick::posts_messages::listTooLarge(bounds.maxBytes));
         text.append(buffer, std::size_t(n));
     }
+}
+
+bool isRegularFile(int fd) {
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        throw PostsError(std::strerror(errno));
+    return S_ISREG(status.st_mode);
+}
+
+ListStream::ListStream(int fd, std::size_t maxBytes, const AddressListBounds& lineBounds)
+    : fd_(fd), maxBytes_(maxBytes), lineBounds_(lineBounds) {}
+
+std::vector<std::string> ListStream::addressesOf(std::string_view lines,
+                                                 ListPosition& position) const {
+    try {
+        return readAddressList(lines, lineBounds_, &position);
+    } catch (const PostsError& error) {
+        throw ListLineError(error.what());
+    }
+}
+
+std::vector<std::string> ListStream::read() {
+    if (ended_)
+        return {};
+    char buffer[65536];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return {};
+    if (n < 0)
+        throw PostsError(std::strerror(errno));
+    if (n == 0) {
+        // The last line, without its line end.
+        ended_ = true;
+        return addressesOf(std::exchange(partial_, {}), position_);
+    }
+    if (bytes_ + std::size_t(n) > maxBytes_)
+        throw PostsError(lintwick::posts_messages::listTooLarge(maxBytes_));
+    bytes_ += std::size_t(n);
+    partial_.append(buffer, std::size_t(n));
+    const std::size_t end = partial_.rfind('\n');
+    const std::size_t complete = end == std::string::npos ? 0 : end + 1;
+    std::vector<std::string> addresses =
+        addressesOf(std::string_view(partial_).substr(0, complete), position_);
+    partial_.erase(0, complete);
+    // A line that has gone past its bound already is refused now, not once it ends (its CR,
+    // when it has one, may be the last byte read).
+    if (partial_.size() > lineBounds_.maxLineBytes + 1) {
+        ListPosition next = position_;
+        addressesOf(partial_, next);
+    }
+    return addresses;
 }
 
 } // namespace posts

@@ -114,7 +114,8 @@ inline constexpr Option kUrls{
     .valueName = "FILE",
     .programs = kGather,
     .help = "also the posts listed in FILE, one address a line (- reads standard input; blank "
-            "lines and lines starting with # are skipped)"};
+            "lines and lines starting with # are skipped); from a pipe or a terminal, each post "
+            "as soon as its line comes, in sections, until the list ends"};
 inline constexpr Option kSitemap{
     .id = OptionId::Sitemap,
     .name = "--sitemap",

@@ -47,6 +47,14 @@ std::string listTimeout(std::chrono::milliseconds bound) {
            ", the bound of --urls and --sitemap together";
 }
 
+std::string postsDone(std::size_t done, std::size_t posts) {
+    return std::to_string(done) + " of " + std::to_string(posts) + " posts done";
+}
+
+std::string postsDoneSoFar(std::size_t done) {
+    return std::to_string(done) + (done == 1 ? " post done" : " posts done");
+}
+
 std::string leftOutSummary(std::size_t leftOut, std::size_t pages) {
     return "the sitemap lists " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
            " to gather; " + std::to_string(leftOut) +

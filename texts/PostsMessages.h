@@ -25,6 +25,10 @@ std::string tooManyListedAddresses(std::size_t line, int maxAddresses);
 // The list as a whole.
 std::string listTooLarge(std::size_t maxBytes); // "it holds over 64 MB"
 std::string listTimeout(std::chrono::milliseconds bound);
+// The progress of a run's posts on a terminal: "3 of 12 posts done"; while the list is read
+// as it comes, without a total, "1 post done", "3 posts done".
+std::string postsDone(std::size_t done, std::size_t posts);
+std::string postsDoneSoFar(std::size_t done);
 // The summary of a sitemap's addresses left out: how many there were and how many pages
 // are gathered.
 std::string leftOutSummary(std::size_t leftOut, std::size_t pages);
