@@ -21,8 +21,12 @@ std::string quoted(std::string_view text) {
 // What an option of the table does to the window's command.
 void apply(const Option& option, WindowCommand& command, std::string_view value) {
     switch (option.id) {
-    case OptionId::Help: command.action = WindowCommand::Action::Help; break;
-    case OptionId::Version: command.action = WindowCommand::Action::Version; break;
+    case OptionId::Help:
+        command.action = WindowCommand::Action::Help;
+        break;
+    case OptionId::Version:
+        command.action = WindowCommand::Action::Version;
+        break;
     case OptionId::Entries: {
         const std::optional<gather::EntryReading> reading = gather::entryReadingNamed(value);
         if (!reading)
@@ -30,9 +34,14 @@ void apply(const Option& option, WindowCommand& command, std::string_view value)
         command.reading = *reading;
         break;
     }
-    case OptionId::Pingbacks: command.pingbacks = true; break;
-    case OptionId::SinglePage: command.singlePage = true; break;
-    default: break; // not an option of the window: findOption() does not give it
+    case OptionId::Pingbacks:
+        command.pingbacks = true;
+        break;
+    case OptionId::SinglePage:
+        command.singlePage = true;
+        break;
+    default:
+        break; // not an option of the window: findOption() does not give it
     }
 }
 
@@ -48,9 +57,8 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
     std::set<std::string_view> given;
     auto takeAddress = [&command](std::string_view value) {
         if (command.address)
-            throw WindowUsageError("one address only: " +
-                                   options::quotedAddress(*command.address) + " and " +
-                                   options::quotedAddress(value) + " were given");
+            throw WindowUsageError("one address only: " + options::quotedAddress(*command.address) +
+                                   " and " + options::quotedAddress(value) + " were given");
         command.address = std::string(value);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -97,7 +105,8 @@ Opens the window that gathers the trackback addresses of a WordPress blog post
 page, with URL in its address box when given.
 
   URL                   the address of the page to put into the address box
-)" + options::optionsHelp(options::kWindow) + R"(
+)" + options::optionsHelp(options::kWindow) +
+           R"(
 Exit status: 0 when the window was closed, 1 when the program could not start,
 2 for a wrong command line.
 

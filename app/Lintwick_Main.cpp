@@ -15,8 +15,8 @@
 #include "gather/EntryLines.h"
 #include "gather/GatherPost.h"
 #include "gather/VerifyEntries.h"
-#include "trackbacks/ParseTrackbacks.h"
 #include "texts/WindowTexts.h"
+#include "trackbacks/ParseTrackbacks.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

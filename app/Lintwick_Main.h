@@ -9,9 +9,9 @@
 //   app.exec();
 //
 // Esc, or closing the window (also with Ctrl+Q or Ctrl+W), cancels every gather under way at
-// once, while the page loads, while it is read and while the sources are checked; the text area's context menu
-// turns the source check on and off (sourceCheckAction()), and the use of each source's own
-// trackback address (endpointsAction()).
+// once, while the page loads, while it is read and while the sources are checked; the text area's
+// context menu turns the source check on and off (sourceCheckAction()), and the use of each
+// source's own trackback address (endpointsAction()).
 #pragma once
 
 #include "app/OnDemand.h"

@@ -21,7 +21,7 @@ int pageNumber(const QVariant& value) {
     bool whole = false;
     const double number = value.toDouble(&whole);
     return whole && number >= 1 && number <= 999'999 && number == double(int(number)) ? int(number)
-                                                                                       : 0;
+                                                                                      : 0;
 }
 
 } // namespace

@@ -25,8 +25,8 @@ enum class PageNumberForm {
 struct CommentPageLinks {
     std::vector<int> numbers; // ascending, without current
     PageNumberForm form = PageNumberForm::Unknown;
-    int current = 0;          // 0: the page shows no number of its own
-    int responses = -1;       // -1: no comments heading gives a count
+    int current = 0;    // 0: the page shows no number of its own
+    int responses = -1; // -1: no comments heading gives a count
 };
 
 // Runs commentpages.js on the document of capture's last load(), within what is left of its

@@ -193,17 +193,18 @@ private:
     bool userInput_ = false;
     bool keepsPageBetweenGathers_ = false;
     bool stopped_ = false;
-    quint64 loads_ = 0;        // load() calls so far
+    quint64 loads_ = 0;                 // load() calls so far
     QList<QUrl> earlierNavigationUrls_; // the previous load's: a stop of one comes late
     quint64 cancelledLoad_ = 0; // the load() that cancel() ended: its later waits end at once
-    quint64 loadStarts_ = 0;   // navigations requested or started so far
+    quint64 loadStarts_ = 0;    // navigations requested or started so far
     std::optional<std::string> refusal_;
-    std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the latest navigation cannot give a document
+    std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the
+                                          // latest navigation cannot give a document
     bool clientCertificateAsked_ = false;
     bool started_ = false;
-    bool discarded_ = false; // discardPage() since the latest load()
+    bool discarded_ = false;     // discardPage() since the latest load()
     bool visibleBefore_ = false; // the page's visibility when it was discarded
-    bool reviving_ = false;      // a load() is making a discarded page active again, not started yet
+    bool reviving_ = false;     // a load() is making a discarded page active again, not started yet
     bool rendererGone_ = false; // the page's process ended since the last load()
     std::optional<NavigationEnd> navigationEnd_;
     QUrl requested_;

@@ -93,8 +93,7 @@ bool UnattendedPage::javaScriptPrompt(const QUrl&, const QString&, const QString
     return false; // as if cancelled: prompt() gives null
 }
 
-QStringList UnattendedPage::chooseFiles(FileSelectionMode, const QStringList&,
-                                        const QStringList&) {
+QStringList UnattendedPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
     return {};
 }
 

@@ -34,9 +34,8 @@ int parseWholeNumber(std::string_view option, std::string_view value, const Opti
         throw UsageError(std::string(option) + " needs a whole number" + units + ", not " +
                          quoted(value));
     if (error == std::errc::result_out_of_range || number < row.least || number > row.most)
-        throw UsageError(std::string(option) + " must lie between " +
-                         std::to_string(row.least) + " and " + std::to_string(row.most) + after +
-                         ", not " + quoted(value));
+        throw UsageError(std::string(option) + " must lie between " + std::to_string(row.least) +
+                         " and " + std::to_string(row.most) + after + ", not " + quoted(value));
     return number;
 }
 
@@ -127,18 +126,42 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         const std::string_view taken = option->takesValue() ? value() : std::string_view();
         const int number = option->isWholeNumber() ? parseWholeNumber(name, taken, *option) : 0;
         switch (option->id) {
-        case OptionId::Verbose: command.verbose = true; break;
-        case OptionId::Timeout: command.timeoutSeconds = number; break;
-        case OptionId::Entries: command.entries = parseEntries(taken); break;
-        case OptionId::Pingbacks: command.pingbacks = true; break;
-        case OptionId::SinglePage: command.singlePage = true; break;
-        case OptionId::Verify: command.verify = true; break;
-        case OptionId::Endpoints: command.endpoints = true; break;
-        case OptionId::Jobs: command.jobs = number; break;
-        case OptionId::SourceTimeout: command.sourceTimeoutSeconds = number; break;
-        case OptionId::VerifyTimeout: command.verifyTimeoutSeconds = number; break;
-        case OptionId::Parallel: command.parallel = number; break;
-        case OptionId::Json: command.json = true; break;
+        case OptionId::Verbose:
+            command.verbose = true;
+            break;
+        case OptionId::Timeout:
+            command.timeoutSeconds = number;
+            break;
+        case OptionId::Entries:
+            command.entries = parseEntries(taken);
+            break;
+        case OptionId::Pingbacks:
+            command.pingbacks = true;
+            break;
+        case OptionId::SinglePage:
+            command.singlePage = true;
+            break;
+        case OptionId::Verify:
+            command.verify = true;
+            break;
+        case OptionId::Endpoints:
+            command.endpoints = true;
+            break;
+        case OptionId::Jobs:
+            command.jobs = number;
+            break;
+        case OptionId::SourceTimeout:
+            command.sourceTimeoutSeconds = number;
+            break;
+        case OptionId::VerifyTimeout:
+            command.verifyTimeoutSeconds = number;
+            break;
+        case OptionId::Parallel:
+            command.parallel = number;
+            break;
+        case OptionId::Json:
+            command.json = true;
+            break;
         case OptionId::Urls:
             command.urlsFile = std::string(taken);
             if (command.urlsFile.empty())
@@ -162,11 +185,11 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     // and --dump-markup serve already.
     const bool comments = wasGiven("--entries") && command.entries != Entries::Classic;
     if (mode && (comments || command.pingbacks || command.fetchesSources())) {
-        const std::string which =
-            comments           ? "--entries " + std::string(gather::nameOf(command.entries))
-            : command.pingbacks ? std::string("--pingbacks")
-            : command.verify    ? std::string("--verify")
-                                : std::string("--endpoints");
+        const std::string which = comments
+                                      ? "--entries " + std::string(gather::nameOf(command.entries))
+                                  : command.pingbacks ? std::string("--pingbacks")
+                                  : command.verify    ? std::string("--verify")
+                                                      : std::string("--endpoints");
         const bool endpointsAlone = !comments && !command.pingbacks && !command.verify;
         if (*mode == Action::Markup && endpointsAlone)
             throw UsageError("--endpoints cannot be used with --markup, which fetches no page");

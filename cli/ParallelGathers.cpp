@@ -32,7 +32,7 @@ struct ParallelGathers::Page {
     std::size_t index = 0;
     std::unique_ptr<QWebEngineView> view;
     std::unique_ptr<capture::PageCapture> capture; // (goes before its view)
-    std::unique_ptr<wait::Fiber> fiber; // the gather under way
+    std::unique_ptr<wait::Fiber> fiber;            // the gather under way
     std::size_t post = 0;
     bool used = false; // a post was gathered with this capture
     CapturedPage result;
@@ -144,8 +144,8 @@ void ParallelGathers::startNext(Page& page) {
             page.result = failedPost("the page engine failed");
         }
         // Once this fiber has ended: the page's next post starts from the event loop.
-        QMetaObject::invokeMethod(&context_, [this, &page] { finished(page); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context_, [this, &page] { finished(page); }, Qt::QueuedConnection);
     });
     ++running_;
     page.fiber->resume();

@@ -42,9 +42,8 @@ public:
     using Prepare = std::function<void(capture::PageCapture& pageCapture)>;
     // The gather of the post at index `post` on the capture of page `page` (0 to pages - 1),
     // run on a fiber. What it throws becomes a failed post.
-    using Gather =
-        std::function<CapturedPage(capture::PageCapture& pageCapture, std::size_t post,
-                                   std::size_t page)>;
+    using Gather = std::function<CapturedPage(capture::PageCapture& pageCapture, std::size_t post,
+                                              std::size_t page)>;
     // The post's result, in order; false stops the run (no later post starts, those
     // under way are stopped and not handed over).
     using Take = std::function<bool(std::size_t post, const CapturedPage& result)>;

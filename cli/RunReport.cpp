@@ -80,9 +80,9 @@ std::string readingLines(const std::vector<gather::PageRead>& pages, int entries
                          std::string_view post) {
     std::string lines;
     for (const gather::PageRead& page : pages)
-        lines += noteLine(post, page.classic ? lintwick::classicPageDescription(page.address)
-                                             : lintwick::pageReadDescription(page.address,
-                                                                             page.kinds));
+        lines +=
+            noteLine(post, page.classic ? lintwick::classicPageDescription(page.address)
+                                        : lintwick::pageReadDescription(page.address, page.kinds));
     return lines + noteLine(post, lintwick::entriesOfPagesDescription(entries, int(pages.size())));
 }
 

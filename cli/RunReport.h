@@ -87,7 +87,7 @@ std::string failureMessage(const CapturedPage& page, std::string_view address);
 // URL and --dump-markup: what the engine module made of the page; verbose adds the
 // readingLines() of a gather to the notes, before the entries dropped, and its
 // ruleEndpointLines() after them, naming the post when inBatch.
-RunReport fromCapturedPage(const CapturedPage& page, std::string_view address,
-                           bool verbose = false, bool inBatch = false);
+RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, bool verbose = false,
+                           bool inBatch = false);
 
 } // namespace cli

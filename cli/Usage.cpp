@@ -31,7 +31,8 @@ the newest line first. POSTS are one or more of URL, --urls FILE and
                         post's lines, a blank line before the next; a post
                         that fails has only its line on standard error, and
                         the run goes on
-)" + lintwick::options::optionsHelp(lintwick::options::kGather) + R"(
+)" + lintwick::options::optionsHelp(lintwick::options::kGather) +
+           R"(
 The classic rule is no longer the default: it finds nothing on most WordPress
 themes (WordPress itself writes "Pingback:" for trackbacks too) and takes a
 commenter's "Trackback from <a href=...>" for an entry.

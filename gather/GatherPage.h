@@ -33,7 +33,7 @@
 namespace capture {
 class PageCapture;
 struct BodyElement;
-}
+} // namespace capture
 
 namespace gather {
 

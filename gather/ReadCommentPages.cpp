@@ -19,7 +19,7 @@ namespace {
 
 // One comment page as read.
 struct Page {
-    int number = 0; // CommentPagePlan::kDefaultPage for the post's address without a number
+    int number = 0;  // CommentPagePlan::kDefaultPage for the post's address without a number
     int current = 0; // the number the page shows for itself
     QUrl address;
     std::vector<capture::CommentItem> items;
@@ -71,10 +71,9 @@ int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
             continue;
         highest = std::max(highest, other.number);
         one = one || other.number == 1;
-        const auto count = int(std::count_if(other.items.begin(), other.items.end(),
-                                             [&](const auto& item) {
-                                                 return own.contains(keyOf(item));
-                                             }));
+        const auto count =
+            int(std::count_if(other.items.begin(), other.items.end(),
+                              [&](const auto& item) { return own.contains(keyOf(item)); }));
         if (count > shared) {
             shared = count;
             best = other.number;
@@ -89,8 +88,8 @@ int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
 
 // Loads page `number` of the post within the gather's bound. False: the page could not be
 // had and it was a guess.
-bool loadPage(capture::PageCapture& capture, const QUrl& address, int number,
-              CommentPagePlan& plan, quint64& lastLoad) {
+bool loadPage(capture::PageCapture& capture, const QUrl& address, int number, CommentPagePlan& plan,
+              quint64& lastLoad) {
     const std::string shown = address.toString(QUrl::FullyEncoded).toStdString();
     capture::LoadResult loaded;
     try {

@@ -34,9 +34,9 @@ namespace gather {
 class VerifyProgress {
 public:
     virtual ~VerifyProgress() = default;
-    virtual void begin() = 0;                    // the sources are about to be fetched
+    virtual void begin() = 0;                      // the sources are about to be fetched
     virtual void advance(int done, int total) = 0; // one more source decided
-    virtual void end() = 0;                      // every source is decided
+    virtual void end() = 0;                        // every source is decided
 };
 
 // What the entries' source pages are fetched for, from one fetch of each (verify/Verify.h),

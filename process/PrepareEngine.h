@@ -10,11 +10,11 @@
 // Everything the engine would keep in the user's home (an off-the-record profile's folder
 // under ~/.local/share, the certificate store ~/.pki/nssdb, caches) goes to a private
 // folder in the temporary folder instead, removed when the program ends: HOME,
-// XDG_DATA_HOME and XDG_CACHE_HOME (and XDG_RUNTIME_DIR, when the session has none) point there, while XDG_CONFIG_HOME keeps naming the
-// user's own configuration (the window's settings stay where they were). As root, the
-// engine's helper processes run from a copy of their program there, so that the folder
-// they make beside it is not made in a system folder. The private folder of a program that was
-// killed, and so could not remove it, is removed by the next program that starts.
+// XDG_DATA_HOME and XDG_CACHE_HOME (and XDG_RUNTIME_DIR, when the session has none) point there,
+// while XDG_CONFIG_HOME keeps naming the user's own configuration (the window's settings stay where
+// they were). As root, the engine's helper processes run from a copy of their program there, so
+// that the folder they make beside it is not made in a system folder. The private folder of a
+// program that was killed, and so could not remove it, is removed by the next program that starts.
 #pragma once
 
 namespace process {

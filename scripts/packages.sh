@@ -26,13 +26,14 @@ debian_build_depends() {
 # dependencies but debhelper.
 mapfile -t BUILD_PACKAGES < <(echo g++; debian_build_depends --no-check | grep -vx debhelper)
 # Every test (scripts/test.sh): those of the package build (the accessibility bus among
-# them: at-spi2-core and dbus-run-session), and the sanitizer and fuzzing builds (clang), the
+# them: at-spi2-core and dbus-run-session), the format check (clang-format), and the
+# sanitizer and fuzzing builds (clang), the
 # benchmarks, Xvfb for the window on a real X server, and ip to bring up the loopback
 # interface of a fresh network namespace.
 mapfile -t TEST_PACKAGES < <(debian_build_depends | grep -vx debhelper)
 TEST_PACKAGES+=(
     libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool x11-utils libxcb1-dev
     iproute2
 )

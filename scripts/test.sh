@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (installing what a fresh Debian 12 machine lacks):
+#   0. the format of every C++ file (scripts/check-format.sh, clang-format --dry-run),
 #   1. the tests of everything that runs without the browser engine, under AddressSanitizer
 #      and UBSan (but the layers' compile checks, which need no sanitizer: phase 3 runs
 #      every one of them),
@@ -148,6 +149,7 @@ normal_tests_phase() {
     phase "every test of the normal build (build/default)" normal_tests
 }
 main_phases() {
+    phase "the C++ files formatted as .clang-format says (clang-format)" scripts/check-format.sh
     phase "everything without the engine under AddressSanitizer and UBSan (build/asan)" asan
     phase "the normal build, with the benchmarks (build/default)" normal_build
     if command -v clang++ >/dev/null; then

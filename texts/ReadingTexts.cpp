@@ -28,13 +28,12 @@ std::string classicPageDescription(std::string_view address) {
 }
 
 std::string entriesOfPagesDescription(int entries, int pages) {
-    return counted(entries, "entry", "entries") + " from " +
-           counted(pages, "page", "pages");
+    return counted(entries, "entry", "entries") + " from " + counted(pages, "page", "pages");
 }
 
 std::string pagesCappedNote(int most) {
-    return "the post has more than " + std::to_string(most) +
-           " comment pages: only the first " + std::to_string(most) + " read were gathered";
+    return "the post has more than " + std::to_string(most) + " comment pages: only the first " +
+           std::to_string(most) + " read were gathered";
 }
 
 } // namespace lintwick

@@ -292,7 +292,7 @@ private:
     QHash<QString, QSet<int>> slotsAtHost_; // the slots in use at each host
     QHash<int, int> slotOf_;                // by distinct source under way
     std::vector<std::unique_ptr<QNetworkAccessManager>> moreManagers_; // slots from six on
-    QHash<int, fetch::WebFetch*> fetching_; // by distinct source
+    QHash<int, fetch::WebFetch*> fetching_;                            // by distinct source
     int running_ = 0;
     int done_ = 0;
     // Last, so that it is gone (its work done) before anything its work uses.

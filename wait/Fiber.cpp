@@ -87,7 +87,7 @@ void watchForEventLoopsOnFibers() {
 struct Fiber::Context {
     ucontext_t own{};
     ucontext_t caller{};
-    void* stack = nullptr;       // the mapping, its lowest page a guard
+    void* stack = nullptr; // the mapping, its lowest page a guard
     std::size_t mapped = 0;
     // The stack resume() was called on, for the switch back.
     const void* callerBottom = nullptr;

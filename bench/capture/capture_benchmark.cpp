@@ -13,8 +13,8 @@
 //
 //   capture_benchmark [--benchmark_repetitions=5 ...]
 #include "bench/synthetic/SyntheticPage.h"
-#include "capture/ClassicMarkup.h"
 #include "capture/CaptureScript.h"
+#include "capture/ClassicMarkup.h"
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "process/PrepareEngine.h"

@@ -67,7 +67,10 @@ void StartupTest::commandLineWithoutADisplay_data() {
         << "lintwick: --entries is auto, classic or wordpress, not '\\x1b]0;t\\x07' (try "
            "'lintwick --help')\n";
     QTest::newRow("addresses are shown escaped")
-        << QStringList{"http://a/\u009b" "2J", "http://b/\r"} << 2 << ""
+        << QStringList{"http://a/\u009b"
+                       "2J",
+                       "http://b/\r"}
+        << 2 << ""
         << "lintwick: one address only: 'http://a/\\x9b2J' and 'http://b/\\x0d' were "
            "given (try 'lintwick --help')\n";
     QTest::newRow("an address after -- may begin with a dash, but is one address")

@@ -141,8 +141,8 @@ void WindowCloseKeysTest::otherKeysKeepItOpen() {
 
 int main(int argc, char** argv) {
     // A closed window would end the program's loop; the test runs on after each row.
-    return testsupport::runWindowTest<WindowCloseKeysTest>(argc, argv,
-                                          [] { QApplication::setQuitOnLastWindowClosed(false); });
+    return testsupport::runWindowTest<WindowCloseKeysTest>(
+        argc, argv, [] { QApplication::setQuitOnLastWindowClosed(false); });
 }
 
 #include "WindowCloseKeysTest.moc"

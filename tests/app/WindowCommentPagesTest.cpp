@@ -78,8 +78,8 @@ void WindowCommentPagesTest::gathersEveryCommentPage_data() {
 
 void WindowCommentPagesTest::gathersEveryCommentPage() {
     QFETCH(bool, everyPage);
-    const testsupport::PagedPost post{testsupport::PagedPost::Navigation::CommentsPagination,
-                                      true, false, 4, 4};
+    const testsupport::PagedPost post{testsupport::PagedPost::Navigation::CommentsPagination, true,
+                                      false, 4, 4};
     post.serve(server_);
     window_->setEveryCommentPage(everyPage);
     window_->editAddress->setText(post.address(server_).toString());

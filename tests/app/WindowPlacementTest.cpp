@@ -82,11 +82,10 @@ void WindowPlacementTest::opensOnTheScreen_data() {
     QTest::newRow("1280 x 800 at 3 (427 x 267): shrunk to it")
         << QRect(0, 0, 1280, 800) << QByteArray("3") << QPoint(0, 0) << QSize(427, 267) << true;
     QTest::newRow("no frame known, 1280 x 800 at 3: shrunk within the layout's frame")
-        << QRect(0, 0, 1280, 800) << QByteArray("3") << QPoint(0, 0)
-        << QSize(427 - 8, 267 - 34) << false;
+        << QRect(0, 0, 1280, 800) << QByteArray("3") << QPoint(0, 0) << QSize(427 - 8, 267 - 34)
+        << false;
     QTest::newRow("narrower than the window alone: as wide as the screen, as high as ever")
-        << QRect(0, 0, 400, 1024) << QByteArray("1") << QPoint(0, 221) << QSize(400, 359)
-        << true;
+        << QRect(0, 0, 400, 1024) << QByteArray("1") << QPoint(0, 221) << QSize(400, 359) << true;
     QTest::newRow("no frame known, 1280 x 1024 at 2: the layout's frame counts")
         << sxga << QByteArray("2") << QPoint(640 - 475, 512 - 389) << QSize(467, 355) << false;
     QTest::newRow("no frame known, 1280 x 1024: the layout's place")

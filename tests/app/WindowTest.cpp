@@ -1364,8 +1364,10 @@ void WindowTest::escCancelsTheGatherAtOnce() {
     const QByteArray overPath = busyPath + "over/";
     server_.serveBytes(
         busyPath, "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
-                  "8000; while (Date.now() < end) {} fetch('" + overPath + "'); }, 0)\"><ol><li>"
-                  "Trackback from <a href=\"" +
+                  "8000; while (Date.now() < end) {} fetch('" +
+                      overPath +
+                      "'); }, 0)\"><ol><li>"
+                      "Trackback from <a href=\"" +
                       server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
     server_.serveBytes(overPath, "over", "text/plain");
     server_.serveBytes("/checked/", postWithSources(server_, {"/src/links/", "/src/slow/"}));

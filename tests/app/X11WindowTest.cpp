@@ -250,11 +250,11 @@ void X11WindowTest::aBoxOpenedByAHeldKeyStaysUntilANewPress() {
         // The box has the focus while the key is still held (else the repeats would not
         // reach it, and this would prove nothing).
         focusedWhileHeld = QTest::qWaitFor(
-            [&] {
-                return QApplication::focusWidget() &&
-                       QApplication::focusWidget()->window() == &box;
-            },
-            5'000) &&
+                               [&] {
+                                   return QApplication::focusWidget() &&
+                                          QApplication::focusWidget()->window() == &box;
+                               },
+                               5'000) &&
                            holder.state() != QProcess::NotRunning;
         (void)QTest::qWaitFor([&] { return holder.state() == QProcess::NotRunning; }, 20'000);
         QTest::qWait(300); // what the server still has on its way

@@ -27,22 +27,33 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::newRow("http") << "http://example.org/2006/06/a-post/"
                               << "http://example.org/2006/06/a-post/";
-        QTest::newRow("https") << "https://example.org/?p=12" << "https://example.org/?p=12";
-        QTest::newRow("scheme in capitals") << "HTTP://Example.org/" << "http://example.org/";
-        QTest::newRow("file") << "file:///home/a/post.html" << "file:///home/a/post.html";
-        QTest::newRow("data") << "data:text/html,<p>x</p>" << "data:text/html,%3Cp%3Ex%3C/p%3E";
-        QTest::newRow("IPv6 with port") << "http://[::1]:8080/x" << "http://[::1]:8080/x";
-        QTest::newRow("non-ASCII host") << "http://mühle.example/" << "http://xn--mhle-0ra.example/";
-        QTest::newRow("space in the path") << "http://example.org/a b" << "http://example.org/a%20b";
+        QTest::newRow("https") << "https://example.org/?p=12"
+                               << "https://example.org/?p=12";
+        QTest::newRow("scheme in capitals") << "HTTP://Example.org/"
+                                            << "http://example.org/";
+        QTest::newRow("file") << "file:///home/a/post.html"
+                              << "file:///home/a/post.html";
+        QTest::newRow("data") << "data:text/html,<p>x</p>"
+                              << "data:text/html,%3Cp%3Ex%3C/p%3E";
+        QTest::newRow("IPv6 with port") << "http://[::1]:8080/x"
+                                        << "http://[::1]:8080/x";
+        QTest::newRow("non-ASCII host") << "http://mühle.example/"
+                                        << "http://xn--mhle-0ra.example/";
+        QTest::newRow("space in the path") << "http://example.org/a b"
+                                           << "http://example.org/a%20b";
         QTest::newRow("escapes kept") << "http://example.org/tag/c%2B%2B/?q=%25"
                                       << "http://example.org/tag/c%2B%2B/?q=%25";
         // Without a scheme: as a browser's address bar reads it.
         QTest::newRow("no scheme") << "example.org/2006/06/a-post/"
                                    << "http://example.org/2006/06/a-post/";
-        QTest::newRow("no scheme, with port") << "example.org:8080/a/" << "http://example.org:8080/a/";
-        QTest::newRow("host and port only") << "localhost:8080" << "http://localhost:8080";
-        QTest::newRow("IPv4 and port") << "127.0.0.1:80/first/" << "http://127.0.0.1:80/first/";
-        QTest::newRow("white space around") << "  example.org/x \t" << "http://example.org/x";
+        QTest::newRow("no scheme, with port") << "example.org:8080/a/"
+                                              << "http://example.org:8080/a/";
+        QTest::newRow("host and port only") << "localhost:8080"
+                                            << "http://localhost:8080";
+        QTest::newRow("IPv4 and port") << "127.0.0.1:80/first/"
+                                       << "http://127.0.0.1:80/first/";
+        QTest::newRow("white space around") << "  example.org/x \t"
+                                            << "http://example.org/x";
     }
     void accepted() {
         QFETCH(QString, typed);
@@ -59,18 +70,20 @@ private slots:
         const QString notAPage = QStringLiteral("\"%1\" is not the address of a page: only "
                                                 "http, https, file and data addresses are "
                                                 "loaded.");
-        QTest::newRow("nothing") << "" << "No address was given.";
-        QTest::newRow("spaces") << "  " << "No address was given.";
+        QTest::newRow("nothing") << ""
+                                 << "No address was given.";
+        QTest::newRow("spaces") << "  "
+                                << "No address was given.";
         // A scheme: the server and port as written, strictly.
-        for (const char* typed : {"http://exa mple.com/", "http://[::1", "http://-/",
-                                  "http://example.com:99999/", "http://127.0.0.1:-1/",
-                                  "http://a..b/", "http://exa%20mple.com/", "https://[::1/"})
+        for (const char* typed :
+             {"http://exa mple.com/", "http://[::1", "http://-/", "http://example.com:99999/",
+              "http://127.0.0.1:-1/", "http://a..b/", "http://exa%20mple.com/", "https://[::1/"})
             QTest::newRow(typed) << typed << invalid.arg(typed);
         QTest::newRow("no scheme, space") << "exa mple" << invalid.arg("exa mple");
         QTest::newRow("no scheme, bracket") << "[" << invalid.arg("[");
         // Addresses the engine would not load a page from.
-        for (const char* typed : {"http://", "http://:80/", "https://", "http:example.org",
-                                  "http:///path"})
+        for (const char* typed :
+             {"http://", "http://:80/", "https://", "http:example.org", "http:///path"})
             QTest::newRow(typed) << typed << noServer.arg(typed);
         for (const char* typed :
              {"javascript:alert(1)", "JavaScript:document.title='x'", "about:blank",
@@ -93,15 +106,19 @@ private slots:
     void shownText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "text/html; charset=utf-8" << "text/html; charset=utf-8";
-        QTest::newRow("escape sequence") << "text/pl\x1b[31main" << "text/pl\\x1b[31main";
-        QTest::newRow("line ends") << "a\r\nb\tc" << "a\\x0d\\x0ab\\x09c";
+        QTest::newRow("plain") << "text/html; charset=utf-8"
+                               << "text/html; charset=utf-8";
+        QTest::newRow("escape sequence") << "text/pl\x1b[31main"
+                                         << "text/pl\\x1b[31main";
+        QTest::newRow("line ends") << "a\r\nb\tc"
+                                   << "a\\x0d\\x0ab\\x09c";
         QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3) << "a\\x00b";
         QTest::newRow("DEL and C1") << QString::fromUtf16(u"\x7f\x9b") << "\\x7f\\x9b";
-        QTest::newRow("bidirectional override") << QString::fromUtf16(u"x\u202Ey\u2066")
-                                                << "x\\u202ey\\u2066";
+        QTest::newRow("bidirectional override")
+            << QString::fromUtf16(u"x\u202Ey\u2066") << "x\\u202ey\\u2066";
         QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << "a\\u2028b";
-        QTest::newRow("letters kept") << "Mühle — ☃" << "Mühle — ☃";
+        QTest::newRow("letters kept") << "Mühle — ☃"
+                                      << "Mühle — ☃";
     }
     void shownText() {
         QFETCH(QString, text);

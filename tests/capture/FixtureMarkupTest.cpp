@@ -56,9 +56,9 @@ private slots:
 
     void fixtureMarkup_data() {
         QTest::addColumn<QString>("fixture");
-        const QStringList pages = QDir(testsupport::fixturePath(QString()))
-                                      .entryList({QStringLiteral("*.html")}, QDir::Files,
-                                                 QDir::Name);
+        const QStringList pages =
+            QDir(testsupport::fixturePath(QString()))
+                .entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
         QVERIFY(!pages.isEmpty());
         for (const QString& page : pages)
             QTest::newRow(qPrintable(page)) << page;

@@ -660,18 +660,18 @@ private slots:
                           "(e) => { r.textContent = 'geolocation error ' + e.code; });"
                           "r.textContent = 'position asked';")
             << "position asked";
-        QTest::newRow("camera")
-            << QByteArray("navigator.mediaDevices.getUserMedia({video: true}).then("
-                          "() => { r.textContent = 'camera on'; },"
-                          "() => { r.textContent = 'camera refused'; });")
-            << "camera refused";
+        QTest::newRow("camera") << QByteArray(
+                                       "navigator.mediaDevices.getUserMedia({video: true}).then("
+                                       "() => { r.textContent = 'camera on'; },"
+                                       "() => { r.textContent = 'camera refused'; });")
+                                << "camera refused";
         QTest::newRow("full screen")
             << QByteArray("document.documentElement.requestFullscreen().then("
                           "() => { r.textContent = 'full screen'; },"
                           "() => { r.textContent = 'full screen refused'; });")
             << "full screen refused";
-        QTest::newRow("close")
-            << QByteArray("window.close(); r.textContent = 'after close';") << "after close";
+        QTest::newRow("close") << QByteArray("window.close(); r.textContent = 'after close';")
+                               << "after close";
     }
     // What a page asks of a user is answered at once, as a user who declines would, and
     // nothing of it shows: the gather goes on, with the page's document.
@@ -680,10 +680,11 @@ private slots:
         QFETCH(QString, result);
         const int windows = visibleWindows();
         const QString path = QStringLiteral("/asks/") + QTest::currentDataTag();
-        server_.serveBytes(path.toUtf8().replace(' ', "%20"),
-                           page("<p id=r>before</p><script>const r = document.getElementById('r');" +
-                                script + "</script><ol><li>Trackback from <a href='/asked/'>x</a>"
-                                         "</li></ol>"));
+        server_.serveBytes(
+            path.toUtf8().replace(' ', "%20"),
+            page("<p id=r>before</p><script>const r = document.getElementById('r');" + script +
+                 "</script><ol><li>Trackback from <a href='/asked/'>x</a>"
+                 "</li></ol>"));
         const LoadResult loaded = capture_->load(server_.url(path).toString());
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
         // (Some answers come after the page completed.)
@@ -719,7 +720,8 @@ private slots:
     // complete document, the one the engine holds once complete again.
     void selfNavigatingPage() {
         QFETCH(QByteArray, html);
-        const QString path = QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(' ', '-');
+        const QString path =
+            QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(' ', '-');
         server_.serveBytes(path, html);
         for (int run = 0; run < 50; ++run) {
             const QByteArray markup = gather(server_.url(path));
@@ -733,9 +735,9 @@ private slots:
     // 40 ms late: the engine itself stops a page that navigates 100 times within seconds.)
     void pageNavigatingForever() {
         server_.serveSlow("/forever/", 40ms,
-                           page("<p>again</p><script>addEventListener('load', () => { "
-                                "location.search = '?' + (Number(location.search.slice(1)) + 1);"
-                                " });</script>"));
+                          page("<p>again</p><script>addEventListener('load', () => { "
+                               "location.search = '?' + (Number(location.search.slice(1)) + 1);"
+                               " });</script>"));
         capture_->setTimeout(kShortBound);
         const QString message = gatherError(server_.url("/forever/").toString());
         capture_->setTimeout(kTestBound);
@@ -774,9 +776,9 @@ private slots:
             QTest::newRow(typed)
                 << typed
                 << QStringLiteral("\"%1\" is not a valid address: it names no server.").arg(typed);
-        for (const char* typed : {"javascript:document.title = 'script ran'", "about:blank",
-                                  "chrome://kill", "qrc:/capture/probe.js",
-                                  "view-source:http://127.0.0.1/"})
+        for (const char* typed :
+             {"javascript:document.title = 'script ran'", "about:blank", "chrome://kill",
+              "qrc:/capture/probe.js", "view-source:http://127.0.0.1/"})
             QTest::newRow(typed) << typed
                                  << QStringLiteral("\"%1\" is not the address of a page: only "
                                                    "http, https, file and data addresses are "
@@ -799,9 +801,9 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("http") << server_.url("/first/").toString() << QByteArray("first page");
-        QTest::newRow("file") << QUrl::fromLocalFile(testsupport::fixturePath("tamper.html"))
-                                     .toString()
-                              << QByteArray("<TITLE>Tampering page</TITLE>");
+        QTest::newRow("file")
+            << QUrl::fromLocalFile(testsupport::fixturePath("tamper.html")).toString()
+            << QByteArray("<TITLE>Tampering page</TITLE>");
         QTest::newRow("data") << QStringLiteral("data:text/html,<p>data page</p>")
                               << QByteArray("<P>data page</P>");
     }
@@ -869,14 +871,16 @@ private slots:
     void outsideTextIsEscaped_data() {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("shownType");
-        QTest::newRow("escape sequence") << QByteArray("text/pl\x1b[31main") << "text/pl\\x1b[31main";
+        QTest::newRow("escape sequence")
+            << QByteArray("text/pl\x1b[31main") << "text/pl\\x1b[31main";
         QTest::newRow("bell") << QByteArray("text/x\x07y") << "text/x\\x07y";
     }
     // A content type holding control characters reaches the message escaped.
     void outsideTextIsEscaped() {
         QFETCH(QByteArray, contentType);
         QFETCH(QString, shownType);
-        const QString path = QStringLiteral("/odd-type/") + QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString path =
+            QStringLiteral("/odd-type/") + QString(QTest::currentDataTag()).replace(' ', '-');
         server_.serveRaw(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
                                    "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain");
         const QString message = loadError(server_.url(path).toString());
@@ -909,7 +913,8 @@ private slots:
         server_.serveBytes("/pictures/icon.ico", "not really an icon", "image/x-icon");
         server_.serveBytes("/pictures/film.webm", "not really a film", "video/webm");
         server_.serveBytes("/pictures/data.json", "{\"n\": 7}", "application/json");
-        server_.serveBytes("/pictures/script.js", "document.getElementById('s').textContent = 'script ran';",
+        server_.serveBytes("/pictures/script.js",
+                           "document.getElementById('s').textContent = 'script ran';",
                            "text/javascript");
         server_.serveBytes(
             "/pictures/",
@@ -921,14 +926,13 @@ private slots:
                  "<link rel=icon href=/pictures/icon.ico><title>t</title>"));
         const LoadResult loaded = capture_->load(server_.url("/pictures/").toString());
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            testsupport::runJavaScriptSync(capture_->page(),
-                                           "document.getElementById('f').textContent")
-                .toString(),
-            QStringLiteral("fetched 7"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::runJavaScriptSync(
+                                      capture_->page(), "document.getElementById('f').textContent")
+                                      .toString(),
+                                  QStringLiteral("fetched 7"), 10000);
         QVERIFY(capture_->serialize(loaded.body).contains("<P id=s>script ran</P>"));
-        for (const char* path : {"/pictures/a.png", "/pictures/b.png", "/pictures/icon.ico",
-                                 "/pictures/film.webm"})
+        for (const char* path :
+             {"/pictures/a.png", "/pictures/b.png", "/pictures/icon.ico", "/pictures/film.webm"})
             QVERIFY2(server_.requestCount(QString::fromLatin1(path)) == 0, path);
     }
 
@@ -944,7 +948,8 @@ private slots:
     // captured all the same.
     void neverRendered() {
         QFETCH(QByteArray, script);
-        const QString path = QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString path =
+            QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
         server_.serveBytes(path, page("<p id=r>x</p><script>" + script +
                                       "const box = document.getElementById('r');"
                                       "box.textContent = box.offsetHeight > 0 ? 'measured' : "

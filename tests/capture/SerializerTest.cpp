@@ -5,8 +5,8 @@
 // IRIs, the DOMs that broke the serializer once, and random DOMs built by script. Every
 // capture is also made by walking every node (no part taken from the engine), and the two
 // must be the same bytes.
-#include "capture/ClassicMarkup.h"
 #include "capture/CaptureScript.h"
+#include "capture/ClassicMarkup.h"
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"

@@ -36,7 +36,6 @@ extern char** environ;
 
 namespace {
 
-
 QByteArray commentPage(const QByteArray& items) {
     return "<!DOCTYPE html><html lang=\"en-US\"><head><meta charset=\"UTF-8\">"
            "<title>A post</title></head><body><ol class=\"comment-list\">\n" +
@@ -220,7 +219,8 @@ void BatchTest::sectionsAreTheSingleRuns() {
     QCOMPARE(programLines(run.err), expectedErrors);
 
     // Without failures, the exit status is 0; -v names the post of each line in a batch.
-    const ProgramRun good = runProgram(QStringList{"-v"} + options + QStringList{addresses[0], addresses[2]});
+    const ProgramRun good =
+        runProgram(QStringList{"-v"} + options + QStringList{addresses[0], addresses[2]});
     QVERIFY(good.finished);
     QCOMPARE(good.exitCode, 0);
     QCOMPARE(good.out, "==> " + addresses[0].toUtf8() + " <==\n" + singles[0].out + "\n==> " +
@@ -381,7 +381,7 @@ void BatchTest::readerGoneStopsThePagesUnderWay() {
     QCOMPARE(programLines(run.err),
              QByteArrayList{"lintwick-gather: cannot write to standard output: Broken pipe."});
     QCOMPARE(server_.requestCount("/hangs/") - hangsBefore, 3); // under way, then stopped
-    QCOMPARE(server_.requestCount("/quiet/") - quietBefore, 0);  // never loaded
+    QCOMPARE(server_.requestCount("/quiet/") - quietBefore, 0); // never loaded
 }
 
 // The end of the output reaches a pipe's reader while the program still runs: the post is
@@ -517,10 +517,10 @@ void BatchTest::signalEndsTheWholeRun() {
     process.closeWriteChannel();
     // Posts load several at once: the first may be written before or after the hanging
     // one is asked for, so the signal waits for both.
-    QTRY_VERIFY_WITH_TIMEOUT((server_.requestCount(waitedFor) > before &&
-                              written.size() >= firstSection.size()) ||
-                                 process.state() == QProcess::NotRunning,
-                             30'000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (server_.requestCount(waitedFor) > before && written.size() >= firstSection.size()) ||
+            process.state() == QProcess::NotRunning,
+        30'000);
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), SIGTERM);
     // Well within the bound of the sitemap's fetch (30 seconds) and of the page (60).

@@ -44,10 +44,9 @@ void PrintTo(const Command& c, std::ostream* os) {
     *os << "}, urls '" << c.urlsFile << "', sitemap '" << c.sitemap << "', markupFile '"
         << c.markupFile << "', timeout " << c.timeoutSeconds << ", entries "
         << gather::nameOf(c.entries) << ", pingbacks " << c.pingbacks << ", single page "
-        << c.singlePage << ", verify " << c.verify
-        << ", jobs " << c.jobs << ", source timeout " << c.sourceTimeoutSeconds
-        << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose " << c.verbose << ", json "
-        << c.json << ", parallel " << c.parallel << "}";
+        << c.singlePage << ", verify " << c.verify << ", jobs " << c.jobs << ", source timeout "
+        << c.sourceTimeoutSeconds << ", verify timeout " << c.verifyTimeoutSeconds << ", verbose "
+        << c.verbose << ", json " << c.json << ", parallel " << c.parallel << "}";
 }
 
 } // namespace cli
@@ -204,15 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"Endpoints",
                  {"--endpoints", "http://h/"},
                  {.action = kGather, .addresses = {"http://h/"}, .endpoints = true}},
-        Accepted{"EndpointsWithLimits",
-                 {"--jobs=2", "--endpoints", "--source-timeout", "3", "--verify-timeout=9",
-                  "http://h/"},
-                 {.action = kGather,
-                  .addresses = {"http://h/"},
-                  .endpoints = true,
-                  .jobs = 2,
-                  .sourceTimeoutSeconds = 3,
-                  .verifyTimeoutSeconds = 9}},
+        Accepted{
+            "EndpointsWithLimits",
+            {"--jobs=2", "--endpoints", "--source-timeout", "3", "--verify-timeout=9", "http://h/"},
+            {.action = kGather,
+             .addresses = {"http://h/"},
+             .endpoints = true,
+             .jobs = 2,
+             .sourceTimeoutSeconds = 3,
+             .verifyTimeoutSeconds = 9}},
         Accepted{"EndpointsVerifyClassicJson",
                  {"--endpoints", "--verify", "--entries", "classic", "--json", "-v", "http://h/"},
                  {.action = kGather,
@@ -267,7 +266,9 @@ TEST(EntriesChoices, AreTheReadings) {
         const std::string_view name = options::kEntriesChoices[i].name;
         ASSERT_TRUE(gather::entryReadingNamed(name).has_value()) << name;
         EXPECT_EQ(gather::nameOf(*gather::entryReadingNamed(name)), name);
-        names += std::string(i == 0 ? "" : i + 1 == options::kEntriesChoices.size() ? " or " : ", ") +
+        names += std::string(i == 0                                     ? ""
+                             : i + 1 == options::kEntriesChoices.size() ? " or "
+                                                                        : ", ") +
                  std::string(name);
     }
     EXPECT_EQ(names, gather::kEntryReadingNames);
@@ -304,9 +305,9 @@ TEST(CommandBounds, AreThoseOfTheOptionTable) {
                 cli::parseCommandLine({"--verify", value, "http://h/"});
                 ADD_FAILURE() << value << " was accepted";
             } catch (const cli::UsageError& error) {
-                EXPECT_NE(std::string(error.what()).find(
-                              " must lie between " + std::to_string(option->least) + " and " +
-                              std::to_string(option->most)),
+                EXPECT_NE(std::string(error.what())
+                              .find(" must lie between " + std::to_string(option->least) + " and " +
+                                    std::to_string(option->most)),
                           std::string::npos)
                     << error.what();
             }
@@ -372,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--parallel", "0", "http://a/", "http://b/"},
                  "--parallel must lie between 1 and 16, not '0'"},
         Rejected{"ParallelTooMany", {"--parallel=17", "http://a/"}, "between 1 and 16, not '17'"},
-        Rejected{"ParallelWord", {"--parallel", "all", "http://a/"}, "--parallel needs a whole number"},
+        Rejected{
+            "ParallelWord", {"--parallel", "all", "http://a/"}, "--parallel needs a whole number"},
         Rejected{"ParallelNegative", {"--parallel=-1", "http://a/"}, "between 1 and 16, not '-1'"},
         Rejected{"ParallelHuge",
                  {"--parallel", "99999999999999999999", "http://a/"},
@@ -505,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--dump-markup", "http://h/", "--verify"},
                  "--verify cannot be used with --dump-markup"},
         Rejected{"VerifyWithoutAddress", {"--verify"}, "no address given"},
-        Rejected{"EndpointsWithValue", {"--endpoints=yes", "http://h/"},
-                 "--endpoints takes no value"},
+        Rejected{
+            "EndpointsWithValue", {"--endpoints=yes", "http://h/"}, "--endpoints takes no value"},
         Rejected{"EndpointsTwice",
                  {"--endpoints", "http://h/", "--endpoints"},
                  "--endpoints was given twice"},

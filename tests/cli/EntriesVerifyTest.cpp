@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // One chunk of trackback addresses: the first chunk, so it begins with a space.
 QByteArray chunk(const QStringList& addresses) {
     return " " + addresses.join(' ').toUtf8() + "\n";
@@ -252,17 +251,20 @@ void EntriesVerifyTest::defaultShapes_data() {
 
     QTest::newRow("core walker, xhtml, div: the marks")
         << "walker-xhtml-div" << QByteArray(" http://divided.example/2008/05/on-divs/trackback/\n")
-        << QByteArray("4 comment items: 1 trackback, 1 pingback, 0 pings of either kind, 2 comments");
+        << QByteArray(
+               "4 comment items: 1 trackback, 1 pingback, 0 pings of either kind, 2 comments");
     QTest::newRow("marks inside and around the items")
         << "inner-mark"
         << QByteArray(" http://inside.example/2014/02/tracked/trackback/"
                       " http://around.example/2014/02/tracked/trackback/\n")
-        << QByteArray("5 comment items: 2 trackbacks, 1 pingback, 0 pings of either kind, 2 comments");
+        << QByteArray(
+               "5 comment items: 2 trackbacks, 1 pingback, 0 pings of either kind, 2 comments");
     QTest::newRow("Twenty Eleven: the pings")
         << "twentyeleven"
         << QByteArray(" http://eleven.example/2011/05/tracked/trackback/"
                       " http://eleven.example/2011/05/pinged/trackback/\n")
-        << QByteArray("3 comment items: 0 trackbacks, 0 pingbacks, 2 pings of either kind, 1 comment");
+        << QByteArray(
+               "3 comment items: 0 trackbacks, 0 pingbacks, 2 pings of either kind, 1 comment");
     QTest::newRow("templates that announce their trackbacks")
         << "announced"
         << QByteArray("http://threaded.example/2008/01/tracked/trackback/"
@@ -272,17 +274,20 @@ void EntriesVerifyTest::defaultShapes_data() {
                       " http://cite.example/2008/01/tracked/trackback/"
                       " http://garbled.example/2008/01/tracked/trackback/"
                       " http://manual.example/2008/01/tracked/trackback/\n")
-        << QByteArray("14 comment items: 8 trackbacks, 0 pingbacks, 0 pings of either kind, 6 comments");
+        << QByteArray(
+               "14 comment items: 8 trackbacks, 0 pingbacks, 0 pings of either kind, 6 comments");
     QTest::newRow("items that announce nothing: no entries, no commenter's line")
         << "unannounced" << QByteArray("\n")
-        << QByteArray("2 comment items: 0 trackbacks, 0 pingbacks, 0 pings of either kind, 2 comments");
+        << QByteArray(
+               "2 comment items: 0 trackbacks, 0 pingbacks, 0 pings of either kind, 2 comments");
     // Through the program too: none of the five shapes a commenter's address was gathered
     // on gives it; the pings of lists the theme heads as pings are entries.
     QTest::newRow("a commenter's address in five shapes")
         << "hostile-shapes"
         << QByteArray(" http://ping.example/2010/08/the-ping/trackback/"
                       " http://true.example/2010/08/tracked/trackback/\n")
-        << QByteArray("8 comment items: 1 trackback, 0 pingbacks, 1 ping of either kind, 6 comments");
+        << QByteArray(
+               "8 comment items: 1 trackback, 0 pingbacks, 1 ping of either kind, 6 comments");
     QTest::newRow("lists headed as pings")
         << "ping-lists"
         << QByteArray("http://lists.example/trackbacks-list/trackback/\n"
@@ -292,7 +297,8 @@ void EntriesVerifyTest::defaultShapes_data() {
                       " http://lists.example/and-count/trackback/"
                       " http://lists.example/pinglist/trackback/"
                       " http://lists.example/pings-id/trackback/\n")
-        << QByteArray("13 comment items: 0 trackbacks, 0 pingbacks, 8 pings of either kind, 5 comments");
+        << QByteArray(
+               "13 comment items: 0 trackbacks, 0 pingbacks, 8 pings of either kind, 5 comments");
     QTest::newRow("no comment items: the classic rule")
         << "classic-page"
         << QByteArray(" http://first.example/2006/06/a-post/trackback/"
@@ -318,8 +324,7 @@ void EntriesVerifyTest::defaultShapes() {
     QCOMPARE(said.size(), 2);
     QCOMPARE(said[0], "lintwick-gather: read " + server_.url("/" + page + "/").toString().toUtf8() +
                           ": " + verbose);
-    QCOMPARE(said[1], "lintwick-gather: " +
-                          QByteArray::number(run.out.count("/trackback/")) +
+    QCOMPARE(said[1], "lintwick-gather: " + QByteArray::number(run.out.count("/trackback/")) +
                           (run.out.count("/trackback/") == 1 ? " entry" : " entries") +
                           " from 1 page");
 }

@@ -51,7 +51,8 @@ private slots:
                            "Trackback from <a href='http://a.example/post/'>A</a></li></ol>"
                            "</body></html>");
         server_.serveNeverEnding("/hangs/");
-        server_.serveBytes("/busy-loading/", "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
+        server_.serveBytes("/busy-loading/",
+                           "<!DOCTYPE html><p>busy</p><script>for (;;) {}</script>");
         server_.serveBytes("/busy-loaded/", "<!DOCTYPE html><p>busy</p><script>addEventListener("
                                             "'load', () => setTimeout(() => { for (;;) {} }, 0));"
                                             "</script>");
@@ -89,9 +90,8 @@ private slots:
     void busyPage() {
         QFETCH(QString, path);
         const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const ProgramRun run =
-            runProgram({"--timeout", "2", server_.url(path).toString()}, {},
-                       {{QStringLiteral("LINTWICK_TEST_RUN"), runId}}, 60'000);
+        const ProgramRun run = runProgram({"--timeout", "2", server_.url(path).toString()}, {},
+                                          {{QStringLiteral("LINTWICK_TEST_RUN"), runId}}, 60'000);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 1);
         const QByteArray err = withoutSandboxLine(run.err);
@@ -111,19 +111,18 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("line");
         const QByteArray tls = tls_.url("/").toString().toUtf8();
-        QTest::newRow("untrusted certificate")
-            << tls_.url("/").toString()
-            << "lintwick-gather: The page " + tls + " could not be loaded: its server's "
-                                                    "certificate is not trusted (";
+        QTest::newRow("untrusted certificate") << tls_.url("/").toString()
+                                               << "lintwick-gather: The page " + tls +
+                                                      " could not be loaded: its server's "
+                                                      "certificate is not trusted (";
         const QByteArray missing = server_.url("/missing/").toString().toUtf8();
         QTest::newRow("HTTP status")
             << server_.url("/missing/").toString()
             << "lintwick-gather: The server answered " + missing + " with HTTP status 404.\n";
         const QByteArray login = server_.url("/login/").toString().toUtf8();
-        QTest::newRow("login")
-            << server_.url("/login/").toString()
-            << "lintwick-gather: The server answered " + login +
-                   " with HTTP status 401 (it asks for a login).\n";
+        QTest::newRow("login") << server_.url("/login/").toString()
+                               << "lintwick-gather: The server answered " + login +
+                                      " with HTTP status 401 (it asks for a login).\n";
         QTest::newRow("control characters in the content type")
             << server_.url("/odd-type/").toString()
             << "lintwick-gather: The page " + server_.url("/odd-type/").toString().toUtf8() +

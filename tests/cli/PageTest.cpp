@@ -118,7 +118,8 @@ void PageTest::defaultReadsTheCommentMarks() {
     const ProgramRun told = runProgram({"-v", server_.url("/post/").toString()});
     QCOMPARE(told.exitCode, 0);
     QCOMPARE(told.out, lines);
-    QVERIFY2(told.err.contains("lintwick-gather: read " + server_.url("/post/").toString().toUtf8() +
+    QVERIFY2(told.err.contains("lintwick-gather: read " +
+                               server_.url("/post/").toString().toUtf8() +
                                ": 8 comment items: 4 trackbacks, 1 pingback, 0 pings of either "
                                "kind, 3 comments\nlintwick-gather: 4 entries from 1 page\n"),
              told.err.constData());
@@ -245,10 +246,10 @@ void PageTest::closedStandardDescriptors() {
     QFETCH(QString, redirections);
     QFETCH(bool, outputSeen);
     QFETCH(QByteArray, err);
-    const ProgramRun run = runProgramAt(
-        QStringLiteral("/bin/sh"),
-        {"-c", "exec \"$0\" \"$@\" " + redirections, QStringLiteral(LINTWICK_GATHER_PROGRAM),
-         "--entries", "classic", server_.url("/post/").toString()});
+    const ProgramRun run = runProgramAt(QStringLiteral("/bin/sh"),
+                                        {"-c", "exec \"$0\" \"$@\" " + redirections,
+                                         QStringLiteral(LINTWICK_GATHER_PROGRAM), "--entries",
+                                         "classic", server_.url("/post/").toString()});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, outputSeen ? 0 : 1);
     if (outputSeen)

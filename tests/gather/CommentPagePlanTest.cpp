@@ -25,11 +25,11 @@ struct ModelPage {
 
 struct Case {
     std::string name;
-    int typed;                       // the number the typed address names
-    std::map<int, ModelPage> pages;  // 0: the default page; a page not here fails to load
-    std::vector<int> read;           // the pages read after the typed one, in order
+    int typed;                      // the number the typed address names
+    std::map<int, ModelPage> pages; // 0: the default page; a page not here fails to load
+    std::vector<int> read;          // the pages read after the typed one, in order
     bool capped = false;
-    bool failsGather = false;        // a linked page failed: the gather fails with it
+    bool failsGather = false; // a linked page failed: the gather fails with it
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -124,14 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"UnpagedPostCostsNoLoad", 0, {{0, {range(1, 12), {{}, 0, 12}}}}, {}},
         Case{"OlderNewerOldestFirst", 0, post(7, false, olderNewer(7, false)), upTo(2, 7)},
-        Case{"OlderNewerNewestFirst", 0, post(7, true, olderNewer(7, true)),
-             {6, 5, 4, 3, 2, 1}},
+        Case{"OlderNewerNewestFirst", 0, post(7, true, olderNewer(7, true)), {6, 5, 4, 3, 2, 1}},
         Case{"NumbersOldestFirst", 0, post(7, false, numbered(7), true), upTo(2, 7)},
         Case{"NumbersNewestFirst", 0, post(7, true, numbered(7), true), upTo(1, 6)},
         // A numbered page typed: its neighbours, theirs, and the post's own address.
-        Case{"TypedThirdPageOlderNewer", 3, post(5, false, olderNewer(5, false)),
-             {2, 4, 5, 0}},
-        Case{"PagesThatLinkInALoop", 0,
+        Case{"TypedThirdPageOlderNewer", 3, post(5, false, olderNewer(5, false)), {2, 4, 5, 0}},
+        Case{"PagesThatLinkInALoop",
+             0,
              {{0, {range(1, 5), {{2}, 0, -1}}},
               {2, {range(6, 9), {{3}, 2, -1}}},
               {3, {range(10, 12), {{2, 1}, 3, -1}}},
@@ -149,14 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CountNoMoreThanShown", 0, post(1, false, none, false, 10), {}},
         // A guess that does not load ends its way; a named page that does not load fails
         // the gather.
-        Case{"GuessThatFails", 2,
+        Case{"GuessThatFails",
+             2,
              {{2, {range(1, 3), {{}, 2, -1}}},
               {1, {range(4, 5), {{}, 1, -1}}},
               {0, {range(4, 5), {{}, 0, -1}}}},
              {0, 1, 3}},
-        Case{"NamedPageThatFails", 0,
-             {{0, {range(1, 3), {{2, 3}, 1, -1}}}, {2, {range(4, 5), {{}, 2, -1}}}}, {2, 3},
-             false, true}),
+        Case{"NamedPageThatFails",
+             0,
+             {{0, {range(1, 3), {{2, 3}, 1, -1}}}, {2, {range(4, 5), {{}, 2, -1}}}},
+             {2, 3},
+             false,
+             true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

@@ -173,10 +173,10 @@ void CommentPagesTest::pagesThatLinkInALoop() {
     server_->serveBytes("/post/comment-page-1/", page(2, 1));
     std::string lines;
     gather(server_->url("/post/"), lines);
-    QCOMPARE(lines, linesOf({"http://loop1.example/", "http://loop2.example/",
-                             "http://loop3.example/"}));
-    for (const char* path : {"/post/", "/post/comment-page-1/", "/post/comment-page-2/",
-                             "/post/comment-page-3/"})
+    QCOMPARE(lines,
+             linesOf({"http://loop1.example/", "http://loop2.example/", "http://loop3.example/"}));
+    for (const char* path :
+         {"/post/", "/post/comment-page-1/", "/post/comment-page-2/", "/post/comment-page-3/"})
         QVERIFY2(server_->requestCount(path) <= 1, path);
 }
 

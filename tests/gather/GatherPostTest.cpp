@@ -178,8 +178,8 @@ void GatherPostTest::verificationDropsWhatDoesNotLinkBack() {
     QCOMPARE(result.gathered, gather::Gathered::Lines);
     QVERIFY(!result.pages.front().classic);
     QCOMPARE(result.entries, 3);
-    QCOMPARE(written(list.lines()), " " + server_.url("/links/").toString().toStdString() +
-                                        "trackback/\n");
+    QCOMPARE(written(list.lines()),
+             " " + server_.url("/links/").toString().toStdString() + "trackback/\n");
     QCOMPARE(result.dropped.size(), std::size_t(2));
     QCOMPARE(result.dropped[0].source, server_.url("/silent/").toString().toStdString());
     QCOMPARE(result.dropped[0].reason, std::string("no link to the post"));

@@ -44,13 +44,15 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("stderrText");
         QTest::newRow("a fatal message, its lines joined")
-            << "fatal" << 1 << QByteArray("lintwick: cannot start: The engine cannot start second line\n");
+            << "fatal" << 1
+            << QByteArray("lintwick: cannot start: The engine cannot start second line\n");
         QTest::newRow("Qt's own exit after a warning")
             << "warning-then-exit" << 1
             << QByteArray("lintwick: cannot start: The X11 connection broke (error 1). Did the X11 "
                           "server die?\n");
         QTest::newRow("an exit with nothing said")
-            << "silent-exit" << 1 << QByteArray("lintwick: cannot start: the program ended unexpectedly\n");
+            << "silent-exit" << 1
+            << QByteArray("lintwick: cannot start: the program ended unexpectedly\n");
         QTest::newRow("an exit after the guarded time says nothing of its own")
             << "finished-then-exit" << 3 << QByteArray();
     }

@@ -83,16 +83,16 @@ QByteArray PagedPost::page(const TestHttpServer& server, int n) const {
         break;
     case Navigation::CommentsNavigation:
         links = QStringLiteral("<nav class=\"navigation comment-navigation\" "
-                                    "aria-label=\"Comments\"><h2 class=\"screen-reader-text\">"
-                                    "Comments navigation</h2><div class=\"nav-links\">");
+                               "aria-label=\"Comments\"><h2 class=\"screen-reader-text\">"
+                               "Comments navigation</h2><div class=\"nav-links\">");
         if (n > 1)
             links += QStringLiteral("<div class=\"nav-previous\"><a href=\"%1\">Older "
-                                         "comments</a></div>")
-                              .arg(link(n - 1));
+                                    "comments</a></div>")
+                         .arg(link(n - 1));
         if (n < pages)
             links += QStringLiteral("<div class=\"nav-next\"><a href=\"%1\">Newer "
-                                         "comments</a></div>")
-                              .arg(link(n + 1));
+                                    "comments</a></div>")
+                         .arg(link(n + 1));
         links += QStringLiteral("</div></nav>");
         break;
     case Navigation::Numbers:
@@ -100,24 +100,24 @@ QByteArray PagedPost::page(const TestHttpServer& server, int n) const {
         break;
     case Navigation::CommentsPagination:
         links = QStringLiteral("<nav class=\"navigation comments-pagination\" "
-                                    "aria-label=\"Comments\"><h2 class=\"screen-reader-text\">"
-                                    "Comments navigation</h2><div class=\"nav-links\">%1</div>"
-                                    "</nav>")
-                         .arg(numbers);
+                               "aria-label=\"Comments\"><h2 class=\"screen-reader-text\">"
+                               "Comments navigation</h2><div class=\"nav-links\">%1</div>"
+                               "</nav>")
+                    .arg(numbers);
         break;
     case Navigation::Block:
         links = QStringLiteral("<div class=\"wp-block-comments-pagination is-layout-flex\">");
         if (n > 1)
             links += QStringLiteral("<a href=\"%1\" class=\"wp-block-comments-pagination-"
-                                         "previous\">Older Comments</a>")
-                              .arg(link(n - 1));
+                                    "previous\">Older Comments</a>")
+                         .arg(link(n - 1));
         links += QStringLiteral("<div class=\"wp-block-comments-pagination-numbers\">%1"
-                                     "</div>")
-                          .arg(numbers);
+                                "</div>")
+                     .arg(numbers);
         if (n < pages)
             links += QStringLiteral("<a href=\"%1\" class=\"wp-block-comments-pagination-"
-                                         "next\">Newer Comments</a>")
-                              .arg(link(n + 1));
+                                    "next\">Newer Comments</a>")
+                         .arg(link(n + 1));
         links += QStringLiteral("</div>");
         break;
     case Navigation::PermalinksOnly:
@@ -145,8 +145,8 @@ QByteArray PagedPost::page(const TestHttpServer& server, int n) const {
                               source(id));
             continue;
         }
-        const QString name = id % 4 == 3 ? QStringLiteral("Trackback from X")
-                                         : QStringLiteral("Pingback:");
+        const QString name =
+            id % 4 == 3 ? QStringLiteral("Trackback from X") : QStringLiteral("Pingback:");
         items += QStringLiteral(
                      "<li id=\"comment-%1\" class=\"comment odd alt thread-odd depth-1\">"
                      "<article id=\"div-comment-%1\" class=\"comment-body\"><footer "
@@ -180,10 +180,10 @@ void PagedPost::serve(TestHttpServer& server) const {
         const QByteArray body = page(server, n);
         server.serveBytes(route(pageAddress(server, n)), body);
         // The default page answers to its number too.
-        server.serveBytes(route(server.url(plainPermalinks
-                                               ? QStringLiteral("/?p=12&cpage=%1").arg(n)
-                                               : QStringLiteral("/post/comment-page-%1/").arg(n))),
-                          body);
+        server.serveBytes(
+            route(server.url(plainPermalinks ? QStringLiteral("/?p=12&cpage=%1").arg(n)
+                                             : QStringLiteral("/post/comment-page-%1/").arg(n))),
+            body);
     }
 }
 

@@ -148,7 +148,7 @@ private:
         QList<QPair<QByteArray, QByteArray>> extraHeaders;
         std::chrono::milliseconds delay{0};
         bool neverEnding = false;
-        QByteArray raw; // when set, the whole answer
+        QByteArray raw;    // when set, the whole answer
         int together = -1; // the group of serveTogether() the route is in
     };
     struct TogetherGroup {

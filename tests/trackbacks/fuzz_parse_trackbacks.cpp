@@ -4,8 +4,8 @@
 // invariants of every result: only trackback addresses, single spaces, chunks of at most
 // 254 bytes unless one longer address, page order kept, a line break at the end, and
 // nothing in an address that could drive a terminal or hide what it holds.
-#include "trackbacks/ParseTrackbacks.h"
 #include "texts/Utf8.h"
+#include "trackbacks/ParseTrackbacks.h"
 #include "trackbacks/TextAreaText.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // from within the caller; a job that breaks the rules of a fiber (an exception let out, a
 // fiber destroyed while it waits, an event loop or a wait in the middle of handling an
 // exception on one) ends the program at once. Off a fiber a Wait is a nested event loop.
-#include "wait/Fiber.h"
 #include "wait/Wait.h"
+#include "wait/Fiber.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,7 +61,8 @@ private slots:
     void jobsGoOnAsTheirWaitsEnd_data() {
         QTest::addColumn<QList<int>>("milliseconds");
         QTest::addColumn<QList<int>>("order");
-        QTest::newRow("started first, ends last") << QList<int>{300, 150, 20} << QList<int>{2, 1, 0};
+        QTest::newRow("started first, ends last")
+            << QList<int>{300, 150, 20} << QList<int>{2, 1, 0};
         QTest::newRow("in order") << QList<int>{20, 150, 300} << QList<int>{0, 1, 2};
         QTest::newRow("mixed") << QList<int>{150, 20, 300} << QList<int>{1, 0, 2};
     }
@@ -173,14 +174,16 @@ private slots:
         QTest::newRow("an exception let out") << "escape"
                                               << "a job on a fiber let an exception out: "
                                                  "the job failed";
-        QTest::newRow("a suspended fiber destroyed")
-            << "destroy" << "a fiber destroyed while its job waits";
-        QTest::newRow("an event loop on a fiber")
-            << "loop" << "an event loop waits for events on a fiber";
+        QTest::newRow("a suspended fiber destroyed") << "destroy"
+                                                     << "a fiber destroyed while its job waits";
+        QTest::newRow("an event loop on a fiber") << "loop"
+                                                  << "an event loop waits for events on a fiber";
         QTest::newRow("a wait in a catch handler")
-            << "catch" << "a job waits on a fiber while an exception is being handled";
+            << "catch"
+            << "a job waits on a fiber while an exception is being handled";
         QTest::newRow("a wait in a destructor during unwinding")
-            << "unwinding" << "a job waits on a fiber while an exception is being handled";
+            << "unwinding"
+            << "a job waits on a fiber while an exception is being handled";
     }
 
     void brokenRulesEndTheProgram() {
