@@ -33,11 +33,7 @@ struct CapturedPage {
     int entries = 0;
     // (verify) The entries dropped, in page order: each one's source, as the page gives
     // it, and why, both made safe to print as part of one line.
-    struct Dropped {
-        std::string source;
-        std::string reason;
-    };
-    std::vector<Dropped> dropped;
+    std::vector<gather::DroppedEntry> dropped;
     // (endpoints) The trackback address of each entry in the lines, in page order: its
     // source as the page gives it, the address, which of the three it is as a word
     // (verify::endpointKindName: "advertised", "wordpress", "rule") and, for "rule", why;

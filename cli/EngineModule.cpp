@@ -95,8 +95,7 @@ void gatherInto(capture::PageCapture& pageCapture, const QString& address,
     page.pages = result.pages;
     page.pagesCapped = result.pagesCapped;
     page.entries = result.entries;
-    for (const gather::DroppedEntry& dropped : result.dropped)
-        page.dropped.push_back({dropped.source, dropped.reason});
+    page.dropped = result.dropped;
     for (const gather::EntryEndpoint& endpoint : result.endpoints)
         page.endpoints.push_back({endpoint.source, endpoint.address,
                                   verify::endpointKindName(endpoint.kind), endpoint.reason});
@@ -118,7 +117,7 @@ cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string
 
 // Every post of the request through one engine, --parallel pages at once; taken counts
 // the pages handed over, of total.
-void capturePages(const cli::PageRequest& request, std::size_t& taken, std::size_t& total) {
+void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::size_t& total) {
     // The view is never shown: no display is needed unless the caller asks for one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -266,7 +265,7 @@ lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
     cli::CapturedPage failed;
     failed.kind = cli::CapturedPage::Kind::LoadFailed;
     try {
-        capturePages(request, taken, total);
+        gatherEveryPost(request, taken, total);
         return;
     } catch (const std::exception& error) {
         // Raised outside a page's gather: the engine could not be set up, or went wrong.

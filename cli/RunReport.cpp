@@ -127,7 +127,7 @@ RunReport fromCapturedPage(const CapturedPage& page, std::string_view address, b
             report.notes += readingLines(page.pages, page.entries, inBatch ? address : "");
         if (page.pagesCapped)
             report.notes += pagesCappedLine(inBatch ? address : "");
-        for (const CapturedPage::Dropped& dropped : page.dropped)
+        for (const gather::DroppedEntry& dropped : page.dropped)
             report.notes += droppedLine(dropped.source, dropped.reason);
         if (verbose)
             report.notes += ruleEndpointLines(page.endpoints, inBatch ? address : "");

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readings of a post's trackback entries, by name, for both front ends' --entries, and
-// what a gather reports of each page it read.
+// what a gather reports of each page it read and of each entry its source check dropped.
 // Needs no Qt: lintwick-gather's command line reads the names too.
 //
 //   gather::entryReadingNamed("wordpress")   // EntryReading::WordPress
@@ -41,6 +41,13 @@ struct PageRead {
     std::string address;
     bool classic = false;
     lintwick::ItemKinds kinds;
+};
+
+// An entry that verification dropped: its source as the page gives it and why, both safe
+// to print as part of one line.
+struct DroppedEntry {
+    std::string source;
+    std::string reason;
 };
 
 } // namespace gather

@@ -73,13 +73,6 @@ struct Request {
     VerifyOptions verify = {};
 };
 
-// An entry that verification dropped: its source as the page gives it and why, both safe
-// to print as part of one line.
-struct DroppedEntry {
-    std::string source;
-    std::string reason;
-};
-
 // The trackback address of an entry kept, with endpoints: its source as the page gives it,
 // the address in its line, which of the three it is and, for the address rule's, why;
 // source and reason are safe to print as part of one line.
