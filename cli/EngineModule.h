@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine module's interface: what lintwick-gather asks of it and its one entry
-// point. The module (EngineModule.cpp, lintwick-gather-engine.so) holds everything that
-// needs Qt WebEngine and is opened (PageEngine.h) only for the commands that load a page.
-// It loads the command's pages one after another in one engine, and hands each page's
-// result to the program's PageSink as soon as it is known, before the next page loads
-// and before the engine's teardown.
+// point. The module (engine/, lintwick-gather-engine.so) holds everything that needs Qt
+// WebEngine and is opened (PageEngine.h) only for the commands that load a page.
+// It gathers the command's posts in one engine, several pages at once, and hands each
+// post's result to the program's PageSink in the posts' order, as soon as it and those
+// before it are known, before the engine's teardown.
 //
 //   class Writer : public cli::PageSink { bool take(std::size_t i, const CapturedPage& p) ... };
 //   Writer writer;

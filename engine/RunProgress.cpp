@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/RunProgress.h"
+#include "engine/RunProgress.h"
 
 #include "texts/PostsMessages.h"
 #include "texts/ProgramNames.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace cli {
+namespace engine {
 
 void ProgressLine::show(const std::string& text) {
     if (fd_ < 0)
@@ -104,4 +104,4 @@ void RunProgress::update() {
         line_.show(std::string(lintwick::kGatherProgramName) + ": " + text);
 }
 
-} // namespace cli
+} // namespace engine

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ParallelGathers.h"
+#include "engine/ParallelGathers.h"
 
 #include "capture/PageCapture.h"
 #include "gather/VerifyEntries.h"
@@ -15,13 +15,13 @@
 #include <exception>
 #include <utility>
 
-namespace cli {
+namespace engine {
 
 namespace {
 
-CapturedPage failedPost(const char* message) {
-    CapturedPage result;
-    result.kind = CapturedPage::Kind::LoadFailed;
+cli::CapturedPage failedPost(const char* message) {
+    cli::CapturedPage result;
+    result.kind = cli::CapturedPage::Kind::LoadFailed;
     result.message = message;
     return result;
 }
@@ -35,7 +35,7 @@ struct ParallelGathers::Page {
     std::unique_ptr<wait::Fiber> fiber;            // the gather under way
     std::size_t post = 0;
     bool used = false; // a post was gathered with this capture
-    CapturedPage result;
+    cli::CapturedPage result;
     // The capture of the page's next post, made while this one is gathered, with its page
     // process started (one page at a time only).
     std::unique_ptr<QWebEngineView> spareView;
@@ -173,7 +173,7 @@ void ParallelGathers::finished(Page& page) {
 void ParallelGathers::handOver() {
     for (auto next = known_.find(taken_); !stopping_ && next != known_.end();
          next = known_.find(taken_)) {
-        const CapturedPage result = std::move(next->second);
+        const cli::CapturedPage result = std::move(next->second);
         known_.erase(next);
         if (!take_(taken_, result)) {
             stop();
@@ -194,4 +194,4 @@ void ParallelGathers::stop() {
     quitWhenDone();
 }
 
-} // namespace cli
+} // namespace engine

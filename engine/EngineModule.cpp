@@ -1,16 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page engine module (EngineModule.h): the gather of a post (gather/GatherPost.h) in an
-// application object of its own on Qt's offscreen platform, or for --dump-markup the page's
-// classic markup; a batch's posts through the same engine, --parallel pages at once
-// (ParallelGathers.h). Glue only: the command into a gather::Request for each address, the
-// gather::Result into a CapturedPage for the program's sink, and the progress on a terminal
-// (RunProgress.h).
+// The page engine module (cli/EngineModule.h): the gather of a post (gather/GatherPost.h)
+// in an application object of its own on Qt's offscreen platform, or for --dump-markup the
+// page's classic markup; a run's posts, listed as they come (PostList.h), through the same
+// engine, --parallel pages at once (ParallelGathers.h). Here: the engine set up, the command
+// into a gather::Request for each address, the gather::Result into a CapturedPage for the
+// program's sink, the stop policy (a signal or a reader gone ends the run), and the progress
+// on a terminal (RunProgress.h).
 #include "cli/EngineModule.h"
-#include "cli/ParallelGathers.h"
-#include "cli/PostList.h"
-#include "cli/RunProgress.h"
 #include "cli/RunReport.h"
+#include "engine/ParallelGathers.h"
+#include "engine/PostList.h"
+#include "engine/RunProgress.h"
 
 #include "capture/PageCapture.h"
 #include "gather/GatherPage.h"
@@ -138,18 +139,18 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
     int argc = 1;
     QApplication application(argc, argv);
 
-    cli::PostList list;
+    engine::PostList list;
     list.addresses = request.command.addresses;
     if (request.command.listsPosts()) {
         std::string listError;
         {
             // Fetching a sitemap index and its sitemaps may take a while.
-            cli::ProgressLine reading(request.progressFd);
+            engine::ProgressLine reading(request.progressFd);
             if (!request.command.sitemap.empty())
                 reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
             try {
-                list = cli::postAddresses(request.command);
-            } catch (const cli::PostListError& error) {
+                list = engine::postAddresses(request.command);
+            } catch (const engine::PostListError& error) {
                 listError = error.what();
                 list.notes = error.notes;
             }
@@ -173,7 +174,7 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
     std::size_t pages = std::size_t(std::max(request.command.parallel, 1));
     if (allKnown)
         pages = std::min(pages, total);
-    cli::RunProgress progress(request.progressFd, total, pages, request.command.verify);
+    engine::RunProgress progress(request.progressFd, total, pages, request.command.verify);
     progress.postsKnown(total, allKnown);
     progress.postsDone(0);
     auto prepare = [&](capture::PageCapture& pageCapture) {
@@ -196,8 +197,8 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
             progress.postsDone(taken);
         return true;
     };
-    cli::ParallelGathers gathers(pages, prepare, gather, take,
-                                 [&](std::size_t page) { progress.pageEnded(page); });
+    engine::ParallelGathers gathers(pages, prepare, gather, take,
+                                    [&](std::size_t page) { progress.pageEnded(page); });
     if (allKnown) {
         gathers.run(total);
         return;
@@ -206,14 +207,14 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
     // The list read as its lines come: each post starts once its line is read. The
     // command's addresses wait for the list's first read, so that a list whose first lines
     // break a rule gathers nothing, as a list read whole does.
-    cli::StreamedList& stream = *list.stream;
+    engine::StreamedList& stream = *list.stream;
     bool started = false;
     std::string listError;
     auto read = [&] {
         std::vector<std::string> more;
         try {
             more = stream.read();
-        } catch (const cli::PostListError& error) {
+        } catch (const engine::PostListError& error) {
             // No post follows: those started are gathered and written, then this line.
             listError = error.what();
             gathers.close();
@@ -253,7 +254,7 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
     if (!listError.empty())
         request.sink->fail(listError);
     else if (total == 0)
-        request.sink->fail(cli::noPostToGather(request.command));
+        request.sink->fail(engine::noPostToGather(request.command));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ namespace capture {
 class PageCapture;
 }
 
-namespace cli {
+namespace engine {
 
 class ParallelGathers {
 public:
@@ -42,11 +42,11 @@ public:
     using Prepare = std::function<void(capture::PageCapture& pageCapture)>;
     // The gather of the post at index `post` on the capture of page `page` (0 to pages - 1),
     // run on a fiber. What it throws becomes a failed post.
-    using Gather = std::function<CapturedPage(capture::PageCapture& pageCapture, std::size_t post,
-                                              std::size_t page)>;
+    using Gather = std::function<cli::CapturedPage(capture::PageCapture& pageCapture,
+                                                   std::size_t post, std::size_t page)>;
     // The post's result, in order; false stops the run (no later post starts, those
     // under way are stopped and not handed over).
-    using Take = std::function<bool(std::size_t post, const CapturedPage& result)>;
+    using Take = std::function<bool(std::size_t post, const cli::CapturedPage& result)>;
     // The page of `page` has no post now (its post was handed over or is held for its turn).
     using PageFree = std::function<void(std::size_t page)>;
 
@@ -88,8 +88,8 @@ private:
     Take take_;
     PageFree pageFree_;
     std::vector<std::unique_ptr<Page>> pagesUnderWay_;
-    std::map<std::size_t, CapturedPage> known_; // results waiting for their turn
-    QObject context_;                           // the calls that follow a fiber's end
+    std::map<std::size_t, cli::CapturedPage> known_; // results waiting for their turn
+    QObject context_;                                // the calls that follow a fiber's end
     QEventLoop* loop_ = nullptr;
     std::size_t posts_ = 0;
     std::size_t started_ = 0;
@@ -99,4 +99,4 @@ private:
     bool stopping_ = false;
 };
 
-} // namespace cli
+} // namespace engine

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/PostList.h"
+#include "engine/PostList.h"
 
 #include "capture/Address.h"
 #include "posts/AddressList.h"
@@ -21,7 +21,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace cli {
+namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -131,14 +131,14 @@ void StreamedList::stop() {
     notifier_.reset();
 }
 
-std::string noPostToGather(const Command& command) {
+std::string noPostToGather(const cli::Command& command) {
     return std::string("no post to gather: ") +
            (command.sitemap.empty()    ? "the list holds no address"
             : command.urlsFile.empty() ? "the sitemap lists no page"
                                        : "the list and the sitemap hold none");
 }
 
-PostList postAddresses(const Command& command) {
+PostList postAddresses(const cli::Command& command) {
     PostList list;
     std::vector<std::string>& addresses = list.addresses;
     addresses = command.addresses;
@@ -182,4 +182,4 @@ PostList postAddresses(const Command& command) {
     return list;
 }
 
-} // namespace cli
+} // namespace engine

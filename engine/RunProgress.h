@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace engine {
 
 // One line of a terminal, each new text written over the last one, cleared when done.
 class ProgressLine {
@@ -85,4 +85,4 @@ private:
     std::vector<PageProgress> pages_;
 };
 
-} // namespace cli
+} // namespace engine

@@ -34,7 +34,7 @@
 
 class QSocketNotifier;
 
-namespace cli {
+namespace engine {
 
 // The list or the sitemap could not be read; the message is one line, ready to follow the
 // program's name.
@@ -90,9 +90,9 @@ struct PostList {
 
 // Throws PostListError. A list that gives no post fails here, unless it is streamed: then
 // noPostToGather() is its message, once it has ended with none.
-PostList postAddresses(const Command& command);
+PostList postAddresses(const cli::Command& command);
 
 // The message of a run whose list and sitemap gave no post, and no address was given.
-std::string noPostToGather(const Command& command);
+std::string noPostToGather(const cli::Command& command);
 
-} // namespace cli
+} // namespace engine
