@@ -48,6 +48,8 @@ const QUrl kPost(QStringLiteral("http://blog.example/2009/04/a-post/"));
 class Server : public QObject {
 public:
     explicit Server(const QHostAddress& address) {
+        // A backlog a real server has: 64 connections asked for at once all wait to be taken.
+        server_.setListenBacklogSize(1024);
         if (!server_.listen(address, 0))
             qFatal("cannot listen on %s", qPrintable(address.toString()));
         connect(&server_, &QTcpServer::newConnection, this, [this] {
