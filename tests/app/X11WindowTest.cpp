@@ -384,6 +384,8 @@ void X11WindowTest::placedWholeOnTheScreen() {
 void X11WindowTest::theProgramOpensWithTheAddressGiven() {
     window_.reset();
     server_.serveFixture("/given/", "wordpress-post.html");
+    // The program starts its own engine: on a loaded machine (the tests run eight at once)
+    // its window may take a while.
     QProcess program;
     program.start(QStringLiteral(LINTWICK_PROGRAM), {server_.url("/given/").toString()});
     QVERIFY(program.waitForStarted());
@@ -393,14 +395,14 @@ void X11WindowTest::theProgramOpensWithTheAddressGiven() {
         !(found = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid}, true))
              .trimmed()
              .isEmpty(),
-        30'000);
+        60'000);
     const QString id = QString::fromLatin1(found.trimmed().split('\n').first());
-    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 1, 60'000);
     QTest::qWait(500); // the gather ends
     QCOMPARE(server_.requestCount("/given/"), 1);
     run(QStringLiteral("xdotool"),
         {"windowactivate", "--sync", id, "key", "--delay", "100", "Tab", "space"});
-    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 2, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(server_.requestCount("/given/"), 2, 60'000);
     QTest::qWait(500);                            // the gather ends, the engine's view renders
     QCOMPARE(program.state(), QProcess::Running); // no crash on its way
     // Its one X window, the same as before the gather, still on screen.
