@@ -149,7 +149,11 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
             if (!request.command.sitemap.empty())
                 reading.show(std::string(lintwick::kGatherProgramName) + ": reading the sitemap");
             try {
-                list = engine::postAddresses(request.command);
+                // A stop signal ends the reading of a sitemap at once.
+                list = engine::postAddresses(
+                    request.command, [&stopSignals](QObject* context, std::function<void()> stop) {
+                        stopSignals.whenCaught(context, std::move(stop));
+                    });
             } catch (const engine::PostListError& error) {
                 listError = error.what();
                 list.notes = error.notes;

@@ -6,13 +6,10 @@
 #include "posts/AddressList.h"
 #include "posts/ListFile.h"
 #include "posts/SitemapReader.h"
-#include "process/StopSignals.h"
 #include "texts/PostsMessages.h"
 #include "texts/ShownText.h"
 
-#include <QEventLoop>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,33 +62,20 @@ std::vector<std::string> readWholeList(const std::string& file, int fd,
     }
 }
 
-// The pages of the sitemap, read as posts::readSitemap() reads them, but given up at once
-// (no pages) when a stop signal comes meanwhile. The lines of the addresses left out go to
-// notes.
+// The pages of the sitemap, within the whole list's deadline, given up at once (no pages)
+// when stopWhen stops it. The lines of the addresses left out go to notes.
 std::vector<QUrl> readSitemap(const QUrl& sitemap, Clock::time_point deadline,
-                              std::vector<std::string>& notes) {
+                              const posts::SitemapStop& stopWhen, std::vector<std::string>& notes) {
     posts::SitemapOptions options;
     options.deadline = deadline;
-    posts::SitemapReader reader(sitemap, options);
-    QEventLoop loop;
-    QObject::connect(&reader, &posts::SitemapReader::finished, &loop, &QEventLoop::quit);
-    QTimer signalWatch;
-    QObject::connect(&signalWatch, &QTimer::timeout, &loop, [&loop] {
-        if (process::StopSignals::caught() != 0)
-            loop.quit();
-    });
-    signalWatch.start(100);
-    reader.start();
-    loop.exec();
-    if (process::StopSignals::caught() != 0)
+    posts::SitemapPages read = posts::readSitemap(sitemap, options, stopWhen);
+    if (read.stopped)
         return {};
-    notes = reader.leftOut();
-    if (!reader.error().empty())
-        throw posts::PostsError(reader.error());
+    notes = std::move(read.leftOut);
     if (!notes.empty())
         notes.push_back(
-            lintwick::posts_messages::leftOutSummary(notes.size(), reader.addresses().size()));
-    return reader.addresses();
+            lintwick::posts_messages::leftOutSummary(notes.size(), read.addresses.size()));
+    return std::move(read.addresses);
 }
 
 } // namespace
@@ -138,7 +122,7 @@ std::string noPostToGather(const cli::Command& command) {
                                        : "the list and the sitemap hold none");
 }
 
-PostList postAddresses(const cli::Command& command) {
+PostList postAddresses(const cli::Command& command, const posts::SitemapStop& stopWhen) {
     PostList list;
     std::vector<std::string>& addresses = list.addresses;
     addresses = command.addresses;
@@ -169,7 +153,7 @@ PostList postAddresses(const cli::Command& command) {
         std::vector<std::string>& pages = list.stream ? list.afterList : addresses;
         try {
             const QUrl sitemap = capture::readAddress(QString::fromLocal8Bit(command.sitemap));
-            for (const QUrl& page : readSitemap(sitemap, deadline, list.notes))
+            for (const QUrl& page : readSitemap(sitemap, deadline, stopWhen, list.notes))
                 pages.push_back(page.toString(QUrl::FullyEncoded).toStdString());
         } catch (const capture::CaptureError& error) {
             throw PostListError(std::string("--sitemap: ") + error.what());

@@ -4,7 +4,7 @@
 // line, then those of the --urls list (posts/AddressList.h), then the pages of the
 // --sitemap (posts/SitemapReader.h), each as the text the page capture reads.
 //
-//   cli::PostList list = cli::postAddresses(command);
+//   engine::PostList list = engine::postAddresses(command);
 //   // list.addresses: {"http://b/a/", ..., "https://b.example/2024/05/post/"}
 //   // list.notes: a line for each address the sitemap lists on another server, and their count
 //
@@ -24,6 +24,7 @@
 
 #include "cli/CommandLine.h"
 #include "posts/ListFile.h"
+#include "posts/SitemapReader.h"
 
 #include <functional>
 #include <memory>
@@ -89,8 +90,9 @@ struct PostList {
 };
 
 // Throws PostListError. A list that gives no post fails here, unless it is streamed: then
-// noPostToGather() is its message, once it has ended with none.
-PostList postAddresses(const cli::Command& command);
+// noPostToGather() is its message, once it has ended with none. stopWhen, when given, may end
+// the reading of the sitemap at once (the program's stop signals): it then gives no page.
+PostList postAddresses(const cli::Command& command, const posts::SitemapStop& stopWhen = {});
 
 // The message of a run whose list and sitemap gave no post, and no address was given.
 std::string noPostToGather(const cli::Command& command);

@@ -139,18 +139,31 @@ void SitemapReader::fail(const std::string& error) {
     emit finished();
 }
 
-std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options) {
+void SitemapReader::stop() {
+    if (done_)
+        return;
+    stopped_ = true;
+    fail({});
+}
+
+SitemapPages readSitemap(const QUrl& sitemap, const SitemapOptions& options,
+                         const SitemapStop& stopWhen) {
     // Without one the loop below would return at once, and no pages read as success.
     if (!QCoreApplication::instance())
         throw std::logic_error("posts::readSitemap needs a QCoreApplication");
     SitemapReader reader(sitemap, options);
     QEventLoop loop;
     QObject::connect(&reader, &SitemapReader::finished, &loop, &QEventLoop::quit);
+    if (stopWhen)
+        stopWhen(&reader, [&reader] { reader.stop(); });
     reader.start();
-    loop.exec();
+    if (!reader.stopped())
+        loop.exec();
+    if (reader.stopped())
+        return {{}, reader.leftOut(), true};
     if (!reader.error().empty())
         throw PostsError(reader.error());
-    return reader.addresses();
+    return {reader.addresses(), reader.leftOut(), false};
 }
 
 } // namespace posts

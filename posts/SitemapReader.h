@@ -14,7 +14,8 @@
 //
 //   // A batch run, before it loads any page: waits in a nested event loop.
 //   try {
-//       std::vector<QUrl> pages = posts::readSitemap(QUrl("https://b.example/wp-sitemap.xml"));
+//       std::vector<QUrl> pages =
+//       posts::readSitemap(QUrl("https://b.example/wp-sitemap.xml")).addresses;
 //   } catch (const posts::PostsError& error) {
 //       // "sitemap https://b.example/wp-sitemap-posts-post-1.xml: HTTP status 404"
 //   }
@@ -35,6 +36,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,10 @@ public:
 
     // Starts the first fetch; finished() follows once, from the event loop.
     void start();
+    // Ends the reading at once, with no pages and no error (a program told to stop);
+    // finished() follows at once. Nothing when it has finished already.
+    void stop();
+    bool stopped() const { return stopped_; }
 
     // After finished(): the error, empty when every sitemap was read; and the pages (none
     // after an error).
@@ -94,11 +100,26 @@ private:
     QTimer* deadline_ = nullptr; // SitemapOptions::deadline, once start() was called
     std::string error_;
     bool done_ = false;
+    bool stopped_ = false;
 };
 
+// What readSitemap() read: the pages, the lines of the addresses left out (leftOut()), and
+// whether a stop ended the reading (then no pages).
+struct SitemapPages {
+    std::vector<QUrl> addresses;
+    std::vector<std::string> leftOut;
+    bool stopped = false;
+};
+
+// Hands the reading's context and its stop to whoever may end it early (a program's stop
+// signals: process::StopSignals::whenCaught(context, stop)).
+using SitemapStop = std::function<void(QObject* context, std::function<void()> stop)>;
+
 // Reads the sitemap at `sitemap` as SitemapReader does, waiting for it in a nested event
-// loop; throws PostsError with the one-line error (ListTimeoutError past the deadline) (and
-// std::logic_error when there is no QCoreApplication to run that loop).
-std::vector<QUrl> readSitemap(const QUrl& sitemap, const SitemapOptions& options = {});
+// loop, the one way the program reads a sitemap; throws PostsError with the one-line error
+// (ListTimeoutError past the deadline) (and std::logic_error when there is no
+// QCoreApplication to run that loop).
+SitemapPages readSitemap(const QUrl& sitemap, const SitemapOptions& options = {},
+                         const SitemapStop& stopWhen = {});
 
 } // namespace posts

@@ -10,8 +10,10 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #ifndef LINTWICK_PROJECT_VERSION
@@ -94,6 +96,7 @@ private slots:
     void noCookiesNoCredentials();
     void compressed();
     void userAgent();
+    void stoppedAtOnce();
 
 private:
     void serve(testsupport::TestHttpServer& server, const Routes& routes);
@@ -198,7 +201,7 @@ void SitemapReaderTest::reads() {
     serve(server, routes);
     QStringList read;
     try {
-        for (const QUrl& page : posts::readSitemap(server.url(start), options))
+        for (const QUrl& page : posts::readSitemap(server.url(start), options).addresses)
             read << page.toString();
     } catch (const posts::PostsError& error) {
         QFAIL(error.what());
@@ -334,12 +337,28 @@ void SitemapReaderTest::fails() {
     }
 }
 
+// A stop (a program's stop signal) ends the reading at once, in the middle of a fetch that
+// would not end: no page, no error, and no later sitemap asked for.
+void SitemapReaderTest::stoppedAtOnce() {
+    testsupport::TestHttpServer server;
+    serve(server, {bytes("/index.xml", index({"/hangs.xml", "/s1.xml"}))});
+    server.serveNeverEnding("/hangs.xml", "<?xml version=\"1.0\"?><urlset>");
+    const posts::SitemapPages read = posts::readSitemap(
+        server.url("/index.xml"), {}, [](QObject* context, std::function<void()> stop) {
+            QTimer::singleShot(300, context, std::move(stop));
+        });
+    QVERIFY(read.stopped);
+    QVERIFY(read.addresses.empty());
+    QCOMPARE(server.requestCount("/hangs.xml"), 1);
+    QCOMPARE(server.requestCount("/s1.xml"), 0);
+}
+
 void SitemapReaderTest::eachSitemapFetchedOnce() {
     testsupport::TestHttpServer server;
     serve(server, {bytes("/index.xml", index({"/s1.xml", "/nested.xml", "/s1.xml"})),
                    bytes("/nested.xml", index({"/s1.xml", "/index.xml"})),
                    bytes("/s1.xml", pages({"/a/"}))});
-    QCOMPARE(posts::readSitemap(server.url("/index.xml")).size(), 1u);
+    QCOMPARE(posts::readSitemap(server.url("/index.xml")).addresses.size(), 1u);
     for (const QString path : {"/index.xml", "/nested.xml", "/s1.xml"})
         QCOMPARE(server.requestCount(path), 1);
 }
@@ -350,7 +369,7 @@ void SitemapReaderTest::leftOutSitemapsNotFetched() {
                          index({"/wp-sitemap-posts-post-1.xml", "/wp-sitemap-users-1.xml",
                                 "/wp-sitemap-taxonomies-category-1.xml"})),
                    bytes("/wp-sitemap-posts-post-1.xml", pages({"/a/"}))});
-    QCOMPARE(posts::readSitemap(server.url("/wp-sitemap.xml")).size(), 1u);
+    QCOMPARE(posts::readSitemap(server.url("/wp-sitemap.xml")).addresses.size(), 1u);
     QCOMPARE(server.requestCount("/wp-sitemap-users-1.xml"), 0);
     QCOMPARE(server.requestCount("/wp-sitemap-taxonomies-category-1.xml"), 0);
 }
@@ -390,7 +409,7 @@ void SitemapReaderTest::noCookiesNoCredentials() {
     QUrl withPassword = server.url("/index.xml");
     withPassword.setUserInfo(QStringLiteral("me:s3cret"));
 
-    QCOMPARE(posts::readSitemap(withPassword).size(), 1u);
+    QCOMPARE(posts::readSitemap(withPassword).addresses.size(), 1u);
     const QList<QByteArray> heads =
         server.requestHeads("/index.xml") + server.requestHeads("/s.xml");
     // Qt Network may send a request again on a fresh connection when the server closed the
@@ -421,7 +440,7 @@ void SitemapReaderTest::compressed() {
     server.serveRaw("/s.xml", "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n"
                               "Content-Encoding: deflate\r\nConnection: close\r\n\r\n" +
                                   qCompress(body).mid(4));
-    QCOMPARE(posts::readSitemap(server.url("/s.xml")).size(), 2u);
+    QCOMPARE(posts::readSitemap(server.url("/s.xml")).addresses.size(), 2u);
 
     server.serveBytes("/s.xml.gz", "\x1f\x8b\x08\x00" + qCompress(body), "application/gzip");
     try {
@@ -440,7 +459,7 @@ void SitemapReaderTest::userAgent() {
     testsupport::TestHttpServer server;
     serve(server, {redirect("/moved.xml", "/index.xml"), bytes("/index.xml", index({"/s.xml"})),
                    bytes("/s.xml", pages({"/a/"}))});
-    QCOMPARE(posts::readSitemap(server.url("/moved.xml")).size(), 1u);
+    QCOMPARE(posts::readSitemap(server.url("/moved.xml")).addresses.size(), 1u);
     const QList<QByteArray> heads = server.requestHeads("/moved.xml") +
                                     server.requestHeads("/index.xml") +
                                     server.requestHeads("/s.xml");
