@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSet>
 #include <QVariant>
 #include <QWebEngineView>
 #include <QWidget>
@@ -103,6 +104,12 @@ public:
     }
 };
 
+// The main windows, each once it called installAccessibility() and until it is destroyed.
+QSet<const QObject*>& mainWindows() {
+    static QSet<const QObject*> windows;
+    return windows;
+}
+
 QAccessibleInterface* programInterfaces(const QString&, QObject* object) {
     if (!object)
         return nullptr;
@@ -110,19 +117,22 @@ QAccessibleInterface* programInterfaces(const QString&, QObject* object) {
         return new AccessibleApplication;
     if (auto* view = qobject_cast<QWebEngineView*>(object))
         return new HiddenBrowser(view);
-    if (object->isWidgetType() && object->inherits("TfrmTrackback"))
+    if (object->isWidgetType() && mainWindows().contains(object))
         return new BusyWindow(static_cast<QWidget*>(object));
     return nullptr;
 }
 
 } // namespace
 
-void installAccessibility() {
+void installAccessibility(QWidget* mainWindow) {
     static const bool installed = [] {
         QAccessible::installFactory(programInterfaces);
         return true;
     }();
     (void)installed;
+    mainWindows().insert(mainWindow);
+    QObject::connect(mainWindow, &QObject::destroyed, qApp,
+                     [](QObject* gone) { mainWindows().remove(gone); });
 }
 
 void setAccessibleBusy(QWidget* window, bool busy) {
@@ -131,8 +141,8 @@ void setAccessibleBusy(QWidget* window, bool busy) {
     window->setProperty(kBusyProperty, busy);
     QAccessible::State changed;
     changed.busy = true;
-    QAccessibleStateChangeEvent event(window, changed);
-    QAccessible::updateAccessibility(&event);
+    QAccessibleStateChangeEvent stateChange(window, changed);
+    QAccessible::updateAccessibility(&stateChange);
     sendObjectEvent(window, QStringLiteral("StateChanged"), QStringLiteral("busy"), busy ? 1 : 0,
                     0);
 }

@@ -15,8 +15,9 @@
 //     QAccessible::Alert and sends a description change without its text, and its widgets
 //     have no live regions.
 //
-//   lintwick::installAccessibility();    // once the first QWebEngineView exists (it installs
-//                                        // the engine's interfaces, which ours come before)
+//   lintwick::installAccessibility(window);  // once the window's QWebEngineView exists (it
+//                                            // installs the engine's interfaces, which ours
+//                                            // come before)
 //   lintwick::setAccessibleBusy(window, true);     // the state and its change event
 //   lintwick::announce(editAddress, "stopped");     // said while the focus is there
 #pragma once
@@ -26,8 +27,10 @@ class QWidget;
 
 namespace lintwick {
 
-// Installs the interfaces above; later calls do nothing.
-void installAccessibility();
+// Installs the interfaces above (once; later calls do not install them again), with
+// mainWindow as a main window: assistive tools read its busy state. Called before anything
+// asks for the window's interface, which Qt keeps once made.
+void installAccessibility(QWidget* mainWindow);
 
 // Sets the window's busy state as assistive tools read it and tells them it changed.
 void setAccessibleBusy(QWidget* window, bool busy);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DroppedEntriesBox.h"
 
-#include "app/HeldKeys.h"
+#include "app/NewPressesOnly.h"
 #include "texts/UserMessages.h"
 #include "texts/WindowTexts.h"
 

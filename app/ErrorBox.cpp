@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ErrorBox.h"
 
-#include "app/HeldKeys.h"
+#include "app/NewPressesOnly.h"
 #include "texts/UserMessages.h"
 #include "texts/WindowTexts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -29,20 +30,6 @@ QWidget* boxOwner(QWidget* owner) {
 }
 
 } // namespace
-
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    // Read before the event is delivered: the handler may delete its receiver.
-    QPointer<QWidget> owner =
-        receiver && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        showErrorBoxForCurrentException(owner);
-        return true;
-    }
-}
 
 void showErrorBoxForCurrentException(QWidget* owner) noexcept {
     QString message;

@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application's error box and the one place where failures of event handlers end.
+// The application's error box, where failures of event handlers end.
 //
-//   lintwick::Application app(argc, argv);   // instead of QApplication
 //   connect(button, &QPushButton::clicked, this,
 //           lintwick::guarded(this, [this] { work(); }));   // the box belongs to this window
 //
 // An exception that leaves a handler run through guarded(), or leaves any event handler
-// that Qt calls through Application::notify(), is shown in the critical message box:
-// caption the application title, text the exception's message with a full stop added by
-// errorBoxText(), shown as plain text (markup in a message is never rendered), one OK
+// that Qt calls through lintwick::Application::notify() (Application.h), is shown in the
+// critical message box: caption the application title, text the exception's message with a full
+// stop added by errorBoxText(), shown as plain text (markup in a message is never rendered), one OK
 // button, closed with Enter or Esc too. The box belongs to the window the failing handler
 // belongs to (else to the active window): centred over it and modal to it. Without any
 // such window it is modal to the whole application. Then the program waits for the next
@@ -18,22 +17,16 @@
 // directly (event() and the xxxEvent() overrides).
 #pragma once
 
-#include <QApplication>
 #include <QPointer>
 
 #include <functional>
 #include <utility>
 
 class QMessageBox;
+class QString;
+class QWidget;
 
 namespace lintwick {
-
-class Application : public QApplication {
-    Q_OBJECT
-public:
-    Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 // Shows the error box for the exception being handled; call only inside a catch block.
 // The box belongs to owner's window when that is on screen, else to the active window.

@@ -13,9 +13,9 @@
 // 1. The window is shown first; the engine starts once it has been painted. SIGTERM, SIGINT
 // and SIGHUP close the window, as its close box does; the program then ends by that
 // signal, its private folder removed (process/StopSignals.h).
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EngineGraphics.h"
-#include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "app/StartupGuard.h"

@@ -4,13 +4,18 @@
 #include "ui_Lintwick_Main.h"
 
 #include "app/Accessibility.h"
-#include "app/DroppedAddress.h"
+#include "app/AnchoredLayout.h"
 #include "app/DroppedEntriesBox.h"
 #include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
-#include "app/HeldKeys.h"
+#include "app/EscCancels.h"
 #include "app/MemoLines.h"
+#include "app/NoFocusForChildren.h"
+#include "app/OncePerPress.h"
 #include "app/PagesCappedBox.h"
+#include "app/PressOnEnter.h"
+#include "app/ReplaceOnDrop.h"
+#include "app/ScreenPlacement.h"
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
 #include "gather/GatherPost.h"
@@ -18,39 +23,26 @@
 #include "texts/WindowTexts.h"
 #include "trackbacks/ParseTrackbacks.h"
 
-#include <QAbstractButton>
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
 #include <QWebEngineView>
-#include <QWheelEvent>
-#include <QWindow>
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
 namespace {
-
-// Where the window's frame stands when it opens, in pixels. The window keeps its
-// long-standing layout: this place, the sizes and the 8-point "MS Sans Serif" of its .ui.
-constexpr QPoint kWindowPosition{187, 221};
-// The layout's frame around the client area: 475 x 389 outside, 467 x 355 inside.
-constexpr QMargins kLayoutFrame{4, 30, 4, 4};
 
 namespace text = lintwick::window_texts;
 
@@ -72,77 +64,6 @@ QAction* rememberedItem(QObject* owner, const char* caption, const QString& obje
     return item;
 }
 
-// A design rectangle with its right edge moved by dx and its bottom edge by dy.
-QRect stretched(const QRect& design, int dx, int dy) {
-    return {design.topLeft(),
-            QSize(std::max(0, design.width() + dx), std::max(0, design.height() + dy))};
-}
-
-// Keeps the browser out of the focus chain: the engine puts widgets of its own into the
-// view (one per page it renders), and those would take the focus by Tab otherwise.
-class NoFocusForChildren : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType()) {
-                auto* widget = static_cast<QWidget*>(child);
-                widget->setFocusPolicy(Qt::NoFocus);
-                widget->installEventFilter(this);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Presses a button with Enter or Return (also the keypad's Enter), as Space does: once per
-// press, so a held key does not start one gather after another.
-class PressOnEnter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                if (!key->isAutoRepeat())
-                    static_cast<QAbstractButton*>(watched)->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Esc, pressed anywhere in the window while a gather command runs, cancels it. (A menu or a
-// box of the window takes its own Esc.)
-class EscCancels : public QObject {
-public:
-    explicit EscCancels(TfrmTrackback* window) : QObject(window), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && window_->isGathering() &&
-            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                window_->cancelGathers();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TfrmTrackback* window_;
-};
-
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
@@ -152,33 +73,23 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
       capture_([this] { return makePageCapture(); }) {
     // Installed once the engine's view exists, which installs its own: ours come first.
-    lintwick::installAccessibility();
-    // The layout's anchors: the controls keep their distances to the edges they are
-    // anchored at. The address box and the button stretch sideways, the text area both
-    // ways; the browser keeps its place at the top left.
-    designSize_ = size();
-    designAddress_ = editAddress->geometry();
-    designButton_ = btnGather->geometry();
-    designMemo_ = Memo1->geometry();
-    designBrowser_ = WebBrowser1->geometry();
-    move(kWindowPosition);
-    WebBrowser1->installEventFilter(new NoFocusForChildren(WebBrowser1));
+    lintwick::installAccessibility(this);
+    // The layout's anchors: the address box and the button stretch sideways, the text area
+    // both ways; the browser keeps its place at the top left. Below the address box and
+    // the button the window scrolls.
+    layout_ = new lintwick::AnchoredLayout(this, kTopControlsHeight);
+    using Stretch = lintwick::AnchoredLayout::Stretch;
+    layout_->anchor(editAddress, Stretch::Sideways);
+    layout_->anchor(btnGather, Stretch::Sideways);
+    layout_->anchor(Memo1, Stretch::BothWays);
+    layout_->anchor(WebBrowser1, Stretch::None);
+    new lintwick::ScreenPlacement(this);
+    WebBrowser1->installEventFilter(new lintwick::NoFocusForChildren(WebBrowser1));
     // The browser keeps its place but stays hidden: where the window is wider than the
     // layout it would stand on the address box's top edge, and nothing of a page may show.
     // A hidden view loads and reads pages as a shown one does (lintwick-gather's view is
     // never shown either), and assistive tools skip it.
     WebBrowser1->hide();
-
-    // The window's own scrolling: a vertical bar at the right edge, after the controls.
-    scrollBar_ = new QScrollBar(Qt::Vertical, this);
-    scrollBar_->setObjectName(QStringLiteral("verticalScrollBar"));
-    scrollBar_->setSingleStep(8);
-    scrollBar_->hide();
-    connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { layoutControls(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->parentWidget() == this)
-            scrollIntoView(now);
-    });
 
     editAddress->setAccessibleName(QString::fromUtf8(text::kAddressName));
     editAddress->setAccessibleDescription(QString::fromUtf8(text::kAddressDescription));
@@ -187,7 +98,7 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     Memo1->setAccessibleName(QString::fromUtf8(text::kMemoName));
     Memo1->setAccessibleDescription(QString::fromUtf8(text::kMemoDescription));
 
-    btnGather->installEventFilter(new PressOnEnter(btnGather));
+    btnGather->installEventFilter(new lintwick::PressOnEnter(btnGather));
     // Installed last, so it sees the keys first: a held key presses once.
     btnGather->installEventFilter(new lintwick::OncePerPress(
         {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}, btnGather));
@@ -208,7 +119,8 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showSourceCheckMenu(at); });
-    qApp->installEventFilter(new EscCancels(this));
+    qApp->installEventFilter(new lintwick::EscCancels(
+        this, [this] { return isGathering(); }, [this] { cancelGathers(); }));
     // Ctrl+Q and Ctrl+W close the window as Alt+F4 does, during a gather too (which closing
     // the window ends).
     for (const QKeySequence& keys :
@@ -234,6 +146,10 @@ void TfrmTrackback::showSourceCheckMenu(const QPoint& at) {
 
 TfrmTrackback::~TfrmTrackback() {
     setBusy(false);
+}
+
+QScrollBar* TfrmTrackback::verticalScrollBar() const {
+    return layout_->scrollBar();
 }
 
 capture::PageCapture& TfrmTrackback::pageCapture() {
@@ -495,64 +411,6 @@ void TfrmTrackback::showMarkup(const QByteArray& markup) {
         *Memo1, std::string_view(markup.constData(), static_cast<std::size_t>(markup.size())));
 }
 
-void TfrmTrackback::resizeEvent(QResizeEvent* event) {
-    layoutControls();
-    QWidget::resizeEvent(event);
-}
-
-void TfrmTrackback::layoutControls() {
-    // Below the address box and the button the window scrolls: the bar takes its width
-    // from the client area (the anchored controls follow) and scrolls the rest of it.
-    const bool scrolls = height() < kTopControlsHeight;
-    const int barWidth = scrolls ? scrollBar_->sizeHint().width() : 0;
-    const int clientWidth = width() - barWidth;
-    {
-        const QSignalBlocker quiet(scrollBar_);
-        scrollBar_->setRange(0, scrolls ? kTopControlsHeight - height() : 0);
-        scrollBar_->setPageStep(std::max(1, height()));
-        scrollBar_->setGeometry(clientWidth, 0, barWidth, height());
-    }
-    scrollBar_->setVisible(scrolls);
-
-    // The layout's anchors: the controls keep their distances to the edges they are
-    // anchored at. The browser keeps its place whatever the scrolling.
-    const int dx = clientWidth - designSize_.width();
-    const int dy = height() - designSize_.height();
-    const int top = -scrollBar_->value();
-    editAddress->setGeometry(stretched(designAddress_, dx, 0).translated(0, top));
-    btnGather->setGeometry(stretched(designButton_, dx, 0).translated(0, top));
-    Memo1->setGeometry(stretched(designMemo_, dx, dy).translated(0, top));
-    WebBrowser1->setGeometry(designBrowser_);
-}
-
-void TfrmTrackback::scrollIntoView(QWidget* control) {
-    if (!scrollBar_->isVisibleTo(this))
-        return;
-    // The control's place in the scrolled content; its top wins when it is the taller.
-    const int top = control->y() + scrollBar_->value();
-    const int bottom = top + control->height();
-    if (bottom > scrollBar_->value() + height())
-        scrollBar_->setValue(bottom - height());
-    if (top < scrollBar_->value())
-        scrollBar_->setValue(top);
-}
-
-void TfrmTrackback::wheelEvent(QWheelEvent* event) {
-    // The wheel over the address box or the button (which take none) scrolls the window.
-    if (scrollBar_->isVisibleTo(this))
-        QCoreApplication::sendEvent(scrollBar_, event);
-    else
-        event->ignore();
-}
-
-void TfrmTrackback::showEvent(QShowEvent* event) {
-    if (!placed_ && !event->spontaneous()) {
-        placed_ = true;
-        placeOnScreen();
-    }
-    QWidget::showEvent(event);
-}
-
 bool TfrmTrackback::event(QEvent* event) {
     // Once the window has been painted, the engine starts as soon as the loop is idle.
     if (event->type() == QEvent::Paint && !painted_) {
@@ -562,65 +420,7 @@ bool TfrmTrackback::event(QEvent* event) {
         if (std::exchange(gatherWhenShown_, false))
             QTimer::singleShot(0, this, lintwick::guarded(this, [this] { runGatherCommand(); }));
     }
-    // The first time the window manager's frame is known (it frames the window before it
-    // maps it, but tells the frame's size a little later, when busy), the frame's top left
-    // comes on the screen. Later the user places the window.
-    const QEvent::Type type = event->type();
-    if (!frameKnown_ && placed_ &&
-        (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
-         type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
-        windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        frameKnown_ = true;
-        keepTheFrameOnScreen();
-    }
     return QWidget::event(event);
-}
-
-void TfrmTrackback::placeOnScreen() {
-    QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // The frame as far as the platform knows it before the window is mapped. A window
-    // manager tells its frame only later: without a frame known, the layout's own (475 x
-    // 389 outside a 467 x 355 client area) stands in for it.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        frame = kLayoutFrame;
-    const QRect area = screen->availableGeometry();
-    // A window larger than the area (a high scale factor) is shrunk to it, frame included.
-    const QSize fitting = size().boundedTo(area.size().shrunkBy(frame));
-    if (fitting != size())
-        resize(fitting);
-    const QSize outer = size().grownBy(frame);
-    // Just enough: the right and bottom edges come in first, then the left and top ones,
-    // so that a window larger than the area keeps its top left (and title bar) on it.
-    const int x =
-        std::max(area.left(), std::min(kWindowPosition.x(), area.right() + 1 - outer.width()));
-    const int y =
-        std::max(area.top(), std::min(kWindowPosition.y(), area.bottom() + 1 - outer.height()));
-    move(x, y);
-}
-
-void TfrmTrackback::keepTheFrameOnScreen() {
-    // A manager may have moved the window on its own: one that keeps a window larger than
-    // the screen at the screen's top left puts the client area there, and the title bar
-    // above it, off the screen. The frame's top left comes back on the area.
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // The manager's frame may be larger than the layout's, which stood in for it.
-    const QMargins margins = windowHandle()->frameMargins();
-    const QSize fitting = size().boundedTo(area.size().shrunkBy(margins));
-    if (fitting != size())
-        resize(fitting);
-    const QRect frame = windowHandle()->frameGeometry();
-    const QPoint shift(std::max(0, area.left() - frame.left()),
-                       std::max(0, area.top() - frame.top()));
-    if (!shift.isNull())
-        move(pos() + shift);
 }
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,9 @@ class TfrmTrackback;
 namespace capture {
 class PageCapture;
 }
+namespace lintwick {
+class AnchoredLayout;
+}
 
 class TfrmTrackback : public QWidget {
     Q_OBJECT
@@ -101,15 +104,12 @@ public:
 
     // The window's vertical scroll bar, shown only while the window is lower than the
     // address box and the button together (kTopControlsHeight).
-    QScrollBar* verticalScrollBar() const { return scrollBar_; }
+    QScrollBar* verticalScrollBar() const;
     // The height of the address box and the button together: a lower window scrolls.
     static constexpr int kTopControlsHeight = 46;
 
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -131,17 +131,6 @@ private:
     void announceWhereFocused(const QString& text);
     std::unique_ptr<capture::PageCapture> makePageCapture();
     void setBusy(bool busy);
-    // Places the controls for the window's size and the scroll bar's value.
-    void layoutControls();
-    // Scrolls the window so that the control with the focus is in view.
-    void scrollIntoView(QWidget* control);
-    // Moves the window, at its layout's place, just enough to lie on its screen, its frame
-    // and title bar included; a window larger than the screen's available area is shrunk
-    // to it first.
-    void placeOnScreen();
-    // Once the window manager's frame is known: the frame no larger than the screen's
-    // available area, and its top left on it.
-    void keepTheFrameOnScreen();
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
 
@@ -156,9 +145,7 @@ public:
 
 private:
     lintwick::OnDemand<capture::PageCapture> capture_;
-    QScrollBar* scrollBar_ = nullptr;
-    QSize designSize_;
-    QRect designAddress_, designButton_, designMemo_, designBrowser_;
+    lintwick::AnchoredLayout* layout_ = nullptr;
     gather::EntryReading entryReading_ = gather::EntryReading::Auto;
     bool pingbacks_ = false;
     bool everyCommentPage_ = true;
@@ -176,9 +163,7 @@ private:
     bool gatherWhenShown_ = false;
     int addresses_ = 0;
     bool busy_ = false;
-    bool placed_ = false;
     bool painted_ = false;
-    bool frameKnown_ = false;   // the window manager's frame was known once
     int gathers_ = 0;           // gather commands under way
     QString descriptionBefore_; // Memo1's accessible description before they began
 };

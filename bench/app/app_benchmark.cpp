@@ -15,7 +15,7 @@
 // the number of gathers of the last two (default 5):
 //   bench/app/app_benchmark --benchmark_repetitions=5
 //   bench/app/app_benchmark --benchmark_filter=WholeGatherAgainstCommand --gathers=3
-#include "app/ErrorBox.h"
+#include "app/Application.h"
 #include "app/Lintwick_Main.h"
 #include "bench/synthetic/SyntheticPage.h"
 #include "capture/PageCapture.h"

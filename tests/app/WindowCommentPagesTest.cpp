@@ -5,7 +5,6 @@
 // --single-page (setEveryCommentPage(false)) the typed page's alone. A post with more comment
 // pages than a gather reads is told in a box once the gather is done.
 #include "WindowTestMain.h" // (tests/app: how the window tests start)
-#include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"

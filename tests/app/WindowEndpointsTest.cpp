@@ -6,7 +6,6 @@
 // Memo1 with the address each source takes trackbacks at, alone or with the source check,
 // from pages served on 127.0.0.1.
 #include "WindowTestMain.h" // (tests/app: how the window tests start)
-#include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"

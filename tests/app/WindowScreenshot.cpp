@@ -3,7 +3,7 @@
 // Makes the screenshot of the window for the README: the window after a gather of the
 // WordPress post fixture, served on 127.0.0.1. Not a test; run it on a real X display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" tests/app/window_screenshot docs/screenshot.png
-#include "app/ErrorBox.h"
+#include "app/Application.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"

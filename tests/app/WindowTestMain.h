@@ -11,7 +11,7 @@
 //   #include "WindowEndpointsTest.moc"
 #pragma once
 
-#include "app/ErrorBox.h"
+#include "app/Application.h"
 #include "app/Identity.h"
 #include "process/PrepareEngine.h"
 

@@ -6,6 +6,7 @@
 // window manager puts the frame and its title bar. Run by tests/app/with-x-display.sh (Xvfb and
 // openbox), pages from a real HTTP server on 127.0.0.1; keys come through the X server (xdotool,
 // the XTEST extension).
+#include "app/Application.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"

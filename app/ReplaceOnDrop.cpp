@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DroppedAddress.h"
+#include "app/ReplaceOnDrop.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
