@@ -149,6 +149,8 @@ void PageCapture::discardPage() {
 void PageCapture::cancel() {
     // Also a wait this gather has yet to begin (cancel() may come between two of them).
     cancelledLoad_ = loads_;
+    // And the further pages of the same gather (Bound::Continues).
+    cancelledGather_ = gathers_;
     for (ScriptWait* wait : scriptWaits_) {
         wait->cancelled = true;
         wait->loop.quit();
@@ -217,6 +219,10 @@ LoadResult PageCapture::load(const QString& address, Bound bound) {
     }
     if (stopped_)
         return {LoadResult::Kind::Cancelled, {}};
+    if (bound == Bound::Starts)
+        ++gathers_;
+    else if (gathers_ != 0 && cancelledGather_ == gathers_)
+        return {LoadResult::Kind::Cancelled, {}}; // a further page of a cancelled gather
 
     // A discarded page holds no document: the load makes it active again, with the new
     // address (shown again only then: shown first, it would load its old address anew).

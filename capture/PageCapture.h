@@ -119,7 +119,8 @@ public:
     void discardPage();
     // Stops the load; every waiting load() returns Kind::Cancelled at once, and every
     // script of ours waited for (serialize(), runScript()) throws CancelledError at once.
-    // Later loads work as usual.
+    // So do those of the same gather yet to begin, its further pages (Bound::Continues)
+    // included; the next gather (Bound::Starts) works as usual.
     void cancel();
     // For a program that ends: cancel(), a serialize() under way throws CaptureError (the
     // program ends), and every later load() returns Kind::Cancelled at once.
@@ -195,8 +196,10 @@ private:
     bool stopped_ = false;
     quint64 loads_ = 0;                 // load() calls so far
     QList<QUrl> earlierNavigationUrls_; // the previous load's: a stop of one comes late
-    quint64 cancelledLoad_ = 0; // the load() that cancel() ended: its later waits end at once
-    quint64 loadStarts_ = 0;    // navigations requested or started so far
+    quint64 cancelledLoad_ = 0;   // the load() that cancel() ended: its later waits end at once
+    quint64 gathers_ = 0;         // load() calls with Bound::Starts so far
+    quint64 cancelledGather_ = 0; // the gather that cancel() ended: its further pages too
+    quint64 loadStarts_ = 0;      // navigations requested or started so far
     std::optional<std::string> refusal_;
     std::optional<QUrl> refusedRedirect_; // a redirect of the latest navigation, refused // why the
                                           // latest navigation cannot give a document

@@ -116,4 +116,18 @@ Result gatherPost(capture::PageCapture& capture, const Request& request, ResultL
     return result;
 }
 
+void receiveResult(const Result& result, ResultLines& lines) {
+    switch (result.content.kind) {
+    case LinesContent::Kind::None:
+        return;
+    case LinesContent::Kind::Markup:
+        lines.receive(result.content.markup);
+        return lines.parseTrackbacks();
+    case LinesContent::Kind::Targets:
+        return lines.receiveTargets(result.content.items);
+    case LinesContent::Kind::Addresses:
+        return lines.receiveAddresses(result.content.items);
+    }
+}
+
 } // namespace gather

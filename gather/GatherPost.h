@@ -62,4 +62,9 @@ private:
 
 Result gatherPost(capture::PageCapture& capture, const Request& request, ResultLines& lines);
 
+// Hands what the result's lines are made of (Result::content) to a list as the gather did:
+// the markup and then the builder on it, or the targets, or the addresses. Nothing when the
+// result has no lines.
+void receiveResult(const Result& result, ResultLines& lines);
+
 } // namespace gather

@@ -3,9 +3,11 @@
 // One gather of a post, as both front ends ask for it and get it back: the address, the
 // entry reading, whether pingbacks count, whether every comment page is read, whether
 // sources are verified and whether each source's own trackback address is used, in; whether
-// the post gave its lines, the pages read and what they held, how many entries, the entries
-// verification dropped and the trackback address of each entry kept, out. The lines
-// themselves go to the list the front end gives (GatherPost.h).
+// the post gave its lines, what they are made of, the pages read and what they held, how
+// many entries, the entries verification dropped and the trackback address of each entry
+// kept, out. gatherPost() hands the lines to the list the front end gives as well
+// (GatherPost.h); a GatherJob's front end makes them again from Result::content once the
+// job has ended (receiveResult()).
 //
 //   gather::Request request{editAddress->text()};           // the default reading, Auto
 //   request.reading = gather::EntryReading::Classic;
@@ -20,6 +22,7 @@
 #include "gather/Reading.h"
 #include "verify/Verify.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -59,6 +62,9 @@ struct VerifyOptions {
     // The wait dispatches user input too (a window, whose user may cancel the gather:
     // cancelVerifications() in VerifyEntries.h).
     bool userInput = false;
+    // Ends this gather's check alone (a GatherJob's cancel); else cancelVerifications()
+    // ends every check.
+    verify::VerifyCancel* cancel = nullptr;
 };
 
 struct Request {
@@ -83,9 +89,26 @@ struct EntryEndpoint {
     std::string reason;
 };
 
+// What a gather's lines are made of, as its list received them (ResultLines, GatherPost.h),
+// so that a front end can make them in a list of its own once the gather has ended.
+struct LinesContent {
+    enum class Kind {
+        None,      // no lines (the gather gave none)
+        Markup,    // the page's classic markup: the builder (pass 1, pass 2) runs over it
+        Targets,   // the entries' link targets, in page order: the address rule, then pass 2
+        Addresses, // the entries' trackback addresses, in page order: pass 2 alone
+    };
+    Kind kind = Kind::None;
+    QByteArray markup;              // Markup: UTF-8, as the list received it
+    std::vector<std::string> items; // Targets, Addresses
+};
+
 struct Result {
     // Lines when the list holds the result; NoDocument and Cancelled as gatherPage() has them.
     Gathered gathered = Gathered::NoDocument;
+    // With Lines: what the lines are made of (a GatherJob's result; gatherPost() leaves it
+    // None, its list holding them).
+    LinesContent content;
     // The pages read, in the order they were read: the typed one first.
     std::vector<PageRead> pages;
     // The post had more comment pages than a gather reads (CommentPagePlan::kMostPages).

@@ -96,8 +96,14 @@ public:
             end({Finding::NotChecked, notCheckedReason(options_.overallTimeout)});
         });
         running.push_back(this);
+        if (options_.cancel)
+            options_.cancel->endRun = [this] { cancel(); };
     }
-    ~Verifier() { std::erase(running, this); }
+    ~Verifier() {
+        std::erase(running, this);
+        if (options_.cancel)
+            options_.cancel->endRun = nullptr;
+    }
     Verifier(const Verifier&) = delete;
     Verifier& operator=(const Verifier&) = delete;
 
@@ -109,7 +115,9 @@ public:
         for (int i = 0; i < int(distinct_.size()); ++i)
             if (!distinct_[i].report)
                 queue_.push_back(i);
-        if (done_ < int(distinct_.size())) {
+        if (options_.cancel && options_.cancel->cancelled)
+            cancel();
+        if (done_ < int(distinct_.size()) && !ended_) {
             wholeBound_.start(options_.overallTimeout);
             schedule();
             if (!ended_)

@@ -39,6 +39,18 @@
 
 namespace verify {
 
+// Ends the one run it is given to (VerifyOptions::cancel) at once, as cancelVerifications()
+// ends every run: a run given one cancelled already ends as soon as it begins.
+struct VerifyCancel {
+    void cancel() {
+        cancelled = true;
+        if (endRun)
+            endRun();
+    }
+    bool cancelled = false;
+    std::function<void()> endRun; // set by the run under way
+};
+
 struct VerifyOptions {
     // Sources under way at once, over all hosts (at least 1). A source's job lasts from its
     // first request until its page is read (on a worker thread).
@@ -70,6 +82,8 @@ struct VerifyOptions {
     // The wait dispatches user input too: a window stays usable meanwhile, and its user
     // can end the verification (cancelVerifications()).
     bool userInput = false;
+    // Ends this run alone when cancelled; lives as long as the run.
+    VerifyCancel* cancel = nullptr;
 };
 
 // What the check of a source found.
