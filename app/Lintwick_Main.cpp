@@ -18,14 +18,13 @@
 #include "app/ScreenPlacement.h"
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
-#include "gather/GatherPost.h"
-#include "gather/VerifyEntries.h"
 #include "texts/WindowTexts.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,9 +105,9 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
         new lintwick::OncePerPress({Qt::Key_Return, Qt::Key_Enter}, editAddress));
     editAddress->installEventFilter(new lintwick::ReplaceOnDrop(editAddress));
     connect(btnGather, &QPushButton::clicked, this,
-            lintwick::guarded(this, [this] { runGatherCommand(); }));
+            lintwick::guarded(this, [this] { btnGatherClick(); }));
     connect(editAddress, &QLineEdit::returnPressed, this,
-            lintwick::guarded(this, [this] { runGatherCommand(); }));
+            lintwick::guarded(this, [this] { btnGatherClick(); }));
 
     // The source check and each source's own trackback address, in the text area's context
     // menu; the user's settings remember them.
@@ -145,6 +144,18 @@ void TfrmTrackback::showSourceCheckMenu(const QPoint& at) {
 }
 
 TfrmTrackback::~TfrmTrackback() {
+    // A gather still under way (the window closed, the program ending) ends before the
+    // capture it runs on: cancelled, it stops as soon as the event loop resumes its fiber.
+    if (job_) {
+        disconnect(job_, nullptr, this, nullptr);
+        QEventLoop ended;
+        connect(job_, &gather::GatherJob::stopped, &ended, &QEventLoop::quit);
+        connect(job_, &gather::GatherJob::finished, &ended, &QEventLoop::quit);
+        connect(job_, &gather::GatherJob::failed, &ended, &QEventLoop::quit);
+        job_->cancel();
+        if (job_->running())
+            ended.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     setBusy(false);
 }
 
@@ -158,60 +169,120 @@ capture::PageCapture& TfrmTrackback::pageCapture() {
 
 std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
     auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
-    // The page is read taking the user's input, so that Esc ends the read at once (a press
-    // of the button meanwhile is refused).
-    capture->setUserInput(true);
     // Announced once the capture is in place (the receivers may use it).
     QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
     return capture;
 }
 
-void TfrmTrackback::runGatherCommand() {
-    // The sources a check fetches are taken from the page already read: a command nested
-    // in the check (or in the last look at the input before a result) would see its own
-    // result replaced by an older one. A command nested in the read of the page would
-    // navigate the page under it.
-    const capture::PageCapture* capture = capture_.made();
-    if (refusingPresses_ > 0 || (capture && capture->isReading())) {
-        QApplication::beep();
+void TfrmTrackback::btnGatherClick() {
+    if (job_) {
+        // While the page loads (or the gather is stopping already), the press starts over
+        // with the address in the box then. The sources a check fetches are taken from the
+        // page already read, and a press while the page is read would navigate the page
+        // under its scripts: then it does nothing.
+        if (startOver_)
+            return;
+        if (job_->phase() == gather::Phase::Loading || cancelling_) {
+            startOver_ = true;
+            job_->cancel();
+        } else {
+            QApplication::beep();
+        }
         return;
     }
-    std::vector<gather::DroppedEntry> dropped;
-    int entries = 0;
-    {
-        if (gathers_++ == 0)
-            gatherStarts();
-        // However the command ends (a result, nothing, a failure on its way to the error box).
-        struct Ended {
-            TfrmTrackback* window;
-            ~Ended() {
-                if (--window->gathers_ == 0)
-                    window->gatherEnded();
-            }
-        } ended{this};
-        dropped_.clear();
-        pagesCapped_ = false;
-        btnGatherClick();
-        dropped.swap(dropped_);
-        entries = droppedOf_;
-    }
-    // Once the window is idle again.
-    if (!dropped.empty())
-        lintwick::showDroppedEntries(this, dropped, entries);
-    if (std::exchange(pagesCapped_, false))
-        lintwick::showPagesCapped(this);
+    startJob();
+    showGatherStarts();
+}
+
+void TfrmTrackback::startJob() {
+    gather::Request request{editAddress->text(), entryReading_, pingbacks_};
+    request.everyCommentPage = everyCommentPage_;
+    request.verify.enabled = sourceCheck_->isChecked();
+    request.verify.endpoints = endpoints_->isChecked();
+    checksLinksBack_ = request.verify.enabled;
+    auto* job = new gather::GatherJob(*capture_, std::move(request), this);
+    connect(job, &gather::GatherJob::phaseChanged, this, [this](gather::Phase phase) {
+        if (phase == gather::Phase::Checking)
+            Memo1->setAccessibleDescription(QString::fromUtf8(
+                checksLinksBack_ ? text::kCheckingDescription : text::kReadingSourcesDescription));
+    });
+    connect(job, &gather::GatherJob::finished, this, &TfrmTrackback::jobFinished);
+    connect(job, &gather::GatherJob::failed, this, &TfrmTrackback::jobFailed);
+    connect(job, &gather::GatherJob::stopped, this, &TfrmTrackback::jobStopped);
+    job_ = job;
+    cancelling_ = false;
+    job->start();
 }
 
 void TfrmTrackback::cancelGathers() {
-    for (bool* cancelled : cancelled_)
-        *cancelled = true;
-    // Every waiting load returns at once, and every source check ends.
-    if (capture::PageCapture* capture = capture_.made())
-        capture->cancel();
-    gather::cancelVerifications();
+    startOver_ = false;
+    if (job_ && !cancelling_) {
+        cancelling_ = true;
+        job_->cancel();
+    }
 }
 
-void TfrmTrackback::gatherStarts() {
+void TfrmTrackback::jobFinished(const gather::Result& result) {
+    letGoOfTheJob();
+    // Nothing a failure here raises may unwind into the job's signal.
+    try {
+        if (result.gathered == gather::Gathered::Lines) {
+            showResult(result.content);
+            outcome_ = Outcome::Lines;
+            showResultStart();
+        }
+        showGatherEnds();
+        // Once the window is idle again.
+        if (!result.dropped.empty())
+            lintwick::showDroppedEntries(this, result.dropped, result.entries);
+        if (result.pagesCapped)
+            lintwick::showPagesCapped(this);
+    } catch (...) {
+        if (busy_)
+            showGatherEnds();
+        lintwick::showErrorBoxForCurrentException(this);
+    }
+    emit gatherEnded();
+}
+
+void TfrmTrackback::jobFailed(const QString& message) {
+    letGoOfTheJob();
+    showGatherEnds();
+    try {
+        lintwick::showErrorBox(message, this);
+    } catch (...) {
+        // Nothing sensible is left to do when the box itself cannot be shown.
+    }
+    emit gatherEnded();
+}
+
+void TfrmTrackback::jobStopped() {
+    letGoOfTheJob();
+    if (std::exchange(startOver_, false)) {
+        try {
+            startJob();
+            return; // the window stays busy for the new job
+        } catch (...) {
+            showGatherEnds();
+            lintwick::showErrorBoxForCurrentException(this);
+            emit gatherEnded();
+            return;
+        }
+    }
+    outcome_ = Outcome::Stopped;
+    showGatherEnds();
+    emit gatherEnded();
+}
+
+void TfrmTrackback::letGoOfTheJob() {
+    if (job_) {
+        job_->deleteLater();
+        job_ = nullptr;
+    }
+    cancelling_ = false;
+}
+
+void TfrmTrackback::showGatherStarts() {
     descriptionBefore_ = Memo1->accessibleDescription();
     Memo1->setAccessibleDescription(QString::fromUtf8(text::kGatheringDescription));
     outcome_ = Outcome::None;
@@ -226,14 +297,13 @@ void TfrmTrackback::announceWhereFocused(const QString& said) {
         lintwick::announce(focus, said);
 }
 
-void TfrmTrackback::gatherEnded() {
+void TfrmTrackback::showGatherEnds() {
     // Without a result the description is what it was before.
     const QString description = Memo1->accessibleDescription();
     if (description == QString::fromUtf8(text::kGatheringDescription) ||
         description == QString::fromUtf8(text::kCheckingDescription) ||
         description == QString::fromUtf8(text::kReadingSourcesDescription))
         Memo1->setAccessibleDescription(descriptionBefore_);
-    refusingPresses_ = 0; // (also after a check that failed on its way)
     setBusy(false);
     lintwick::setAccessibleBusy(this, false);
     // A failure says itself in its error box; a load without a document says nothing.
@@ -247,121 +317,21 @@ void TfrmTrackback::gatherEnded() {
                                  ? QString::fromUtf8(text::kNoAddressesAnnouncement)
                                  : QString::fromStdString(text::gatheredLines(addresses_, lines)));
     }
+    outcome_ = Outcome::None;
 }
 
-void TfrmTrackback::takeWaitingInput() {
-    ++refusingPresses_;
-    QCoreApplication::processEvents();
-    --refusingPresses_;
-}
-
-namespace {
-
-// A gather cancelled while its page was read: it goes no further.
-struct GatherCancelled : std::exception {};
-
-} // namespace
-
-// Memo1 receives the markup, then the builder edits its lines in place; or it receives
-// the addresses of the entries and pass 2 packs them. Before the result replaces what
-// Memo1 holds, the input still waiting is taken, and nothing reaches Memo1 once the
-// command was cancelled (by an Esc that came then, for instance).
-class TfrmTrackback::Memo1Lines final : public gather::ResultLines {
-public:
-    Memo1Lines(TfrmTrackback& window, const bool& cancelled)
-        : window_(window), cancelled_(cancelled) {}
-    void receive(const QByteArray& markup) override {
-        goOn();
-        window_.showMarkup(markup);
-    }
-    void parseTrackbacks() override { window_.ParseTrackbacks(); }
-    void receiveTargets(const std::vector<std::string>& targets) override {
-        goOn();
-        window_.showTargets(targets);
-    }
-    void receiveAddresses(const std::vector<std::string>& addresses) override {
-        goOn();
-        window_.showAddresses(addresses);
-    }
-    int addresses() const override { return window_.addressCount(); }
-
-private:
-    void goOn() const {
-        window_.takeWaitingInput();
-        if (cancelled_)
-            throw GatherCancelled();
-    }
-    TfrmTrackback& window_;
-    const bool& cancelled_;
-};
-
-// Counts the source checks under way (a command pressed meanwhile does nothing), and ends
-// a cancelled command before and after its check.
-class TfrmTrackback::SourceCheckProgress final : public gather::VerifyProgress {
-public:
-    // linksBack: the check keeps only the sources that link back; otherwise the sources are
-    // read for their own trackback addresses alone.
-    SourceCheckProgress(TfrmTrackback& window, const bool& cancelled, bool linksBack)
-        : window_(window), cancelled_(cancelled), linksBack_(linksBack) {}
-    void begin() override {
-        if (cancelled_)
-            throw GatherCancelled();
-        ++window_.refusingPresses_;
-        window_.Memo1->setAccessibleDescription(QString::fromUtf8(
-            linksBack_ ? text::kCheckingDescription : text::kReadingSourcesDescription));
-    }
-    void advance(int, int) override {}
-    void end() override {
-        --window_.refusingPresses_;
-        if (cancelled_)
-            throw GatherCancelled();
-    }
-
-private:
-    TfrmTrackback& window_;
-    const bool& cancelled_;
-    bool linksBack_;
-};
-
-void TfrmTrackback::btnGatherClick() {
-    // Cancelled (Esc, or the window closed), or without a document, nothing changes.
-    bool cancelled = false;
-    cancelled_.push_back(&cancelled);
-    struct Unlisted {
-        std::vector<bool*>& list;
-        bool* flag;
-        ~Unlisted() { std::erase(list, flag); }
-    } unlisted{cancelled_, &cancelled};
-
-    Memo1Lines lines(*this, cancelled);
-    SourceCheckProgress progress(*this, cancelled, sourceCheck_->isChecked());
-    gather::Request request{editAddress->text(), entryReading_, pingbacks_};
-    request.everyCommentPage = everyCommentPage_;
-    request.verify.enabled = sourceCheck_->isChecked();
-    request.verify.endpoints = endpoints_->isChecked();
-    request.verify.progress = &progress;
-    request.verify.userInput = true; // Esc ends the check
-    gather::Result result;
-    try {
-        result = gather::gatherPost(*capture_, request, lines);
-    } catch (...) {
-        if (cancelled) {
-            outcome_ = Outcome::Stopped;
-            return; // whatever a cancelled command stopped with, the user asked it to stop
-        }
-        throw;
-    }
-    if (cancelled) {
-        outcome_ = Outcome::Stopped;
+void TfrmTrackback::showResult(const gather::LinesContent& content) {
+    switch (content.kind) {
+    case gather::LinesContent::Kind::None:
         return;
+    case gather::LinesContent::Kind::Markup:
+        showMarkup(content.markup);
+        return ParseTrackbacks();
+    case gather::LinesContent::Kind::Targets:
+        return showTargets(content.items);
+    case gather::LinesContent::Kind::Addresses:
+        return showAddresses(content.items);
     }
-    if (result.gathered != gather::Gathered::Lines)
-        return;
-    outcome_ = Outcome::Lines;
-    pagesCapped_ = result.pagesCapped;
-    showResultStart();
-    dropped_ = std::move(result.dropped);
-    droppedOf_ = result.entries;
 }
 
 void TfrmTrackback::ParseTrackbacks() {
@@ -418,7 +388,7 @@ bool TfrmTrackback::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { pageCapture(); });
         // The address given at start is gathered as soon as the window shows it.
         if (std::exchange(gatherWhenShown_, false))
-            QTimer::singleShot(0, this, lintwick::guarded(this, [this] { runGatherCommand(); }));
+            QTimer::singleShot(0, this, lintwick::guarded(this, [this] { btnGatherClick(); }));
     }
     return QWidget::event(event);
 }

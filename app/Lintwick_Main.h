@@ -8,13 +8,17 @@
 //   frmTrackback.show();
 //   app.exec();
 //
-// Esc, or closing the window (also with Ctrl+Q or Ctrl+W), cancels every gather under way at
-// once, while the page loads, while it is read and while the sources are checked; the text area's
-// context menu turns the source check on and off (sourceCheckAction()), and the use of each
-// source's own trackback address (endpointsAction()).
+// A press of the button (or Return in the address box) starts a gather (gather::GatherJob)
+// and returns; the window follows it by its signals, and gatherEnded() says it is over. A
+// press while the page loads starts over with the address then in the box; a press while
+// the page is read or its sources are checked beeps and does nothing. Esc, or closing the
+// window (also with Ctrl+Q or Ctrl+W), cancels the gather at once, in every phase. The text
+// area's context menu turns the source check on and off (sourceCheckAction()), and the use
+// of each source's own trackback address (endpointsAction()).
 #pragma once
 
 #include "app/OnDemand.h"
+#include "gather/GatherJob.h"
 #include "gather/Request.h"
 
 #include <QWidget>
@@ -51,8 +55,8 @@ public:
     // Page capture behind the gather command (tests adjust its time bound), made on the
     // first call unless the window made it after its first paint.
     capture::PageCapture& pageCapture();
-    // True from the start of a gather command until it ends (nested ones included).
-    bool isGathering() const { return gathers_ > 0; }
+    // True from the press that starts a gather until gatherEnded() (a start over included).
+    bool isGathering() const { return job_ != nullptr; }
 
     // Which entries of a post the gather command takes (the command line's --entries),
     // and whether the pings marked as pingbacks count too (--pingbacks).
@@ -80,12 +84,17 @@ public:
 signals:
     // Page capture, and with it the browser engine, has just been made.
     void pageCaptureMade();
+    // A gather has ended, however it ended (its result shown, its box closed, stopped),
+    // and the window is idle again.
+    void gatherEnded();
 
 public slots:
-    // The gather command. Raises what fails; the connections run it through the error box.
+    // The gather command: starts a gather of the address in the address box and returns
+    // (or starts over, or beeps, as above). Raises what fails to start; the connections
+    // run it through the error box.
     void btnGatherClick();
-    // Ends every gather command under way at once (Esc): the text area keeps what it
-    // held, and no box shows.
+    // Ends the gather under way at once (Esc): the text area keeps what it held, and no
+    // box shows.
     void cancelGathers();
 
 public:
@@ -113,19 +122,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class Memo1Lines;
-    class SourceCheckProgress;
-
-    // The gather command as the button and the address box run it: announced to
-    // assistive tools at its start and its end, followed by the box of the entries the
-    // source check dropped.
-    void runGatherCommand();
     void showSourceCheckMenu(const QPoint& at);
-    // Dispatches the input still waiting before a result is shown (an Esc, for instance);
-    // a press of the button meanwhile does nothing.
-    void takeWaitingInput();
-    void gatherStarts();
-    void gatherEnded();
+    // A job for the address in the box now, started; its signals lead to the ends below.
+    void startJob();
+    // How the job ended: the result in the text area, then its boxes; the error box; or,
+    // stopped, nothing (or the next job, when a press started over).
+    void jobFinished(const gather::Result& result);
+    void jobFailed(const QString& message);
+    void jobStopped();
+    // The ended job, deleted once its signal has returned.
+    void letGoOfTheJob();
+    // Shown to assistive tools and the user at a gather's start and its end.
+    void showGatherStarts();
+    void showGatherEnds();
+    // The result's lines into Memo1, as the gather made them: the classic markup and the
+    // builder over it, or pass 2 over the entries' link targets or addresses.
+    void showResult(const gather::LinesContent& content);
     // Says how the gather ended where the focus is (the address box or the button; the text
     // area describes its result itself).
     void announceWhereFocused(const QString& text);
@@ -151,19 +163,16 @@ private:
     bool everyCommentPage_ = true;
     QAction* sourceCheck_ = nullptr;
     QAction* endpoints_ = nullptr;
-    std::vector<bool*> cancelled_; // of each gather command under way, innermost last
-    int refusingPresses_ = 0;      // source checks and looks at the input under way
-    // What the last gather's source check dropped, of how many entries.
-    std::vector<gather::DroppedEntry> dropped_;
-    int droppedOf_ = 0;
-    bool pagesCapped_ = false; // the last gather read the most comment pages it may
-    // How the gathers under way ended, said once the last of them ends.
+    gather::GatherJob* job_ = nullptr; // the gather under way, a child of the window
+    bool cancelling_ = false;          // the job was cancelled; its stopped() is to come
+    bool startOver_ = false;           // a new job follows once the cancelled one stopped
+    bool checksLinksBack_ = false;     // the job's source check keeps sources that link back
+    // How the gather ended, said as it ends.
     enum class Outcome { None, Lines, Stopped };
     Outcome outcome_ = Outcome::None;
     bool gatherWhenShown_ = false;
     int addresses_ = 0;
     bool busy_ = false;
     bool painted_ = false;
-    int gathers_ = 0;           // gather commands under way
-    QString descriptionBefore_; // Memo1's accessible description before they began
+    QString descriptionBefore_; // Memo1's accessible description before the gather began
 };

@@ -116,6 +116,16 @@ const QUrl& bigPostUrl() {
     return url;
 }
 
+// A click on the button, and the event loop run until the gather it started has ended (its
+// own bound ends it, whatever the page does).
+void clickAndGather(TfrmTrackback& w) {
+    QEventLoop loop;
+    QObject::connect(&w, &TfrmTrackback::gatherEnded, &loop, &QEventLoop::quit);
+    QTest::mouseClick(w.btnGather, Qt::LeftButton);
+    if (w.isGathering())
+        loop.exec();
+}
+
 // One gather of a small post first, untimed, so that the engine's processes are running:
 // every timed gather then costs the same, however few there are.
 void warmUp(TfrmTrackback& w) {
@@ -123,7 +133,7 @@ void warmUp(TfrmTrackback& w) {
     server.serveBytes("/post/", QByteArray::fromStdString(
                                     synthetic::makePage(synthetic::Flavor::WordPress, 600)));
     w.editAddress->setText(server.url("/post/").toString());
-    QTest::mouseClick(w.btnGather, Qt::LeftButton);
+    clickAndGather(w);
 }
 
 void WholeGather(benchmark::State& state) {
@@ -135,7 +145,7 @@ void WholeGather(benchmark::State& state) {
         state.PauseTiming();
         w.Memo1->clear();
         state.ResumeTiming();
-        QTest::mouseClick(w.btnGather, Qt::LeftButton);
+        clickAndGather(w);
         if (w.Memo1->document()->blockCount() != expected + 1) {
             state.SkipWithError("the gather gave other lines than the plain text list");
             break;
@@ -188,7 +198,7 @@ void WholeGatherAgainstCommand(benchmark::State& state) {
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(w.btnGather, Qt::LeftButton);
+        clickAndGather(w);
         const double windowMs = double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (w.Memo1->document()->blockCount() != expected + 1) {

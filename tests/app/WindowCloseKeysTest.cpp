@@ -105,8 +105,9 @@ void WindowCloseKeysTest::closesTheWindow() {
         server_.serveNeverEnding(hangs);
         window_->editAddress->setText(server_.url(hangs).toString());
         whenTrue([this, hangs] { return server_.requestCount(hangs) > 0; }, press);
-        // Returns once the gather has ended (else at the bound, with an error box).
         QTest::keyClick(window_->editAddress, Qt::Key_Return);
+        // Closing the window ends the gather (else its bound would, with an error box).
+        QVERIFY(testsupport::waitForGatherEnd(*window_));
         QCOMPARE(server_.requestCount(hangs), 1);
     } else {
         press();

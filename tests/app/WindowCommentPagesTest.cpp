@@ -83,6 +83,7 @@ void WindowCommentPagesTest::gathersEveryCommentPage() {
     window_->setEveryCommentPage(everyPage);
     window_->editAddress->setText(post.address(server_).toString());
     QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     // The newest page is the post's own address: comments 13 to 16, trackback 13 alone.
     QCOMPARE(window_->Memo1->toPlainText(),
              memoText(everyPage ? post.entries() : QStringList{"http://tb13.example/post/"}));
@@ -126,6 +127,7 @@ void WindowCommentPagesTest::tellsOfAPostWithTooManyPages() {
     });
     poll.start(10);
     QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(testsupport::waitForGatherEnd(*window_, std::chrono::seconds(150)));
     poll.stop();
     // A trackback on every fourth page (1, 5, ..., 101): 26 in all, one of them on the page
     // that was not read when 100 of 101 were (25 of 100 pages).

@@ -215,6 +215,7 @@ void WindowEndpointsTest::gatherGivesEachSourcesOwnAddress() {
     closer->start(10);
     window_->editAddress->setText(at("/post/"));
     QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     QCOMPARE(window_->Memo1->toPlainText(), memoText(addresses));
     QCOMPARE(QAccessible::queryAccessibleInterface(window_->Memo1)->text(QAccessible::Description),
              QStringLiteral("The last gather found %1 trackback addresses").arg(addresses.size()));
@@ -246,6 +247,7 @@ void WindowEndpointsTest::escWhileTheSourcesAreRead() {
     watch->start(5);
     window_->btnGather->setFocus();
     QTest::keyClick(window_->btnGather, Qt::Key_Space);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     delete watch;
     QCOMPARE(described, QStringLiteral("Gathering: reading the source of each trackback for the "
                                        "trackback address it gives"));

@@ -3,6 +3,7 @@
 // Makes the screenshot of the window for the README: the window after a gather of the
 // WordPress post fixture, served on 127.0.0.1. Not a test; run it on a real X display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" tests/app/window_screenshot docs/screenshot.png
+#include "WindowTestMain.h" // (tests/app: the wait for a gather's end)
 #include "app/Application.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         return 1;
     window.editAddress->setText(server.url("/development/2006/06/wordpress-203/").toString());
     QTest::mouseClick(window.btnGather, Qt::LeftButton);
+    if (!testsupport::waitForGatherEnd(window))
+        return 1;
     window.Memo1->setFocus();
     QTest::qWait(200); // let the text area paint its new text
     if (!window.grab().save(QString::fromLocal8Bit(argv[1])))

@@ -6,6 +6,7 @@
 // window manager puts the frame and its title bar. Run by tests/app/with-x-display.sh (Xvfb and
 // openbox), pages from a real HTTP server on 127.0.0.1; keys come through the X server (xdotool,
 // the XTEST extension).
+#include "WindowTestMain.h" // (tests/app: the wait for a gather's end)
 #include "app/Application.h"
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
@@ -166,6 +167,7 @@ void X11WindowTest::oneNativeWindowThroughAGather() {
 
     window_->editAddress->setText(server_.url("/post/").toString());
     QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     QVERIFY(window_->Memo1->toPlainText().contains(QStringLiteral("/trackback/")));
     QTest::qWait(200); // the engine's view renders, and Qt composes the window anew
 
@@ -212,6 +214,7 @@ void X11WindowTest::aHeldKeyGathersOnce() {
     QVERIFY2(keys.presses > 10, qPrintable(QString::number(keys.presses)));
     qInfo("%d presses, %d of them marked as repeats", keys.presses, keys.repeats);
     QTRY_COMPARE(server_.requestCount("/post/"), requests + 1);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     QTest::qWait(500);
     QCOMPARE(server_.requestCount("/post/"), requests + 1);
     QVERIFY(window_->Memo1->toPlainText().contains(QStringLiteral("/trackback/")));
@@ -333,6 +336,7 @@ void X11WindowTest::escThroughTheXServerCancels() {
     QElapsedTimer elapsed;
     elapsed.start();
     QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(testsupport::waitForGatherEnd(*window_));
     lintwick::setErrorBoxWatcher({});
     QVERIFY(pressed);
     QVERIFY2(elapsed.elapsed() < std::chrono::milliseconds(kSlow).count() / 2,
