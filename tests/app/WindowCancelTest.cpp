@@ -45,6 +45,8 @@ private slots:
     void cleanup();
 
     void secondPressWhileLoadingStartsOver();
+    void aStartOverEndsAsItsNewGatherEnds_data();
+    void aStartOverEndsAsItsNewGatherEnds();
     void closingDuringALoadEndsTheGatherAndTheProgram();
     void escCancelsTheGatherAtOnce_data();
     void escCancelsTheGatherAtOnce();
@@ -86,6 +88,69 @@ void WindowCancelTest::secondPressWhileLoadingStartsOver() {
     QCOMPARE(server_.requestCount("/post/"), postRequests + 1);
     QCOMPARE(recorder.boxes.size(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void WindowCancelTest::aStartOverEndsAsItsNewGatherEnds_data() {
+    QTest::addColumn<QString>("then"); // the address in the box at the second press
+    QTest::addColumn<QString>("memo"); // Memo1 at the end; empty: as it was
+    QTest::addColumn<QString>("box");  // the error box's text; empty: none
+    QTest::addColumn<bool>("escape");  // Esc once the new page is asked for
+    QTest::newRow("the new page's lines") << "/post/" << kPostChunkLines << "" << false;
+    QTest::newRow("the new page fails: its box, once")
+        << "/gone/"
+        << ""
+        << "The server answered %1 with HTTP status 404." << false;
+    QTest::newRow("the new address is no address: its box")
+        << "http://[::1"
+        << ""
+        << "\"http://[::1\" is not a valid address." << false;
+    QTest::newRow("Esc while the new page loads: stopped") << "/hangs-again/"
+                                                           << ""
+                                                           << "" << true;
+}
+
+// A press while the page loads, with another address in the box: the first gather stops
+// without a word, and the command ends as the new one ends, once (one end, one box at most),
+// the window busy all along.
+void WindowCancelTest::aStartOverEndsAsItsNewGatherEnds() {
+    QFETCH(QString, then);
+    QFETCH(QString, memo);
+    QFETCH(QString, box);
+    QFETCH(bool, escape);
+    // A first page of the row's own: the server counts the requests of every row.
+    static int row = 0;
+    const QString hangs = QStringLiteral("/hangs-first-%1/").arg(++row);
+    server_.serveNeverEnding(hangs);
+    server_.serveNeverEnding("/hangs-again/");
+    server_.serveBytes("/gone/", "<html><body>gone</body></html>", "text/html", 404);
+    const QString second = then.startsWith(u'/') ? server_.url(then).toString() : then;
+    const int secondRequests = then.startsWith(u'/') ? server_.requestCount(then) : 0;
+    window_->Memo1->setPlainText(QStringLiteral("as it was"));
+    BoxRecorder recorder;
+    QSignalSpy ends(window_.get(), &TfrmTrackback::gatherEnded);
+    bool busyOnSecondPress = false;
+    whenTrue([&] { return server_.requestCount(hangs) > 0; },
+             [&] {
+                 busyOnSecondPress = QApplication::overrideCursor() != nullptr;
+                 window_->editAddress->setText(second);
+                 QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+             });
+    if (escape)
+        whenTrue([&] { return server_.requestCount(then) > secondRequests; },
+                 [&] { QTest::keyClick(window_->editAddress, Qt::Key_Escape); });
+    window_->editAddress->setText(server_.url(hangs).toString());
+    QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    QVERIFY(waitForGatherEnd(*window_));
+    QVERIFY(busyOnSecondPress);
+    QTest::qWait(100); // a second end, were there one, would come from the event loop
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(server_.requestCount(hangs), 1);
+    QCOMPARE(window_->Memo1->toPlainText(), memo.isEmpty() ? QStringLiteral("as it was") : memo);
+    QCOMPARE(recorder.boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QCOMPARE(recorder.boxes.first().text, QString(box).replace(QStringLiteral("%1"), second));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!lintwick::isAccessibleBusy(window_.get()));
 }
 
 // Closing the window while a gather, started over once, waits for a page that never
