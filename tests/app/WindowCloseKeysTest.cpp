@@ -4,7 +4,7 @@
 // it; during a gather too, which then ends at once as closing the window ends it: the text
 // area as it was, no box, the cursor back. Driven through the real widgets on Qt's
 // offscreen platform, pages from a real HTTP server on 127.0.0.1.
-#include "WindowTestMain.h" // (tests/app: how the window tests start)
+#include "WindowTestSupport.h" // (tests/app: the window tests' fixture and helpers)
 #include "app/ErrorBox.h"
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
@@ -24,23 +24,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// Runs `action` once `condition` holds, checking while the event loop runs (for acting
-// while a gather waits for its page).
-void whenTrue(std::function<bool()> condition, std::function<void()> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, condition, action] {
-        if (!condition())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start(5);
-}
-
-} // namespace
+using testsupport::whenTrue;
 
 class WindowCloseKeysTest : public QObject {
     Q_OBJECT

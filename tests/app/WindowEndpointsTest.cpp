@@ -5,7 +5,7 @@
 // user's settings like it; checked, a gather (the address typed, the button pressed) fills
 // Memo1 with the address each source takes trackbacks at, alone or with the source check,
 // from pages served on 127.0.0.1.
-#include "WindowTestMain.h" // (tests/app: how the window tests start)
+#include "WindowTestSupport.h" // (tests/app: the window tests' fixture and helpers)
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
@@ -28,44 +28,12 @@
 #include <functional>
 #include <memory>
 
+using testsupport::useMemoContextMenu;
+
 namespace {
 
 const QString kItem = QStringLiteral("Use each source's own trackback address");
 const QString kSourceCheckItem = QStringLiteral("Keep only trackbacks whose source links back");
-
-// Opens the text area's context menu with a right click, as the user does, and gives the
-// menu's item texts; `choose`, when not empty, is then clicked (else the menu is closed).
-QStringList useMemoContextMenu(QPlainTextEdit* memo, const QString& choose = {}) {
-    QStringList items;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &items, choose] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            QString text = action->text().section(QLatin1Char('\t'), 0, 0);
-            text.remove(QLatin1Char('&'));
-            items << text;
-            if (text == choose)
-                chosen = action;
-        }
-        if (chosen)
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-        else
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    timer->start(5);
-    // The menu runs its own loop: this returns once it closed.
-    const QPoint at(20, 20);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(memo->viewport(), &click);
-    return items;
-}
 
 // Memo1's text for these trackback addresses, packed by pass 2.
 QString memoText(const QStringList& addresses) {

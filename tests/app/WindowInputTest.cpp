@@ -5,7 +5,7 @@
 // an address dropped on the address box.
 // The real window, driven through its controls on Qt's offscreen platform, gathering pages
 // served by a real HTTP server on 127.0.0.1.
-#include "WindowTestSupport.h" // (tests/app: the window tests' fixture and recorders)
+#include "WindowTestSupport.h" // (tests/app: the window tests' fixture and helpers)
 #include "app/Accessibility.h"
 #include "app/CommandLine.h"
 #include "app/DroppedEntriesBox.h"
