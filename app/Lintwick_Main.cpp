@@ -18,6 +18,7 @@
 #include "app/ScreenPlacement.h"
 #include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
+#include "gather/GatherJob.h"
 #include "texts/WindowTexts.h"
 #include "trackbacks/ParseTrackbacks.h"
 
@@ -394,7 +395,7 @@ bool TfrmTrackback::event(QEvent* event) {
 }
 
 void TfrmTrackback::closeEvent(QCloseEvent* event) {
-    // Every command ends at once without touching anything.
+    // The gather ends at once without touching anything.
     cancelGathers();
     setBusy(false);
     QWidget::closeEvent(event);

@@ -18,7 +18,6 @@
 #pragma once
 
 #include "app/OnDemand.h"
-#include "gather/GatherJob.h"
 #include "gather/Request.h"
 
 #include <QWidget>
@@ -41,6 +40,9 @@ class TfrmTrackback;
 }
 namespace capture {
 class PageCapture;
+}
+namespace gather {
+class GatherJob;
 }
 namespace lintwick {
 class AnchoredLayout;

@@ -161,24 +161,24 @@ void WindowCancelTest::closingDuringALoadEndsTheGatherAndTheProgram() {
     server_.serveNeverEnding("/hangs-too/");
     window_->Memo1->setPlainText(QStringLiteral("untouched"));
     BoxRecorder recorder;
-    int commandsEnded = 0;
+    int pressesReturned = 0; // a press starts its gather and returns
     QTimer::singleShot(0, this, [&] {
         window_->editAddress->setText(server_.url("/hangs/").toString());
         QTest::mouseClick(window_->btnGather, Qt::LeftButton);
-        ++commandsEnded;
+        ++pressesReturned;
     });
     whenTrue([&] { return server_.requestCount("/hangs/") > 0; },
              [&] {
                  window_->editAddress->setText(server_.url("/hangs-too/").toString());
                  QTest::mouseClick(window_->btnGather, Qt::LeftButton);
-                 ++commandsEnded;
+                 ++pressesReturned;
              });
     whenTrue([&] { return server_.requestCount("/hangs-too/") > 0; }, [&] { window_->close(); });
     // Should the gather not end, the loop would not either: a bound turns that into a
     // failure instead of a hanging test.
     QTimer::singleShot(30'000, [] { QCoreApplication::exit(2); });
     QCOMPARE(QCoreApplication::exec(), 0);
-    QCOMPARE(commandsEnded, 2);
+    QCOMPARE(pressesReturned, 2);
     QVERIFY(waitForGatherEnd(*window_));
     QVERIFY(!window_->isVisible());
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("untouched"));
