@@ -51,6 +51,8 @@ private slots:
     void escCancelsTheGatherAtOnce_data();
     void escCancelsTheGatherAtOnce();
     void escWithoutAGatherDoesNothing();
+    void destroyingTheWindowEndsItsGather_data();
+    void destroyingTheWindowEndsItsGather();
 
 private:
     // Types the address and presses the button; gives Memo1's text once the gather ended.
@@ -312,6 +314,42 @@ void WindowCancelTest::escWithoutAGatherDoesNothing() {
         QTest::keyClick(control, Qt::Key_Escape);
     QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("text"));
     QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
+}
+
+void WindowCancelTest::destroyingTheWindowEndsItsGather_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("while the page loads") << "loading";
+    QTest::newRow("while the sources are checked") << "checking";
+}
+
+// The window destroyed while its gather waits (the program ending with a gather under way):
+// the gather ends first, on the capture it runs on, and the program goes on; a new window
+// gathers as ever.
+void WindowCancelTest::destroyingTheWindowEndsItsGather() {
+    QFETCH(QString, phase);
+    static int row = 0;
+    const QString page = QStringLiteral("/left-%1/").arg(++row);
+    const QString source = page + QStringLiteral("source/");
+    if (phase == u"loading") {
+        server_.serveNeverEnding(page);
+    } else {
+        server_.serveBytes(page, postWithSources(server_, {source}));
+        server_.serveNeverEnding(source);
+        window_->sourceCheckAction()->setChecked(true);
+    }
+    BoxRecorder recorder;
+    window_->editAddress->setText(server_.url(page).toString());
+    QTest::mouseClick(window_->btnGather, Qt::LeftButton);
+    const QString waitedFor = phase == u"loading" ? page : source;
+    QVERIFY(QTest::qWaitFor([&] { return server_.requestCount(waitedFor) > 0; }, 30'000));
+    QVERIFY(window_->isGathering());
+    window_.reset();
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(recorder.boxes.size(), 0);
+
+    window_ = openTestWindow(server_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QCOMPARE(gather(server_.url("/post/")), kPostChunkLines);
 }
 
