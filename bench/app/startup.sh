@@ -2,14 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Lintwick developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start to first paint: `lintwick` against a plain Qt Widgets window of the same size
-# (plain_window), and against that plain window linked to the browser engine's libraries,
-# which it never calls (plain_window_linked: what loading them at start costs a window), on
-# a virtual X display with the openbox window manager (tests/app/with-x-display.sh).
+# (plain_window), on a virtual X display with the openbox window manager
+# (tests/app/with-x-display.sh), with two more beside them:
+#   - the plain window linked to the browser engine's libraries, which it never calls
+#     (plain_window_linked): what loading them at start costs a window;
+#   - the program's own form and identity without the engine (form_window): the start the
+#     window would have with the engine loaded only when first needed.
 # until_painted starts each program, times it to its window mapped and to its first paint
 # (the X DAMAGE extension), and ends it.
 #
-# The runs are paired: each round runs the three programs one after another, in an order
-# that turns from round to round, so that whatever else loads the machine meets all three
+# The runs are paired: each round runs the four programs one after another, in an order
+# that turns from round to round, so that whatever else loads the machine meets them all
 # alike. The ratios are taken round by round; the last lines give their medians, with the
 # medians of the times (the goal: the program at most 1.5 times the plain window).
 #
@@ -19,19 +22,20 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # On the display: one line a round, each program's "MAPPED PAINTED" in milliseconds (the
-# program's, the plain window's, the linked plain window's); the programs' own messages go
-# to the log.
+# program's, the plain window's, the linked plain window's, the form's); the programs' own
+# messages go to the log.
 if [ "${1:-}" = --rounds-on-display ]; then
     rounds=$2 bin=$3 log=$4
-    programs=("$bin/app/lintwick" "$bin/bench/app/plain_window" "$bin/bench/app/plain_window_linked")
+    programs=("$bin/app/lintwick" "$bin/bench/app/plain_window" "$bin/bench/app/plain_window_linked"
+              "$bin/bench/app/form_window")
     for ((round = 0; round < 3 + rounds; round++)); do
         result=()
-        for ((i = 0; i < 3; i++)); do
-            which=$(((round + i) % 3))
+        for ((i = 0; i < ${#programs[@]}; i++)); do
+            which=$(((round + i) % ${#programs[@]}))
             result[which]=$("$bin/bench/app/until_painted" "${programs[which]}" 2>>"$log")
         done
         if ((round >= 3)); then
-            echo "${result[0]} ${result[1]} ${result[2]}"
+            echo "${result[*]}"
         fi
     done
     exit 0
@@ -44,7 +48,8 @@ bin=${LINTWICK_BUILD_DIR:-build/default}
 if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
     cmake --preset default -DLINTWICK_BENCH=ON -DLINTWICK_ENGINE=ON >/dev/null
 fi
-cmake --build "$bin" --target lintwick until_painted plain_window plain_window_linked >/dev/null
+cmake --build "$bin" --target lintwick until_painted plain_window plain_window_linked \
+    form_window >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,7 +61,7 @@ if ! tests/app/with-x-display.sh "$0" --rounds-on-display "$rounds" "$bin" "$wor
     exit 1
 fi
 
-# Columns: the program's mapped and painted, the plain window's, the linked one's.
+# Columns: the program's mapped and painted, the plain window's, the linked one's, the form's.
 median() {
     sort -g | awk '{ v[NR] = $1 }
         END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -65,11 +70,13 @@ column() { awk -v c="$1" '{ print $c }' "$work/times" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/times" | median; }
 printf '%d rounds on %d cores; load average before: %s, after: %s\n' \
     "$(wc -l <"$work/times")" "$(nproc)" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'median ms to the window mapped: lintwick %.1f, plain window %.1f, linked plain window %.1f\n' \
-    "$(column 1)" "$(column 3)" "$(column 5)"
-printf 'median ms to the first paint:   lintwick %.1f, plain window %.1f, linked plain window %.1f\n' \
-    "$(column 2)" "$(column 4)" "$(column 6)"
+printf 'median ms to the window mapped: lintwick %.1f, plain window %.1f, linked plain window %.1f, form without the engine %.1f\n' \
+    "$(column 1)" "$(column 3)" "$(column 5)" "$(column 7)"
+printf 'median ms to the first paint:   lintwick %.1f, plain window %.1f, linked plain window %.1f, form without the engine %.1f\n' \
+    "$(column 2)" "$(column 4)" "$(column 6)" "$(column 8)"
 printf 'start to first paint, median of the ratios of a round: linked plain window / plain window %.2f\n' \
     "$(ratio 6 4)"
+printf 'start to first paint, median of the ratios of a round: form without the engine / plain window %.2f\n' \
+    "$(ratio 8 4)"
 printf 'start to first paint, median of the ratios of a round: lintwick / plain window %.2f (goal: at most 1.5)\n' \
     "$(ratio 2 4)"
