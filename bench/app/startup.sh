@@ -43,7 +43,7 @@ fi
 
 rounds=${1:-30}
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libxcb-damage0-dev
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 bin=${LINTWICK_BUILD_DIR:-build/default}
 if [ -z "${LINTWICK_BUILD_DIR:-}" ]; then
     cmake --preset default -DLINTWICK_BENCH=ON -DLINTWICK_ENGINE=ON >/dev/null
