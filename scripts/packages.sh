@@ -34,7 +34,7 @@ mapfile -t TEST_PACKAGES < <(debian_build_depends | grep -vx debhelper)
 TEST_PACKAGES+=(
     libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xauth openbox xdotool x11-utils libxcb1-dev
+    xvfb xauth openbox xdotool x11-utils libxcb1-dev libxcb-damage0-dev
     iproute2
 )
 # Building the Debian package (scripts/package.sh): dpkg-buildpackage, debhelper and the

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Lintwick developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window as it would start with the browser engine loaded only when first needed: the
+// program's own form (app/Lintwick_Main.ui, its browser made a plain widget at build time),
+// its identity and icon (app/Identity.h), shown at the form's place, and not linked to the
+// engine's libraries at all.
+//
+//   until_painted build/default/bench/app/form_window
+#include "ui_FormWithoutEngine.h"
+
+#include "app/Identity.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    lintwick::setIdentity(app);
+    QWidget window;
+    Ui::TfrmTrackback form;
+    form.setupUi(&window);
+    form.WebBrowser1->hide();
+    window.move(187, 221);
+    form.Memo1->setFocus();
+    window.show();
+    return app.exec();
+}
