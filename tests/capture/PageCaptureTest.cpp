@@ -536,6 +536,26 @@ private slots:
         QVERIFY(capture_->serialize(next.body).contains("second page"));
     }
 
+    // A cancel ends the rest of its gather too: a further page of it (a later comment page)
+    // is not loaded at all, while the next gather loads as usual.
+    void cancelEndsTheRestOfItsGather() {
+        testsupport::onAFiber([&] {
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            capture_->cancel();
+            const int before = server_.requestCount("/second/");
+            QCOMPARE(capture_
+                         ->load(server_.url("/second/").toString(),
+                                capture::PageCapture::Bound::Continues)
+                         .kind,
+                     LoadResult::Kind::Cancelled);
+            QCOMPARE(server_.requestCount("/second/"), before);
+            const LoadResult next = capture_->load(server_.url("/second/").toString());
+            QCOMPARE(next.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(next.body).contains("second page"));
+        });
+    }
+
     // A load started while another waits: both end once the engine is complete, with the
     // document the engine holds then.
     void nestedLoad() {

@@ -14,6 +14,9 @@
 #include "wait/Fiber.h"
 
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineView>
@@ -145,6 +148,7 @@ private slots:
     void deletedFromItsOwnEndingSignal_data();
     void deletedFromItsOwnEndingSignal();
     void twoJobsOnTwoCapturesWaitAtOnce();
+    void aCancelEndsItsOwnJobAlone();
 
 private:
     testsupport::TestHttpServer server_;
@@ -429,6 +433,52 @@ void GatherJobTest::twoJobsOnTwoCapturesWaitAtOnce() {
         " " + server_.url("/silent/").toString().toStdString() + "trackback/\n";
     QCOMPARE(written(one.lines().lines()), line);
     QCOMPARE(written(two.lines().lines()), line);
+}
+
+// Two jobs check their sources at once; the one cancelled ends, while the other's check goes
+// on: its source, held back until the first job has stopped, is kept.
+void GatherJobTest::aCancelEndsItsOwnJobAlone() {
+    server_.serveNeverEnding("/never-checked/");
+    server_.serveBytes("/cancelled-post/", "<html><body><ol>" +
+                                               trackbackItem(1, server_.url("/never-checked/")) +
+                                               "</ol></body></html>");
+    const QUrl goesOn = server_.url("/goes-on/");
+    server_.serveTogether({"/held-source/", "/release/"}, "<html><body><a href=\"" +
+                                                              goesOn.toString().toUtf8() +
+                                                              "\">the post</a></body></html>");
+    server_.serveBytes("/goes-on/", "<html><body><ol>" +
+                                        trackbackItem(1, server_.url("/held-source/")) +
+                                        "</ol></body></html>");
+    Page cancelledPage;
+    Page goesOnPage;
+    const auto checked = [](const QUrl& post) {
+        gather::Request request{post.toString()};
+        request.verify.enabled = true;
+        request.verify.sourceTimeout = kNever;
+        request.verify.overallTimeout = kNever;
+        return request;
+    };
+    gather::GatherJob cancelled(cancelledPage.capture, checked(server_.url("/cancelled-post/")));
+    gather::GatherJob other(goesOnPage.capture, checked(goesOn));
+    Heard cancelledHeard(cancelled);
+    Heard otherHeard(other);
+    cancelled.start();
+    other.start();
+    QVERIFY(waitForPhase(cancelled, gather::Phase::Checking));
+    QVERIFY(waitForPhase(other, gather::Phase::Checking));
+    cancelled.cancel();
+    QVERIFY(cancelledHeard.waitForEnd());
+    QCOMPARE(cancelledHeard.stopped, 1);
+    QVERIFY(other.running());
+
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> release(network.get(QNetworkRequest(server_.url("/release/"))));
+    QVERIFY(otherHeard.waitForEnd());
+    QCOMPARE(otherHeard.finished, 1);
+    QCOMPARE(otherHeard.result.entries, 1);
+    QVERIFY(otherHeard.result.dropped.empty());
+    QCOMPARE(written(other.lines().lines()),
+             " " + server_.url("/held-source/").toString().toStdString() + "trackback/\n");
 }
 
 LINTWICK_ENGINE_TEST_MAIN(GatherJobTest)
