@@ -94,7 +94,9 @@ public:
     // a document that is not HTML or malformed XHTML; TimeoutError (a CaptureError) when
     // the bound runs out.
     // A load started while another waits (a nested call) makes both end once the engine
-    // is complete; both take the document the engine holds then.
+    // is complete; both take the document the engine holds then. (Only a gather that
+    // waits in nested event loops can nest; a gather::GatherJob never does: one job at a
+    // time on a capture.)
     LoadResult load(const QString& address, Bound bound = Bound::Starts);
     // Serialize half: the root element's classic markup as UTF-8. Dispatches user input
     // only when asked (setUserInput).

@@ -3,10 +3,10 @@
 // The page engine module (cli/EngineModule.h): the gather of a post (gather/GatherPost.h)
 // in an application object of its own on Qt's offscreen platform, or for --dump-markup the
 // page's classic markup; a run's posts, listed as they come (PostList.h), through the same
-// engine, --parallel pages at once (ParallelGathers.h). Here: the engine set up, the command
-// into a gather::Request for each address, the gather::Result into a CapturedPage for the
-// program's sink, the stop policy (a signal or a reader gone ends the run), and the progress
-// on a terminal (RunProgress.h).
+// engine, --parallel pages at once (ParallelGathers.h: a gather::GatherJob for each, its
+// result made a CapturedPage for the program's sink). Here: the engine set up, the command
+// into a gather::Request for each address, the stop policy (a signal or a reader gone ends
+// the run), and the progress on a terminal (RunProgress.h).
 #include "cli/EngineModule.h"
 #include "cli/RunReport.h"
 #include "engine/ParallelGathers.h"
@@ -14,7 +14,6 @@
 #include "engine/RunProgress.h"
 
 #include "capture/PageCapture.h"
-#include "gather/GatherPage.h"
 #include "gather/GatherPost.h"
 #include "process/EngineOutput.h"
 #include "process/FatalMessageGuard.h"
@@ -45,75 +44,21 @@ static_assert(std::chrono::seconds(lintwick::options::kVerifyTimeout.defaultValu
 
 namespace {
 
-// For --dump-markup: keeps the markup as the engine gave it and builds nothing.
-class KeptMarkup final : public gather::MarkupLines {
-public:
-    void receive(const QByteArray& markup) override { markup_ = markup; }
-    void parseTrackbacks() override {}
-    std::string text() const { return markup_.toStdString(); }
-
-private:
-    QByteArray markup_;
-};
-
-cli::CapturedPage::Kind kindOf(gather::Gathered gathered, bool dumpMarkup) {
-    switch (gathered) {
-    case gather::Gathered::NoDocument:
-        return cli::CapturedPage::Kind::NoDocument;
-    case gather::Gathered::Cancelled:
-        return cli::CapturedPage::Kind::Cancelled;
-    case gather::Gathered::Lines:
-        break;
-    }
-    return dumpMarkup ? cli::CapturedPage::Kind::Markup : cli::CapturedPage::Kind::Lines;
-}
-
-// What the request asks for of one address. Throws what the gather throws.
-void gatherInto(capture::PageCapture& pageCapture, const QString& address,
-                const cli::Command& command, gather::VerifyProgress& progress,
-                cli::CapturedPage& page) {
+// What the command asks of one address: its gather, or for --dump-markup the page's classic
+// markup alone (the classic reading, nothing checked).
+engine::ParallelGathers::Post postOf(const std::string& address, const cli::Command& command) {
+    gather::Request post{QString::fromLocal8Bit(address), command.entries, command.pingbacks};
     if (command.action == cli::Action::DumpMarkup) {
-        KeptMarkup markup;
-        page.kind = kindOf(gather::gatherPage(pageCapture, address, markup), true);
-        if (page.kind == cli::CapturedPage::Kind::Markup)
-            page.text = markup.text();
-        return;
+        post.reading = gather::EntryReading::Classic;
+        return {post, true};
     }
-    gather::Request post{address, command.entries, command.pingbacks};
     post.everyCommentPage = !command.singlePage;
     post.verify.enabled = command.verify;
     post.verify.endpoints = command.endpoints;
     post.verify.jobs = command.jobs;
     post.verify.sourceTimeout = std::chrono::seconds(command.sourceTimeoutSeconds);
     post.verify.overallTimeout = std::chrono::seconds(command.verifyTimeoutSeconds);
-    post.verify.progress = &progress;
-    gather::PlainResultLines lines;
-    const gather::Result result = gather::gatherPost(pageCapture, post, lines);
-    page.kind = kindOf(result.gathered, false);
-    if (page.kind != cli::CapturedPage::Kind::Lines)
-        return;
-    page.text = cli::writtenLines(lines.lines());
-    page.pages = result.pages;
-    page.pagesCapped = result.pagesCapped;
-    page.entries = result.entries;
-    page.dropped = result.dropped;
-    for (const gather::EntryEndpoint& endpoint : result.endpoints)
-        page.endpoints.push_back({endpoint.source, endpoint.address,
-                                  verify::endpointKindName(endpoint.kind), endpoint.reason});
-}
-
-cli::CapturedPage gatherOne(capture::PageCapture& pageCapture, const std::string& address,
-                            const cli::Command& command, gather::VerifyProgress& progress) {
-    cli::CapturedPage page;
-    try {
-        gatherInto(pageCapture, QString::fromLocal8Bit(address), command, progress, page);
-    } catch (const gather::GatherFailed&) {
-        page.kind = cli::CapturedPage::Kind::GatherFailed;
-    } catch (const std::exception& error) {
-        page.kind = cli::CapturedPage::Kind::LoadFailed; // the load half's own message
-        page.message = error.what();
-    }
-    return page;
+    return {post, false};
 }
 
 // Every post of the request through one engine, --parallel pages at once; taken counts
@@ -186,9 +131,7 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
         pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
         stopSignals.stopCapture(&pageCapture);
     };
-    auto gather = [&](capture::PageCapture& pageCapture, std::size_t post, std::size_t page) {
-        return gatherOne(pageCapture, addresses[post], request.command, progress.ofPage(page));
-    };
+    auto post = [&](std::size_t post) { return postOf(addresses[post], request.command); };
     auto take = [&](std::size_t post, const cli::CapturedPage& result) {
         // A signal ends the whole run as it ends a single page: nothing more is written.
         if (process::StopSignals::caught() != 0)
@@ -201,8 +144,9 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
             progress.postsDone(taken);
         return true;
     };
-    engine::ParallelGathers gathers(pages, prepare, gather, take,
-                                    [&](std::size_t page) { progress.pageEnded(page); });
+    engine::ParallelGathers gathers(
+        pages, prepare, post, take, [&](std::size_t page) { progress.pageEnded(page); },
+        [&](std::size_t page) -> gather::VerifyProgress& { return progress.ofPage(page); });
     if (allKnown) {
         gathers.run(total);
         return;

@@ -3,27 +3,51 @@
 #include "engine/ParallelGathers.h"
 
 #include "capture/PageCapture.h"
-#include "gather/VerifyEntries.h"
-#include "wait/Fiber.h"
+#include "cli/RunReport.h"
+#include "gather/GatherJob.h"
+#include "verify/TrackbackEndpoint.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace engine {
 
 namespace {
 
-cli::CapturedPage failedPost(const char* message) {
+cli::CapturedPage failedPost(const QString& message) {
     cli::CapturedPage result;
     result.kind = cli::CapturedPage::Kind::LoadFailed;
-    result.message = message;
+    result.message = message.toStdString();
     return result;
+}
+
+// What a post's job finished with, as the program takes it.
+cli::CapturedPage finishedPost(const gather::Result& result, const gather::GatherJob& job,
+                               bool markupOnly) {
+    cli::CapturedPage page;
+    if (result.gathered == gather::Gathered::NoDocument) {
+        page.kind = cli::CapturedPage::Kind::NoDocument;
+        return page;
+    }
+    if (markupOnly) {
+        page.kind = cli::CapturedPage::Kind::Markup;
+        page.text = result.content.markup.toStdString();
+        return page;
+    }
+    page.kind = cli::CapturedPage::Kind::Lines;
+    page.text = cli::writtenLines(job.lines().lines());
+    page.pages = result.pages;
+    page.pagesCapped = result.pagesCapped;
+    page.entries = result.entries;
+    page.dropped = result.dropped;
+    for (const gather::EntryEndpoint& endpoint : result.endpoints)
+        page.endpoints.push_back({endpoint.source, endpoint.address,
+                                  verify::endpointKindName(endpoint.kind), endpoint.reason});
+    return page;
 }
 
 } // namespace
@@ -32,20 +56,21 @@ struct ParallelGathers::Page {
     std::size_t index = 0;
     std::unique_ptr<QWebEngineView> view;
     std::unique_ptr<capture::PageCapture> capture; // (goes before its view)
-    std::unique_ptr<wait::Fiber> fiber;            // the gather under way
+    std::unique_ptr<gather::GatherJob> job;        // the gather under way
     std::size_t post = 0;
-    bool used = false; // a post was gathered with this capture
-    cli::CapturedPage result;
+    bool used = false;     // a post was gathered with this capture
+    bool checking = false; // the job's source check has begun
     // The capture of the page's next post, made while this one is gathered, with its page
     // process started (one page at a time only).
     std::unique_ptr<QWebEngineView> spareView;
     std::unique_ptr<capture::PageCapture> spare;
 };
 
-ParallelGathers::ParallelGathers(std::size_t pages, Prepare prepare, Gather gather, Take take,
-                                 PageFree pageFree)
+ParallelGathers::ParallelGathers(std::size_t pages, Prepare prepare, PostOf postOf, Take take,
+                                 PageFree pageFree, ProgressOf progressOf)
     : pages_(std::max<std::size_t>(pages, 1)), prepare_(std::move(prepare)),
-      gather_(std::move(gather)), take_(std::move(take)), pageFree_(std::move(pageFree)) {}
+      postOf_(std::move(postOf)), take_(std::move(take)), pageFree_(std::move(pageFree)),
+      progressOf_(std::move(progressOf)) {}
 
 ParallelGathers::~ParallelGathers() = default;
 
@@ -91,7 +116,7 @@ void ParallelGathers::dispatch() {
     // A page for each post waiting, up to their number: each costs a page process.
     std::size_t idle = 0;
     for (const std::unique_ptr<Page>& page : pagesUnderWay_)
-        idle += page->fiber ? 0 : 1;
+        idle += page->job ? 0 : 1;
     while (pagesUnderWay_.size() < pages_ && idle < posts_ - started_) {
         pagesUnderWay_.push_back(std::make_unique<Page>());
         pagesUnderWay_.back()->index = pagesUnderWay_.size() - 1;
@@ -99,10 +124,10 @@ void ParallelGathers::dispatch() {
         ++idle;
     }
     for (const std::unique_ptr<Page>& page : pagesUnderWay_)
-        if (!page->fiber && !stopping_ && started_ < posts_)
+        if (!page->job && !stopping_ && started_ < posts_)
             startNext(*page);
     // A post that came while the one page is busy: its capture is made meanwhile.
-    if (pages_ == 1 && !pagesUnderWay_.empty() && pagesUnderWay_.front()->fiber && !stopping_ &&
+    if (pages_ == 1 && !pagesUnderWay_.empty() && pagesUnderWay_.front()->job && !stopping_ &&
         started_ < posts_ && !pagesUnderWay_.front()->spare)
         makeSpare(*pagesUnderWay_.front());
 }
@@ -135,20 +160,37 @@ void ParallelGathers::startNext(Page& page) {
         freshCapture(page);
     page.used = true;
     page.post = started_++;
-    page.fiber = std::make_unique<wait::Fiber>([this, &page] {
-        try {
-            page.result = gather_(*page.capture, page.post, page.index);
-        } catch (const std::exception& error) {
-            page.result = failedPost(error.what());
-        } catch (...) {
-            page.result = failedPost("the page engine failed");
-        }
-        // Once this fiber has ended: the page's next post starts from the event loop.
-        QMetaObject::invokeMethod(
-            &context_, [this, &page] { finished(page); }, Qt::QueuedConnection);
+    const Post post = postOf_(page.post);
+    page.job = std::make_unique<gather::GatherJob>(*page.capture, post.request);
+    page.checking = false;
+    gather::GatherJob& job = *page.job;
+    gather::VerifyProgress* progress = progressOf_ ? &progressOf_(page.index) : nullptr;
+    if (progress) {
+        QObject::connect(&job, &gather::GatherJob::phaseChanged, &job,
+                         [&page, progress](gather::Phase phase) {
+                             if (phase == gather::Phase::Checking && !page.checking) {
+                                 page.checking = true;
+                                 progress->begin();
+                             }
+                         });
+        QObject::connect(&job, &gather::GatherJob::progress, &job,
+                         [progress](int done, int total) { progress->advance(done, total); });
+    }
+    const bool markupOnly = post.markupOnly;
+    QObject::connect(&job, &gather::GatherJob::finished, &job,
+                     [this, &page, markupOnly](const gather::Result& result) {
+                         finished(page, finishedPost(result, *page.job, markupOnly));
+                     });
+    QObject::connect(&job, &gather::GatherJob::failed, &job, [this, &page](const QString& message) {
+        finished(page, failedPost(message));
+    });
+    QObject::connect(&job, &gather::GatherJob::stopped, &job, [this, &page] {
+        cli::CapturedPage stopped;
+        stopped.kind = cli::CapturedPage::Kind::Cancelled;
+        finished(page, std::move(stopped));
     });
     ++running_;
-    page.fiber->resume();
+    job.start();
     // One page at a time, the start of each post's page process is the run's whole wait:
     // the next post's capture is made now, and its process started, while this post is
     // gathered. (With several pages, their starts overlap the other pages' work anyway.)
@@ -156,10 +198,13 @@ void ParallelGathers::startNext(Page& page) {
         makeSpare(page);
 }
 
-void ParallelGathers::finished(Page& page) {
-    page.fiber.reset();
+void ParallelGathers::finished(Page& page, cli::CapturedPage result) {
+    // Called from the job's own ending signal: it goes once this returns.
+    const std::unique_ptr<gather::GatherJob> ended = std::move(page.job);
+    if (page.checking && progressOf_)
+        progressOf_(page.index).end();
     --running_;
-    known_.emplace(page.post, std::exchange(page.result, {}));
+    known_.emplace(page.post, std::move(result));
     if (pageFree_)
         pageFree_(page.index);
     handOver();
@@ -186,11 +231,13 @@ void ParallelGathers::handOver() {
 void ParallelGathers::stop() {
     stopping_ = true;
     known_.clear();
+    // Every job under way ends at once, its source check too; no later load of its capture
+    // starts.
     for (const std::unique_ptr<Page>& page : pagesUnderWay_)
-        if (page->fiber)
+        if (page->job) {
             page->capture->stop();
-    // A post whose sources are being checked ends at once too.
-    gather::cancelVerifications();
+            page->job->cancel();
+        }
     quitWhenDone();
 }
 

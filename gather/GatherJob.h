@@ -24,7 +24,13 @@
 // ended (its ending signal came; running() is false then). Starting a second one while
 // the first runs is a programming error that ends the program at once. A press that
 // starts over cancels the job under way and starts the next one once stopped() came.
+// Likewise a front end that closes while a job runs cancels it and lets the event loop
+// run until stopped() came: a job destroyed while it runs ends the program (its fiber
+// would be left in the middle of the gather).
 //
+// finished() also tells of a load that left no document (Result::gathered NoDocument, a
+// download say: content None, nothing to show); failed() gives the text the error box
+// shows for the failure (FailureMessage.h), the fixed message for one after the load half.
 // The job's own progress replaces request.verify.progress; its cancel reaches only its own
 // capture and its own source check.
 #pragma once

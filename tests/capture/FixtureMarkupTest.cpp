@@ -8,6 +8,7 @@
 // with LINTWICK_WRITE_EXPECTED=1 and review the difference before committing it.
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QDir>
@@ -65,34 +66,36 @@ private slots:
     }
     // Each fixture's markup is exactly the stored one.
     void fixtureMarkup() {
-        QFETCH(QString, fixture);
-        const QString path = QStringLiteral("/fixtures/") + fixture;
-        server_.serveFixture(path, fixture);
-        const capture::LoadResult loaded = capture_->load(server_.url(path).toString());
-        QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
-        QByteArray markup = capture_->serialize(loaded.body);
-        markup.replace("127.0.0.1:" + QByteArray::number(server_.port()), "127.0.0.1:%PORT%");
+        testsupport::onAFiber([&] {
+            QFETCH(QString, fixture);
+            const QString path = QStringLiteral("/fixtures/") + fixture;
+            server_.serveFixture(path, fixture);
+            const capture::LoadResult loaded = capture_->load(server_.url(path).toString());
+            QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
+            QByteArray markup = capture_->serialize(loaded.body);
+            markup.replace("127.0.0.1:" + QByteArray::number(server_.port()), "127.0.0.1:%PORT%");
 
-        QFile stored(expectedPath(fixture));
-        if (qEnvironmentVariableIsSet("LINTWICK_WRITE_EXPECTED")) {
-            QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            stored.write(markup);
-            return;
-        }
-        QVERIFY2(stored.open(QIODevice::ReadOnly),
-                 qPrintable(QStringLiteral("no expected markup %1 (LINTWICK_WRITE_EXPECTED=1 "
-                                           "writes it)")
-                                .arg(stored.fileName())));
-        const QByteArray expected = stored.readAll();
-        if (markup != expected) {
-            qsizetype at = 0;
-            while (at < markup.size() && at < expected.size() && markup[at] == expected[at])
-                ++at;
-            qWarning("first difference at byte %lld:\n got: %s\nwant: %s", qlonglong(at),
-                     markup.mid(qMax<qsizetype>(0, at - 60), 160).constData(),
-                     expected.mid(qMax<qsizetype>(0, at - 60), 160).constData());
-        }
-        QVERIFY(markup == expected);
+            QFile stored(expectedPath(fixture));
+            if (qEnvironmentVariableIsSet("LINTWICK_WRITE_EXPECTED")) {
+                QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                stored.write(markup);
+                return;
+            }
+            QVERIFY2(stored.open(QIODevice::ReadOnly),
+                     qPrintable(QStringLiteral("no expected markup %1 (LINTWICK_WRITE_EXPECTED=1 "
+                                               "writes it)")
+                                    .arg(stored.fileName())));
+            const QByteArray expected = stored.readAll();
+            if (markup != expected) {
+                qsizetype at = 0;
+                while (at < markup.size() && at < expected.size() && markup[at] == expected[at])
+                    ++at;
+                qWarning("first difference at byte %lld:\n got: %s\nwant: %s", qlonglong(at),
+                         markup.mid(qMax<qsizetype>(0, at - 60), 160).constData(),
+                         expected.mid(qMax<qsizetype>(0, at - 60), 160).constData());
+            }
+            QVERIFY(markup == expected);
+        });
     }
 };
 

@@ -11,6 +11,7 @@
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 #include "wait/Fiber.h"
 
@@ -209,32 +210,37 @@ private slots:
 
     // The test main called prepareEngine(): the sandbox is off exactly when running as root.
     void sandboxOffOnlyAsRoot() {
-        QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
+        testsupport::onAFiber(
+            [&] { QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0); });
     }
 
     void profileKeepsNothing() {
-        QWebEngineProfile* profile = capture_->page()->profile();
-        QVERIFY(profile->isOffTheRecord());
-        QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
-        QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
-        QCOMPARE(view_->page(), capture_->page());
+        testsupport::onAFiber([&] {
+            QWebEngineProfile* profile = capture_->page()->profile();
+            QVERIFY(profile->isOffTheRecord());
+            QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+            QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+            QCOMPARE(view_->page(), capture_->page());
+        });
     }
 
     void wordPressTrackbacks_data() { pageScriptsOnAndOff(); }
     // WordPress's single-quoted entries come out as "Trackback from <A href=\"...\"" lines.
     void wordPressTrackbacks() {
-        QFETCH(bool, javaScript);
-        setJavaScript(javaScript);
-        const QByteArray markup = gather(server_.url("/post/"));
-        QCOMPARE(trackbackHrefs(markup), testsupport::kWordPressPostTrackbacks);
-        QVERIFY(markup.startsWith("<HTML"));
-        QVERIFY(markup.contains("\r\n<LI class=\"trackback even thread-even depth-1\" "
-                                "id=comment-23>Trackback from <A "
-                                "href=\"http://notes.example/?p=42&cpage=2\" "
-                                "rel=\"external nofollow\" class=url>Notes &amp; queries</A>"));
-        QVERIFY(markup.contains("Wäldchen und Mühlen"));
+        testsupport::onAFiber([&] {
+            QFETCH(bool, javaScript);
+            setJavaScript(javaScript);
+            const QByteArray markup = gather(server_.url("/post/"));
+            QCOMPARE(trackbackHrefs(markup), testsupport::kWordPressPostTrackbacks);
+            QVERIFY(markup.startsWith("<HTML"));
+            QVERIFY(markup.contains("\r\n<LI class=\"trackback even thread-even depth-1\" "
+                                    "id=comment-23>Trackback from <A "
+                                    "href=\"http://notes.example/?p=42&cpage=2\" "
+                                    "rel=\"external nofollow\" class=url>Notes &amp; queries</A>"));
+            QVERIFY(markup.contains("Wäldchen und Mühlen"));
 
-        QVERIFY(trackbackHrefs(gather(server_.url("/plain-post/"))).isEmpty());
+            QVERIFY(trackbackHrefs(gather(server_.url("/plain-post/"))).isEmpty());
+        });
     }
 
     void classicRules_data() {
@@ -292,19 +298,21 @@ private slots:
     }
     // Each rule of the classic markup, on a page served over HTTP.
     void classicRules() {
-        QFETCH(QByteArray, html);
-        QFETCH(QByteArray, expected);
-        QFETCH(QByteArray, absent);
-        const QString path = QStringLiteral("/rule/%1")
-                                 .arg(QTest::currentDataTag())
-                                 .replace(QLatin1Char(' '), QLatin1Char('-'));
-        server_.serveBytes(path, html);
-        expected.replace("%PORT%", QByteArray::number(server_.port()));
-        const QByteArray markup = gather(server_.url(path));
-        if (!markup.contains(expected))
-            qWarning("markup:\n%s", markup.constData());
-        QVERIFY(markup.contains(expected));
-        QVERIFY(!markup.contains(absent));
+        testsupport::onAFiber([&] {
+            QFETCH(QByteArray, html);
+            QFETCH(QByteArray, expected);
+            QFETCH(QByteArray, absent);
+            const QString path = QStringLiteral("/rule/%1")
+                                     .arg(QTest::currentDataTag())
+                                     .replace(QLatin1Char(' '), QLatin1Char('-'));
+            server_.serveBytes(path, html);
+            expected.replace("%PORT%", QByteArray::number(server_.port()));
+            const QByteArray markup = gather(server_.url(path));
+            if (!markup.contains(expected))
+                qWarning("markup:\n%s", markup.constData());
+            QVERIFY(markup.contains(expected));
+            QVERIFY(!markup.contains(absent));
+        });
     }
 
     void noscript_data() {
@@ -319,44 +327,53 @@ private slots:
     }
     // NOSCRIPT holds raw text while scripting is on, elements while it is off.
     void noscript() {
-        QFETCH(bool, javaScript);
-        QFETCH(QByteArray, expected);
-        setJavaScript(javaScript);
-        server_.serveBytes("/noscript/", page("<noscript><a href='/n/'>n &amp; m</a></noscript>"));
-        expected.replace("%PORT%", QByteArray::number(server_.port()));
-        const QByteArray markup = gather(server_.url("/noscript/"));
-        QVERIFY2(markup.contains(expected), markup);
+        testsupport::onAFiber([&] {
+            QFETCH(bool, javaScript);
+            QFETCH(QByteArray, expected);
+            setJavaScript(javaScript);
+            server_.serveBytes("/noscript/",
+                               page("<noscript><a href='/n/'>n &amp; m</a></noscript>"));
+            expected.replace("%PORT%", QByteArray::number(server_.port()));
+            const QByteArray markup = gather(server_.url("/noscript/"));
+            QVERIFY2(markup.contains(expected), markup);
+        });
     }
 
     void xhtmlDocument() {
-        const QByteArray markup = gather(server_.url("/page.xhtml"));
-        QVERIFY2(markup.contains("<P class=\"a b\">T&amp;C&nbsp;<BR>Mühle</P>"), markup);
-        QVERIFY2(markup.contains("<LI>Trackback from <A href=\"http://127.0.0.1:" +
-                                 QByteArray::number(server_.port()) + "/x?p=1&c=2\">X</A></LI>"),
-                 markup);
-        QVERIFY2(markup.contains("<SCRIPT>if (1 < 2) {}</SCRIPT>"), markup);
+        testsupport::onAFiber([&] {
+            const QByteArray markup = gather(server_.url("/page.xhtml"));
+            QVERIFY2(markup.contains("<P class=\"a b\">T&amp;C&nbsp;<BR>Mühle</P>"), markup);
+            QVERIFY2(markup.contains("<LI>Trackback from <A href=\"http://127.0.0.1:" +
+                                     QByteArray::number(server_.port()) +
+                                     "/x?p=1&c=2\">X</A></LI>"),
+                     markup);
+            QVERIFY2(markup.contains("<SCRIPT>if (1 < 2) {}</SCRIPT>"), markup);
+        });
     }
 
     void tamperingPage_data() { pageScriptsOnAndOff(); }
     // Page scripts that override what a serializer uses change nothing in the capture.
     void tamperingPage() {
-        QFETCH(bool, javaScript);
-        setJavaScript(javaScript);
-        const QByteArray markup = gather(server_.url("/tamper/"));
-        QCOMPARE(trackbackHrefs(markup), QStringList{server_.url("/2009/04/kept/").toString()});
-        QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>Tampering page</TITLE>"));
-        QVERIFY(markup.contains("\r\n<LI class=trackback id=comment-1>Trackback from <A "));
-        QVERIFY(!markup.contains("<P>TAMPERED</P>"));
-        // The tampering is real in the page's world, and absent from the isolated one.
-        QWebEnginePage* page = capture_->page();
-        const QString probe = QStringLiteral("'a'.toUpperCase() + document.body");
-        QCOMPARE(testsupport::runJavaScriptSync(page, probe, QWebEngineScript::ApplicationWorld),
-                 QVariant(QStringLiteral("A[object HTMLBodyElement]")));
-        if (javaScript)
-            QCOMPARE(testsupport::runJavaScriptSync(page, probe),
-                     QVariant(QStringLiteral("TAMPEREDnull")));
-        // Proof that the page's scripts really ran (or really did not).
-        QCOMPARE(markup.contains("<SPAN id=mark>page scripts ran</SPAN>"), javaScript);
+        testsupport::onAFiber([&] {
+            QFETCH(bool, javaScript);
+            setJavaScript(javaScript);
+            const QByteArray markup = gather(server_.url("/tamper/"));
+            QCOMPARE(trackbackHrefs(markup), QStringList{server_.url("/2009/04/kept/").toString()});
+            QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>Tampering page</TITLE>"));
+            QVERIFY(markup.contains("\r\n<LI class=trackback id=comment-1>Trackback from <A "));
+            QVERIFY(!markup.contains("<P>TAMPERED</P>"));
+            // The tampering is real in the page's world, and absent from the isolated one.
+            QWebEnginePage* page = capture_->page();
+            const QString probe = QStringLiteral("'a'.toUpperCase() + document.body");
+            QCOMPARE(
+                testsupport::runJavaScriptSync(page, probe, QWebEngineScript::ApplicationWorld),
+                QVariant(QStringLiteral("A[object HTMLBodyElement]")));
+            if (javaScript)
+                QCOMPARE(testsupport::runJavaScriptSync(page, probe),
+                         QVariant(QStringLiteral("TAMPEREDnull")));
+            // Proof that the page's scripts really ran (or really did not).
+            QCOMPARE(markup.contains("<SPAN id=mark>page scripts ran</SPAN>"), javaScript);
+        });
     }
 
     void loadErrors_data() {
@@ -395,56 +412,67 @@ private slots:
                              << QStringList{"not an HTML document", "xml"};
     }
     void loadErrors() {
-        QFETCH(QString, address);
-        QFETCH(QStringList, fragments);
-        const QString message = loadError(address);
-        // A fragment "a|b" is found when either of its alternatives is.
-        for (const QString& fragment : fragments) {
-            const QStringList alternatives = fragment.split(u'|');
-            QVERIFY2(std::any_of(alternatives.begin(), alternatives.end(),
-                                 [&](const QString& alternative) {
-                                     return message.contains(alternative, Qt::CaseInsensitive);
-                                 }),
-                     qPrintable(message));
-        }
+        testsupport::onAFiber([&] {
+            QFETCH(QString, address);
+            QFETCH(QStringList, fragments);
+            const QString message = loadError(address);
+            // A fragment "a|b" is found when either of its alternatives is.
+            for (const QString& fragment : fragments) {
+                const QStringList alternatives = fragment.split(u'|');
+                QVERIFY2(std::any_of(alternatives.begin(), alternatives.end(),
+                                     [&](const QString& alternative) {
+                                         return message.contains(alternative, Qt::CaseInsensitive);
+                                     }),
+                         qPrintable(message));
+            }
+        });
     }
 
     // A typed address is read like a browser's address bar reads it.
     void addressAsTyped() {
-        const QString typed = QStringLiteral("  127.0.0.1:%1/first/  ").arg(server_.port());
-        const LoadResult loaded = capture_->load(typed);
-        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-        QVERIFY(capture_->serialize(loaded.body).contains("first page"));
+        testsupport::onAFiber([&] {
+            const QString typed = QStringLiteral("  127.0.0.1:%1/first/  ").arg(server_.port());
+            const LoadResult loaded = capture_->load(typed);
+            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(loaded.body).contains("first page"));
+        });
     }
 
     // The wait lasts until the answer came, however late.
     void slowPage() {
-        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
-        QVERIFY(gather(server_.url("/slow/")).contains("<P id=slow>slow page</P>"));
-        QCOMPARE(server_.requestCount("/slow/"), 1);
+        testsupport::onAFiber([&] {
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            QVERIFY(gather(server_.url("/slow/")).contains("<P id=slow>slow page</P>"));
+            QCOMPARE(server_.requestCount("/slow/"), 1);
+        });
     }
 
     void neverEndingPage() {
-        capture_->setTimeout(kShortBound);
-        const QString message = loadError(server_.url("/hangs/").toString());
-        capture_->setTimeout(kTestBound);
-        QCOMPARE(message, QStringLiteral("The page did not finish loading within 1500 "
-                                         "milliseconds."));
-        QVERIFY(!capture_->isLoading());
+        testsupport::onAFiber([&] {
+            capture_->setTimeout(kShortBound);
+            const QString message = loadError(server_.url("/hangs/").toString());
+            capture_->setTimeout(kTestBound);
+            QCOMPARE(message, QStringLiteral("The page did not finish loading within 1500 "
+                                             "milliseconds."));
+            QVERIFY(!capture_->isLoading());
+        });
     }
 
     // A load right after one that ran out of time is not swallowed by the stop of the one
     // given up (the engine may still be stopping it when the next load starts).
     void loadAfterATimeout() {
-        for (int round = 0; round < 3; ++round) {
-            capture_->setTimeout(std::chrono::milliseconds(300));
-            const QString message = loadError(server_.url("/hangs/?after").toString());
-            capture_->setTimeout(kTestBound);
-            QCOMPARE(message, QStringLiteral("The page did not finish loading within 300 "
-                                             "milliseconds."));
-            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
-                     LoadResult::Kind::Body);
-        }
+        testsupport::onAFiber([&] {
+            for (int round = 0; round < 3; ++round) {
+                capture_->setTimeout(std::chrono::milliseconds(300));
+                const QString message = loadError(server_.url("/hangs/?after").toString());
+                capture_->setTimeout(kTestBound);
+                QCOMPARE(message, QStringLiteral("The page did not finish loading within 300 "
+                                                 "milliseconds."));
+                QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                         LoadResult::Kind::Body);
+            }
+        });
     }
 
     void timeoutMessage_data() {
@@ -460,9 +488,11 @@ private slots:
             << QStringLiteral("The page did not finish loading within 250 milliseconds.");
     }
     void timeoutMessage() {
-        QFETCH(qint64, ms);
-        QFETCH(QString, message);
-        QCOMPARE(capture::loadTimeoutMessage(std::chrono::milliseconds(ms)), message);
+        testsupport::onAFiber([&] {
+            QFETCH(qint64, ms);
+            QFETCH(QString, message);
+            QCOMPARE(capture::loadTimeoutMessage(std::chrono::milliseconds(ms)), message);
+        });
     }
 
     void noDocument_data() {
@@ -473,11 +503,15 @@ private slots:
     // A navigation that produces no document (a download, which is refused, or an answer
     // without content): no document, and not the previous page in its place.
     void noDocument() {
-        QFETCH(QString, path);
-        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
-        const int before = server_.requestCount(path);
-        QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::NoDocument);
-        QCOMPARE(server_.requestCount(path), before + 1);
+        testsupport::onAFiber([&] {
+            QFETCH(QString, path);
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            const int before = server_.requestCount(path);
+            QCOMPARE(capture_->load(server_.url(path).toString()).kind,
+                     LoadResult::Kind::NoDocument);
+            QCOMPARE(server_.requestCount(path), before + 1);
+        });
     }
 
     // cancel() ends every waiting load at once, the nested one and the one it interrupted.
@@ -500,6 +534,26 @@ private slots:
         const LoadResult next = capture_->load(server_.url("/moved/").toString());
         QCOMPARE(next.kind, LoadResult::Kind::Body);
         QVERIFY(capture_->serialize(next.body).contains("second page"));
+    }
+
+    // A cancel ends the rest of its gather too: a further page of it (a later comment page)
+    // is not loaded at all, while the next gather loads as usual.
+    void cancelEndsTheRestOfItsGather() {
+        testsupport::onAFiber([&] {
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            capture_->cancel();
+            const int before = server_.requestCount("/second/");
+            QCOMPARE(capture_
+                         ->load(server_.url("/second/").toString(),
+                                capture::PageCapture::Bound::Continues)
+                         .kind,
+                     LoadResult::Kind::Cancelled);
+            QCOMPARE(server_.requestCount("/second/"), before);
+            const LoadResult next = capture_->load(server_.url("/second/").toString());
+            QCOMPARE(next.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(next.body).contains("second page"));
+        });
     }
 
     // A load started while another waits: both end once the engine is complete, with the
@@ -525,25 +579,31 @@ private slots:
     }
 
     void serializeErrors() {
-        // A document without a body element.
-        const LoadResult bodiless = capture_->load(server_.url("/bodiless.xhtml").toString());
-        QCOMPARE(bodiless.kind, LoadResult::Kind::Body);
-        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(bodiless.body));
-        // A body of a document the engine no longer holds.
-        const LoadResult first = capture_->load(server_.url("/first/").toString());
-        QCOMPARE(capture_->load(server_.url("/second/").toString()).kind, LoadResult::Kind::Body);
-        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+        testsupport::onAFiber([&] {
+            // A document without a body element.
+            const LoadResult bodiless = capture_->load(server_.url("/bodiless.xhtml").toString());
+            QCOMPARE(bodiless.kind, LoadResult::Kind::Body);
+            QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(bodiless.body));
+            // A body of a document the engine no longer holds.
+            const LoadResult first = capture_->load(server_.url("/first/").toString());
+            QCOMPARE(capture_->load(server_.url("/second/").toString()).kind,
+                     LoadResult::Kind::Body);
+            QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+        });
     }
 
     // A navigation to an anchor of the page held keeps its document, and that is captured.
     void sameDocumentNavigation() {
-        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
-        for (const char* path : {"/first/#part", "/first/#part", "/first/#other"}) {
-            const LoadResult loaded = capture_->load(server_.url(path).toString());
-            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-            QVERIFY(capture_->serialize(loaded.body).contains("first page"));
-        }
-        QCOMPARE(capture_->page()->url(), server_.url("/first/#other"));
+        testsupport::onAFiber([&] {
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            for (const char* path : {"/first/#part", "/first/#part", "/first/#other"}) {
+                const LoadResult loaded = capture_->load(server_.url(path).toString());
+                QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+                QVERIFY(capture_->serialize(loaded.body).contains("first page"));
+            }
+            QCOMPARE(capture_->page()->url(), server_.url("/first/#other"));
+        });
     }
 
     // The page's process ending is an error at once, for a waiting load and for a later
@@ -621,10 +681,12 @@ private slots:
 
     // Navigations add no history entries.
     void noHistory() {
-        for (const char* path : {"/first/", "/second/", "/first/"})
-            QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::Body);
-        QCOMPARE(capture_->page()->history()->count(), 1);
-        QVERIFY(!capture_->page()->history()->canGoBack());
+        testsupport::onAFiber([&] {
+            for (const char* path : {"/first/", "/second/", "/first/"})
+                QCOMPARE(capture_->load(server_.url(path).toString()).kind, LoadResult::Kind::Body);
+            QCOMPARE(capture_->page()->history()->count(), 1);
+            QVERIFY(!capture_->page()->history()->canGoBack());
+        });
     }
 
     void pageAsksTheUser_data() {
@@ -685,11 +747,13 @@ private slots:
             page("<p id=r>before</p><script>const r = document.getElementById('r');" + script +
                  "</script><ol><li>Trackback from <a href='/asked/'>x</a>"
                  "</li></ol>"));
-        const LoadResult loaded = capture_->load(server_.url(path).toString());
+        LoadResult loaded;
+        testsupport::onAFiber([&] { loaded = capture_->load(server_.url(path).toString()); });
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
         // (Some answers come after the page completed.)
         QTRY_COMPARE_WITH_TIMEOUT(resultText(), result, 10000);
-        const QByteArray markup = capture_->serialize(loaded.body);
+        QByteArray markup;
+        testsupport::onAFiber([&] { markup = capture_->serialize(loaded.body); });
         QVERIFY2(markup.contains("<P id=r>" + result.toUtf8() + "</P>"), markup);
         QCOMPARE(trackbackHrefs(markup), QStringList{server_.url("/asked/").toString()});
         QCOMPARE(visibleWindows(), windows);
@@ -697,11 +761,14 @@ private slots:
 
     // A page that asks "leave this page?" does not keep the next load from going ahead.
     void beforeUnloadNeverAsks() {
-        server_.serveBytes("/stay/", page("<p>stay</p><script>addEventListener('beforeunload', "
-                                          "(e) => { e.preventDefault(); e.returnValue = 'stay'; "
-                                          "return 'stay'; });</script>"));
-        QCOMPARE(capture_->load(server_.url("/stay/").toString()).kind, LoadResult::Kind::Body);
-        QVERIFY(gather(server_.url("/second/")).contains("second page"));
+        testsupport::onAFiber([&] {
+            server_.serveBytes("/stay/",
+                               page("<p>stay</p><script>addEventListener('beforeunload', "
+                                    "(e) => { e.preventDefault(); e.returnValue = 'stay'; "
+                                    "return 'stay'; });</script>"));
+            QCOMPARE(capture_->load(server_.url("/stay/").toString()).kind, LoadResult::Kind::Body);
+            QVERIFY(gather(server_.url("/second/")).contains("second page"));
+        });
     }
 
     void selfNavigatingPage_data() {
@@ -719,50 +786,56 @@ private slots:
     // A page that navigates itself once complete never makes the gather fail: it gives a
     // complete document, the one the engine holds once complete again.
     void selfNavigatingPage() {
-        QFETCH(QByteArray, html);
-        const QString path =
-            QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(' ', '-');
-        server_.serveBytes(path, html);
-        for (int run = 0; run < 50; ++run) {
-            const QByteArray markup = gather(server_.url(path));
-            QVERIFY2(markup.contains("second page") || markup.contains("refreshing page"),
-                     qPrintable(QStringLiteral("run %1").arg(run)));
-            QVERIFY(markup.endsWith("</BODY></HTML>"));
-        }
+        testsupport::onAFiber([&] {
+            QFETCH(QByteArray, html);
+            const QString path =
+                QStringLiteral("/navigates/%1/").arg(QTest::currentDataTag()).replace(' ', '-');
+            server_.serveBytes(path, html);
+            for (int run = 0; run < 50; ++run) {
+                const QByteArray markup = gather(server_.url(path));
+                QVERIFY2(markup.contains("second page") || markup.contains("refreshing page"),
+                         qPrintable(QStringLiteral("run %1").arg(run)));
+                QVERIFY(markup.endsWith("</BODY></HTML>"));
+            }
+        });
     }
 
     // A page that never stops navigating ends with the bound's message. (Each answer comes
     // 40 ms late: the engine itself stops a page that navigates 100 times within seconds.)
     void pageNavigatingForever() {
-        server_.serveSlow("/forever/", 40ms,
-                          page("<p>again</p><script>addEventListener('load', () => { "
-                               "location.search = '?' + (Number(location.search.slice(1)) + 1);"
-                               " });</script>"));
-        capture_->setTimeout(kShortBound);
-        const QString message = gatherError(server_.url("/forever/").toString());
-        capture_->setTimeout(kTestBound);
-        QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
-        QVERIFY(server_.requestCount("/forever/") > 1);
+        testsupport::onAFiber([&] {
+            server_.serveSlow("/forever/", 40ms,
+                              page("<p>again</p><script>addEventListener('load', () => { "
+                                   "location.search = '?' + (Number(location.search.slice(1)) + 1);"
+                                   " });</script>"));
+            capture_->setTimeout(kShortBound);
+            const QString message = gatherError(server_.url("/forever/").toString());
+            capture_->setTimeout(kTestBound);
+            QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
+            QVERIFY(server_.requestCount("/forever/") > 1);
+        });
     }
 
     // One bound covers the whole gather: a late answer and then a page script that keeps
     // the page busy for longer than the bound leaves, end within it. (The script is started
     // between the load and the serialization, so that it surely holds up the latter.)
     void oneBoundForTheWholeGather() {
-        server_.serveSlow("/late/", 1000ms, page("<p>late</p>"));
-        capture_->setTimeout(kShortBound);
-        QString message;
-        try {
-            const LoadResult loaded = capture_->load(server_.url("/late/").toString());
-            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-            capture_->page()->runJavaScript(
-                QStringLiteral("const end = Date.now() + 900; while (Date.now() < end) {}"));
-            capture_->serialize(loaded.body);
-        } catch (const capture::CaptureError& e) {
-            message = QString::fromUtf8(e.what());
-        }
-        capture_->setTimeout(kTestBound);
-        QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
+        testsupport::onAFiber([&] {
+            server_.serveSlow("/late/", 1000ms, page("<p>late</p>"));
+            capture_->setTimeout(kShortBound);
+            QString message;
+            try {
+                const LoadResult loaded = capture_->load(server_.url("/late/").toString());
+                QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+                capture_->page()->runJavaScript(
+                    QStringLiteral("const end = Date.now() + 900; while (Date.now() < end) {}"));
+                capture_->serialize(loaded.body);
+            } catch (const capture::CaptureError& e) {
+                message = QString::fromUtf8(e.what());
+            }
+            capture_->setTimeout(kTestBound);
+            QVERIFY2(message.contains("within 1500 milliseconds."), qPrintable(message));
+        });
     }
 
     void addressesRefusedAtOnce_data() {
@@ -788,13 +861,16 @@ private slots:
     // Addresses that are invalid, or that no page comes from, fail at once and leave the
     // page held alone (javascript: never runs in it).
     void addressesRefusedAtOnce() {
-        QFETCH(QString, address);
-        QFETCH(QString, message);
-        QCOMPARE(capture_->load(server_.url("/first/").toString()).kind, LoadResult::Kind::Body);
-        QCOMPARE(loadError(address), message);
-        QCOMPARE(testsupport::runJavaScriptSync(capture_->page(), "document.title").toString(),
-                 QStringLiteral("t"));
-        QCOMPARE(capture_->page()->url(), server_.url("/first/"));
+        testsupport::onAFiber([&] {
+            QFETCH(QString, address);
+            QFETCH(QString, message);
+            QCOMPARE(capture_->load(server_.url("/first/").toString()).kind,
+                     LoadResult::Kind::Body);
+            QCOMPARE(loadError(address), message);
+            QCOMPARE(testsupport::runJavaScriptSync(capture_->page(), "document.title").toString(),
+                     QStringLiteral("t"));
+            QCOMPARE(capture_->page()->url(), server_.url("/first/"));
+        });
     }
 
     void schemesLoaded_data() {
@@ -809,11 +885,13 @@ private slots:
     }
     // The schemes that are loaded give their page (https: see untrustedCertificate).
     void schemesLoaded() {
-        QFETCH(QString, address);
-        QFETCH(QByteArray, expected);
-        const LoadResult loaded = capture_->load(address);
-        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-        QVERIFY(capture_->serialize(loaded.body).contains(expected));
+        testsupport::onAFiber([&] {
+            QFETCH(QString, address);
+            QFETCH(QByteArray, expected);
+            const LoadResult loaded = capture_->load(address);
+            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(loaded.body).contains(expected));
+        });
     }
 
     void loginRefused_data() {
@@ -824,33 +902,37 @@ private slots:
     // A server that asks for a login gets one request and no credentials, and the message
     // names the status.
     void loginRefused() {
-        QFETCH(int, status);
-        const QString path = QStringLiteral("/login/%1/").arg(status);
-        server_.serveLogin(path, status);
-        const QUrl url = server_.url(path);
-        QCOMPARE(loadError(url.toString()),
-                 QStringLiteral("The server answered %1 with HTTP status %2 (it asks for a "
-                                "login).")
-                     .arg(url.toString(), QString::number(status)));
-        const QList<QByteArray> heads = server_.requestHeads(path);
-        QCOMPARE(heads.size(), 1);
-        QVERIFY2(!heads.first().contains("Authorization"), heads.first());
+        testsupport::onAFiber([&] {
+            QFETCH(int, status);
+            const QString path = QStringLiteral("/login/%1/").arg(status);
+            server_.serveLogin(path, status);
+            const QUrl url = server_.url(path);
+            QCOMPARE(loadError(url.toString()),
+                     QStringLiteral("The server answered %1 with HTTP status %2 (it asks for a "
+                                    "login).")
+                         .arg(url.toString(), QString::number(status)));
+            const QList<QByteArray> heads = server_.requestHeads(path);
+            QCOMPARE(heads.size(), 1);
+            QVERIFY2(!heads.first().contains("Authorization"), heads.first());
+        });
     }
 
     // A certificate the engine does not trust is refused, with the address and the reason;
     // no request is ever sent over it.
     void untrustedCertificate() {
-        testsupport::TestHttpServer tls(testsupport::TestHttpServer::Transport::Tls);
-        tls.serveBytes("/secret/", page("<p>over TLS</p>"));
-        const QUrl url = tls.url("/secret/");
-        const QString message = loadError(url.toString());
-        QVERIFY2(message.startsWith(QStringLiteral("The page %1 could not be loaded: its "
-                                                   "server's certificate is not trusted (")
-                                        .arg(url.toString())),
-                 qPrintable(message));
-        QVERIFY(message.endsWith(")."));
-        QVERIFY(!message.contains('\n'));
-        QCOMPARE(tls.requestCount("/secret/"), 0);
+        testsupport::onAFiber([&] {
+            testsupport::TestHttpServer tls(testsupport::TestHttpServer::Transport::Tls);
+            tls.serveBytes("/secret/", page("<p>over TLS</p>"));
+            const QUrl url = tls.url("/secret/");
+            const QString message = loadError(url.toString());
+            QVERIFY2(message.startsWith(QStringLiteral("The page %1 could not be loaded: its "
+                                                       "server's certificate is not trusted (")
+                                            .arg(url.toString())),
+                     qPrintable(message));
+            QVERIFY(message.endsWith(")."));
+            QVERIFY(!message.contains('\n'));
+            QCOMPARE(tls.requestCount("/secret/"), 0);
+        });
     }
 
     void statusMessageKeepsTheAddress_data() {
@@ -862,10 +944,12 @@ private slots:
     }
     // The HTTP status message holds the address exactly as it was loaded.
     void statusMessageKeepsTheAddress() {
-        QFETCH(QString, path);
-        const QString address = QStringLiteral("http://127.0.0.1:") + port() + path;
-        QCOMPARE(loadError(address),
-                 QStringLiteral("The server answered ") + address + " with HTTP status 404.");
+        testsupport::onAFiber([&] {
+            QFETCH(QString, path);
+            const QString address = QStringLiteral("http://127.0.0.1:") + port() + path;
+            QCOMPARE(loadError(address),
+                     QStringLiteral("The server answered ") + address + " with HTTP status 404.");
+        });
     }
 
     void outsideTextIsEscaped_data() {
@@ -877,33 +961,39 @@ private slots:
     }
     // A content type holding control characters reaches the message escaped.
     void outsideTextIsEscaped() {
-        QFETCH(QByteArray, contentType);
-        QFETCH(QString, shownType);
-        const QString path =
-            QStringLiteral("/odd-type/") + QString(QTest::currentDataTag()).replace(' ', '-');
-        server_.serveRaw(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
-                                   "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain");
-        const QString message = loadError(server_.url(path).toString());
-        QVERIFY2(message.endsWith("its type is " + shownType + "."), qPrintable(message));
-        for (const QChar c : message)
-            QVERIFY(c.unicode() >= 0x20);
+        testsupport::onAFiber([&] {
+            QFETCH(QByteArray, contentType);
+            QFETCH(QString, shownType);
+            const QString path =
+                QStringLiteral("/odd-type/") + QString(QTest::currentDataTag()).replace(' ', '-');
+            server_.serveRaw(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                                       "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain");
+            const QString message = loadError(server_.url(path).toString());
+            QVERIFY2(message.endsWith("its type is " + shownType + "."), qPrintable(message));
+            for (const QChar c : message)
+                QVERIFY(c.unicode() >= 0x20);
+        });
     }
 
     // A malformed XHTML page, which the engine shows as a parser error with what it read up
     // to the error, is an error that says so.
     void malformedXhtml() {
-        server_.serveBytes("/broken.xhtml",
-                           "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
-                           "<head><title>x</title></head><body><p>unclosed<ol><li>Trackback "
-                           "from <a href='/x/'>x</a></li></ol></body></html>",
-                           "application/xhtml+xml");
-        const QString message = loadError(server_.url("/broken.xhtml").toString());
-        QVERIFY2(message.startsWith(QStringLiteral("The page %1 is malformed XHTML: error on line ")
-                                        .arg(server_.url("/broken.xhtml").toString())),
-                 qPrintable(message));
-        // A well-formed page still loads.
-        QCOMPARE(capture_->load(server_.url("/page.xhtml").toString()).kind,
-                 LoadResult::Kind::Body);
+        testsupport::onAFiber([&] {
+            server_.serveBytes(
+                "/broken.xhtml",
+                "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                "<head><title>x</title></head><body><p>unclosed<ol><li>Trackback "
+                "from <a href='/x/'>x</a></li></ol></body></html>",
+                "application/xhtml+xml");
+            const QString message = loadError(server_.url("/broken.xhtml").toString());
+            QVERIFY2(
+                message.startsWith(QStringLiteral("The page %1 is malformed XHTML: error on line ")
+                                       .arg(server_.url("/broken.xhtml").toString())),
+                qPrintable(message));
+            // A well-formed page still loads.
+            QCOMPARE(capture_->load(server_.url("/page.xhtml").toString()).kind,
+                     LoadResult::Kind::Body);
+        });
     }
 
     // Images, media and icons are not loaded; the page's scripts, and what they fetch, are.
@@ -924,13 +1014,16 @@ private slots:
                  "<script>fetch('/pictures/data.json').then((r) => r.json()).then((j) => {"
                  "document.getElementById('f').textContent = 'fetched ' + j.n; });</script>",
                  "<link rel=icon href=/pictures/icon.ico><title>t</title>"));
-        const LoadResult loaded = capture_->load(server_.url("/pictures/").toString());
+        LoadResult loaded;
+        testsupport::onAFiber(
+            [&] { loaded = capture_->load(server_.url("/pictures/").toString()); });
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::runJavaScriptSync(
                                       capture_->page(), "document.getElementById('f').textContent")
                                       .toString(),
                                   QStringLiteral("fetched 7"), 10000);
-        QVERIFY(capture_->serialize(loaded.body).contains("<P id=s>script ran</P>"));
+        testsupport::onAFiber(
+            [&] { QVERIFY(capture_->serialize(loaded.body).contains("<P id=s>script ran</P>")); });
         for (const char* path :
              {"/pictures/a.png", "/pictures/b.png", "/pictures/icon.ico", "/pictures/film.webm"})
             QVERIFY2(server_.requestCount(QString::fromLatin1(path)) == 0, path);
@@ -947,29 +1040,31 @@ private slots:
     // a page that measures a box gets it; a page that replaces its adopted style sheets is
     // captured all the same.
     void neverRendered() {
-        QFETCH(QByteArray, script);
-        const QString path =
-            QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
-        server_.serveBytes(path, page("<p id=r>x</p><script>" + script +
-                                      "const box = document.getElementById('r');"
-                                      "box.textContent = box.offsetHeight > 0 ? 'measured' : "
-                                      "'not measured';</script>"));
-        const QByteArray markup = gather(server_.url(path));
-        QVERIFY2(markup.contains("<P id=r>measured</P>"), markup);
-        QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>"));
-        QWebEnginePage* page = capture_->page();
-        // Nothing of it in the document, as the page sees it.
-        QCOMPARE(testsupport::runJavaScriptSync(
-                     page, "document.documentElement.attributes.length + ' ' + "
-                           "document.querySelectorAll('style, link').length")
-                     .toString(),
-                 QStringLiteral("0 0"));
-        if (script.isEmpty())
+        testsupport::onAFiber([&] {
+            QFETCH(QByteArray, script);
+            const QString path =
+                QStringLiteral("/unrendered/") + QString(QTest::currentDataTag()).replace(' ', '-');
+            server_.serveBytes(path, page("<p id=r>x</p><script>" + script +
+                                          "const box = document.getElementById('r');"
+                                          "box.textContent = box.offsetHeight > 0 ? 'measured' : "
+                                          "'not measured';</script>"));
+            const QByteArray markup = gather(server_.url(path));
+            QVERIFY2(markup.contains("<P id=r>measured</P>"), markup);
+            QVERIFY(markup.startsWith("<HTML>\r\n<HEAD>"));
+            QWebEnginePage* page = capture_->page();
+            // Nothing of it in the document, as the page sees it.
             QCOMPARE(testsupport::runJavaScriptSync(
-                         page, "getComputedStyle(document.documentElement).contentVisibility",
-                         QWebEngineScript::ApplicationWorld)
+                         page, "document.documentElement.attributes.length + ' ' + "
+                               "document.querySelectorAll('style, link').length")
                          .toString(),
-                     QStringLiteral("hidden"));
+                     QStringLiteral("0 0"));
+            if (script.isEmpty())
+                QCOMPARE(testsupport::runJavaScriptSync(
+                             page, "getComputedStyle(document.documentElement).contentVisibility",
+                             QWebEngineScript::ApplicationWorld)
+                             .toString(),
+                         QStringLiteral("hidden"));
+        });
     }
 
     void stopsItself_data() {
@@ -982,34 +1077,38 @@ private slots:
     // a script may close), keeps its whole document; one that stops its own load keeps
     // what it read up to there.
     void stopsItself() {
-        QFETCH(QByteArray, script);
-        QFETCH(bool, entryKept);
-        const QString path = QStringLiteral("/stops/%1").arg(entryKept);
-        server_.serveBytes(path, page("<p id=r>before</p><script>" + script +
-                                      "</script><ol><li>Trackback from <a href='/closed/'>x</a>"
-                                      "</li></ol>"));
-        QWebEngineView view;
-        capture::PageCapture fresh(&view);
-        fresh.setTimeout(kTestBound);
-        const LoadResult loaded = fresh.load(server_.url(path).toString());
-        QCOMPARE(loaded.kind, LoadResult::Kind::Body);
-        const QByteArray markup = fresh.serialize(loaded.body);
-        QVERIFY(markup.contains("<P id=r>before</P>"));
-        QCOMPARE(trackbackHrefs(markup),
-                 entryKept ? QStringList{server_.url("/closed/").toString()} : QStringList{});
+        testsupport::onAFiber([&] {
+            QFETCH(QByteArray, script);
+            QFETCH(bool, entryKept);
+            const QString path = QStringLiteral("/stops/%1").arg(entryKept);
+            server_.serveBytes(path, page("<p id=r>before</p><script>" + script +
+                                          "</script><ol><li>Trackback from <a href='/closed/'>x</a>"
+                                          "</li></ol>"));
+            QWebEngineView view;
+            capture::PageCapture fresh(&view);
+            fresh.setTimeout(kTestBound);
+            const LoadResult loaded = fresh.load(server_.url(path).toString());
+            QCOMPARE(loaded.kind, LoadResult::Kind::Body);
+            const QByteArray markup = fresh.serialize(loaded.body);
+            QVERIFY(markup.contains("<P id=r>before</P>"));
+            QCOMPARE(trackbackHrefs(markup),
+                     entryKept ? QStringList{server_.url("/closed/").toString()} : QStringList{});
+        });
     }
 
     // A page that navigates itself after load() took its document: serialize() gives the
     // document the engine holds once complete again. A later load() of the caller's own
     // still makes an older body an error (serializeErrors).
     void serializeFollowsThePage() {
-        const LoadResult loaded = capture_->load(server_.url("/first/").toString());
+        LoadResult loaded;
+        testsupport::onAFiber([&] { loaded = capture_->load(server_.url("/first/").toString()); });
         QCOMPARE(loaded.kind, LoadResult::Kind::Body);
         QSignalSpy started(capture_->page(), &QWebEnginePage::loadStarted);
         testsupport::runJavaScriptSync(capture_->page(), "location.href = '/second/'; 1");
         if (started.isEmpty())
             QVERIFY(started.wait(10'000));
-        const QByteArray markup = capture_->serialize(loaded.body);
+        QByteArray markup;
+        testsupport::onAFiber([&] { markup = capture_->serialize(loaded.body); });
         QVERIFY2(markup.contains("second page"), markup);
         QVERIFY(!markup.contains("first page"));
     }

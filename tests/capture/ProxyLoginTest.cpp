@@ -6,6 +6,7 @@
 // that carries no credentials.
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
@@ -26,25 +27,27 @@ private:
 
 private slots:
     void proxyLoginRefused() {
-        proxy_->serveLogin("/behind-the-proxy/", 407);
-        QWebEngineView view;
-        capture::PageCapture capture(&view);
-        capture.setTimeout(std::chrono::seconds(20));
-        // (Not 127.0.0.1: the engine never sends loopback addresses through a proxy.)
-        const QString address = QStringLiteral("http://proxied.example/behind-the-proxy/");
-        QString message;
-        try {
-            capture.load(address);
-        } catch (const capture::CaptureError& e) {
-            message = QString::fromUtf8(e.what());
-        }
-        // (The engine names the proxy by its host.)
-        QCOMPARE(message, QStringLiteral("The proxy 127.0.0.1 answered %1 with HTTP status 407 "
-                                         "(it asks for a login).")
-                              .arg(address));
-        const QList<QByteArray> heads = proxy_->requestHeads("/behind-the-proxy/");
-        QCOMPARE(heads.size(), 1);
-        QVERIFY2(!heads.first().contains("Authorization"), heads.first());
+        testsupport::onAFiber([&] {
+            proxy_->serveLogin("/behind-the-proxy/", 407);
+            QWebEngineView view;
+            capture::PageCapture capture(&view);
+            capture.setTimeout(std::chrono::seconds(20));
+            // (Not 127.0.0.1: the engine never sends loopback addresses through a proxy.)
+            const QString address = QStringLiteral("http://proxied.example/behind-the-proxy/");
+            QString message;
+            try {
+                capture.load(address);
+            } catch (const capture::CaptureError& e) {
+                message = QString::fromUtf8(e.what());
+            }
+            // (The engine names the proxy by its host.)
+            QCOMPARE(message, QStringLiteral("The proxy 127.0.0.1 answered %1 with HTTP status 407 "
+                                             "(it asks for a login).")
+                                  .arg(address));
+            const QList<QByteArray> heads = proxy_->requestHeads("/behind-the-proxy/");
+            QCOMPARE(heads.size(), 1);
+            QVERIFY2(!heads.first().contains("Authorization"), heads.first());
+        });
     }
 };
 

@@ -10,6 +10,7 @@
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/EngineTestUtils.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QJsonArray>
@@ -78,8 +79,10 @@ private:
         capture_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
     }
 
+    // On a fiber, as both front ends load pages.
     LoadResult load(const QString& path) {
-        const LoadResult loaded = capture_->load(server_.url(path).toString());
+        LoadResult loaded;
+        testsupport::onAFiber([&] { loaded = capture_->load(server_.url(path).toString()); });
         if (loaded.kind != LoadResult::Kind::Body)
             qWarning("no body at %s", qPrintable(path));
         return loaded;
@@ -102,7 +105,7 @@ private:
     QByteArray serialize(const LoadResult& loaded) {
         QByteArray markup;
         try {
-            markup = capture_->serialize(loaded.body);
+            testsupport::onAFiber([&] { markup = capture_->serialize(loaded.body); });
         } catch (const capture::CaptureError& e) {
             qWarning("serialize failed: %s", e.what());
             return {};

@@ -10,6 +10,7 @@
 #include "capture/PageCapture.h"
 #include "gather/CommentPagePlan.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/PagedPost.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -105,144 +106,161 @@ void CommentPagesTest::everyPage_data() {
 // Seven pages of four comments: every trackback of every page, oldest first, once each;
 // pingbacks too when asked; never a commenter's name or text.
 void CommentPagesTest::everyPage() {
-    QFETCH(Navigation, navigation);
-    QFETCH(bool, newestFirst);
-    QFETCH(bool, plain);
-    const testsupport::PagedPost post{navigation, newestFirst, plain, 7, 4};
-    post.serve(*server_);
-    std::string lines;
-    const gather::Result result = gather(post.address(*server_), lines);
-    QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QCOMPARE(lines, linesOf(post.entries()));
-    QCOMPARE(result.entries, 7);
-    QVERIFY(!result.pagesCapped);
-    // Each page once: the post's address and its seven numbers name seven pages, and a
-    // page the post does not have may be tried once past either end.
-    QVERIFY2(result.pages.size() >= 7 && result.pages.size() <= 9,
-             QByteArray::number(qulonglong(result.pages.size())));
-    int items = 0;
-    for (const gather::PageRead& page : result.pages)
-        items += page.kinds.trackbacks + page.kinds.pingbacks + page.kinds.comments;
-    QVERIFY(items >= 28);
+    testsupport::onAFiber([&] {
+        QFETCH(Navigation, navigation);
+        QFETCH(bool, newestFirst);
+        QFETCH(bool, plain);
+        const testsupport::PagedPost post{navigation, newestFirst, plain, 7, 4};
+        post.serve(*server_);
+        std::string lines;
+        const gather::Result result = gather(post.address(*server_), lines);
+        QCOMPARE(result.gathered, gather::Gathered::Lines);
+        QCOMPARE(lines, linesOf(post.entries()));
+        QCOMPARE(result.entries, 7);
+        QVERIFY(!result.pagesCapped);
+        // Each page once: the post's address and its seven numbers name seven pages, and a
+        // page the post does not have may be tried once past either end.
+        QVERIFY2(result.pages.size() >= 7 && result.pages.size() <= 9,
+                 QByteArray::number(qulonglong(result.pages.size())));
+        int items = 0;
+        for (const gather::PageRead& page : result.pages)
+            items += page.kinds.trackbacks + page.kinds.pingbacks + page.kinds.comments;
+        QVERIFY(items >= 28);
 
-    const gather::Result withPingbacks = gather(post.address(*server_), lines, true, true);
-    QCOMPARE(lines, linesOf(post.entries(true)));
-    QCOMPARE(withPingbacks.entries, 14);
+        const gather::Result withPingbacks = gather(post.address(*server_), lines, true, true);
+        QCOMPARE(lines, linesOf(post.entries(true)));
+        QCOMPARE(withPingbacks.entries, 14);
+    });
 }
 
 // --single-page: the typed page alone, as before.
 void CommentPagesTest::typedPageAlone() {
-    const testsupport::PagedPost post{Navigation::Numbers, false, false, 3, 4};
-    post.serve(*server_);
-    std::string lines;
-    const gather::Result result = gather(post.address(*server_), lines, false);
-    QCOMPARE(lines, linesOf({"http://tb1.example/post/"}));
-    QCOMPARE(result.pages.size(), std::size_t(1));
-    QCOMPARE(server_->requestCount("/post/comment-page-2/"), 0);
+    testsupport::onAFiber([&] {
+        const testsupport::PagedPost post{Navigation::Numbers, false, false, 3, 4};
+        post.serve(*server_);
+        std::string lines;
+        const gather::Result result = gather(post.address(*server_), lines, false);
+        QCOMPARE(lines, linesOf({"http://tb1.example/post/"}));
+        QCOMPARE(result.pages.size(), std::size_t(1));
+        QCOMPARE(server_->requestCount("/post/comment-page-2/"), 0);
+    });
 }
 
 // A numbered page typed: the others are read too, the post's own address among them, and
 // the entries still come oldest page first.
 void CommentPagesTest::numberedPageTyped() {
-    for (const bool newest : {false, true}) {
-        server_ = std::make_unique<testsupport::TestHttpServer>();
-        const testsupport::PagedPost post{Navigation::OlderNewer, newest, false, 5, 4};
-        post.serve(*server_);
-        std::string lines;
-        gather(server_->url("/post/comment-page-3/"), lines);
-        QCOMPARE(lines, linesOf(post.entries()));
-        QCOMPARE(server_->requestCount("/post/"), 1);
-    }
+    testsupport::onAFiber([&] {
+        for (const bool newest : {false, true}) {
+            server_ = std::make_unique<testsupport::TestHttpServer>();
+            const testsupport::PagedPost post{Navigation::OlderNewer, newest, false, 5, 4};
+            post.serve(*server_);
+            std::string lines;
+            gather(server_->url("/post/comment-page-3/"), lines);
+            QCOMPARE(lines, linesOf(post.entries()));
+            QCOMPARE(server_->requestCount("/post/"), 1);
+        }
+    });
 }
 
 // Pages whose links go round: each page is read once.
 void CommentPagesTest::pagesThatLinkInALoop() {
-    const auto page = [&](int to, int comment) {
-        return QStringLiteral(
-                   "<html><body><h2>3 Responses</h2><ol><li id=\"comment-%1\" class=\"trackback "
-                   "depth-1\"><div class=\"comment-body\">Trackback: <a class=\"url\" "
-                   "href=\"http://loop%1.example/\">L</a></div></li></ol><a href=\"%2\">Next "
-                   "comments</a></body></html>")
-            .arg(comment)
-            .arg(server_->url(QStringLiteral("/post/comment-page-%1/").arg(to)).toString())
-            .toUtf8();
-    };
-    server_->serveBytes("/post/", page(2, 1));
-    server_->serveBytes("/post/comment-page-2/", page(3, 2));
-    server_->serveBytes("/post/comment-page-3/", page(1, 3));
-    server_->serveBytes("/post/comment-page-1/", page(2, 1));
-    std::string lines;
-    gather(server_->url("/post/"), lines);
-    QCOMPARE(lines,
-             linesOf({"http://loop1.example/", "http://loop2.example/", "http://loop3.example/"}));
-    for (const char* path :
-         {"/post/", "/post/comment-page-1/", "/post/comment-page-2/", "/post/comment-page-3/"})
-        QVERIFY2(server_->requestCount(path) <= 1, path);
+    testsupport::onAFiber([&] {
+        const auto page = [&](int to, int comment) {
+            return QStringLiteral(
+                       "<html><body><h2>3 Responses</h2><ol><li id=\"comment-%1\" "
+                       "class=\"trackback "
+                       "depth-1\"><div class=\"comment-body\">Trackback: <a class=\"url\" "
+                       "href=\"http://loop%1.example/\">L</a></div></li></ol><a href=\"%2\">Next "
+                       "comments</a></body></html>")
+                .arg(comment)
+                .arg(server_->url(QStringLiteral("/post/comment-page-%1/").arg(to)).toString())
+                .toUtf8();
+        };
+        server_->serveBytes("/post/", page(2, 1));
+        server_->serveBytes("/post/comment-page-2/", page(3, 2));
+        server_->serveBytes("/post/comment-page-3/", page(1, 3));
+        server_->serveBytes("/post/comment-page-1/", page(2, 1));
+        std::string lines;
+        gather(server_->url("/post/"), lines);
+        QCOMPARE(lines, linesOf({"http://loop1.example/", "http://loop2.example/",
+                                 "http://loop3.example/"}));
+        for (const char* path :
+             {"/post/", "/post/comment-page-1/", "/post/comment-page-2/", "/post/comment-page-3/"})
+            QVERIFY2(server_->requestCount(path) <= 1, path);
+    });
 }
 
 // A post whose page numbers go to 500: the first kMostPages pages are read, and the result
 // says the reading was cut.
 void CommentPagesTest::aPostOfMorePagesThanAreRead() {
-    const testsupport::PagedPost post{Navigation::Numbers, false, false, 500, 1};
-    post.serve(*server_);
-    std::string lines;
-    const gather::Result result = gather(post.address(*server_), lines);
-    QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QVERIFY(result.pagesCapped);
-    QCOMPARE(int(result.pages.size()), gather::CommentPagePlan::kMostPages);
-    QCOMPARE(result.entries, 25); // comments 1, 5, ... 97 of pages 1 to 100
+    testsupport::onAFiber([&] {
+        const testsupport::PagedPost post{Navigation::Numbers, false, false, 500, 1};
+        post.serve(*server_);
+        std::string lines;
+        const gather::Result result = gather(post.address(*server_), lines);
+        QCOMPARE(result.gathered, gather::Gathered::Lines);
+        QVERIFY(result.pagesCapped);
+        QCOMPARE(int(result.pages.size()), gather::CommentPagePlan::kMostPages);
+        QCOMPARE(result.entries, 25); // comments 1, 5, ... 97 of pages 1 to 100
+    });
 }
 
 // A page a link names that does not load fails the gather with that page's own message;
 // nothing half-read is the result.
 void CommentPagesTest::aLinkedPageThatFailsFailsTheGather() {
-    const testsupport::PagedPost post{Navigation::Numbers, false, false, 3, 4};
-    post.serve(*server_);
-    server_->serveBytes("/post/comment-page-3/", "<html><body>Gone</body></html>", "text/html",
-                        404);
-    std::string lines;
-    try {
-        gather(post.address(*server_), lines);
-        QFAIL("the gather did not fail");
-    } catch (const gather::PageFailed& failed) {
-        QVERIFY2(QByteArray(failed.what()).contains("404"), failed.what());
-        QVERIFY2(QByteArray(failed.what()).contains("comment-page-3"), failed.what());
-    }
+    testsupport::onAFiber([&] {
+        const testsupport::PagedPost post{Navigation::Numbers, false, false, 3, 4};
+        post.serve(*server_);
+        server_->serveBytes("/post/comment-page-3/", "<html><body>Gone</body></html>", "text/html",
+                            404);
+        std::string lines;
+        try {
+            gather(post.address(*server_), lines);
+            QFAIL("the gather did not fail");
+        } catch (const gather::PageFailed& failed) {
+            QVERIFY2(QByteArray(failed.what()).contains("404"), failed.what());
+            QVERIFY2(QByteArray(failed.what()).contains("comment-page-3"), failed.what());
+        }
+    });
 }
 
 // The gather's one bound covers the post and all its pages.
 void CommentPagesTest::oneBoundOverEveryPage() {
-    server_->serveBytes("/post/",
-                        "<html><body><ol><li id=\"comment-1\" class=\"trackback depth-1\">"
-                        "Trackback: <a class=\"url\" href=\"http://a.example/\">A</a></li></ol>"
-                        "<a href=\"/post/comment-page-2/\">Newer comments</a></body></html>");
-    server_->serveSlow("/post/comment-page-2/", std::chrono::seconds(5),
-                       "<html><body><ol><li id=\"comment-2\">x</li></ol></body></html>");
-    capture_.setTimeout(std::chrono::seconds(2));
-    std::string lines;
-    QVERIFY_THROWS_EXCEPTION(capture::TimeoutError, gather(server_->url("/post/"), lines));
+    testsupport::onAFiber([&] {
+        server_->serveBytes("/post/",
+                            "<html><body><ol><li id=\"comment-1\" class=\"trackback depth-1\">"
+                            "Trackback: <a class=\"url\" href=\"http://a.example/\">A</a></li></ol>"
+                            "<a href=\"/post/comment-page-2/\">Newer comments</a></body></html>");
+        server_->serveSlow("/post/comment-page-2/", std::chrono::seconds(5),
+                           "<html><body><ol><li id=\"comment-2\">x</li></ol></body></html>");
+        capture_.setTimeout(std::chrono::seconds(2));
+        std::string lines;
+        QVERIFY_THROWS_EXCEPTION(capture::TimeoutError, gather(server_->url("/post/"), lines));
+    });
 }
 
 // A link a commenter wrote to another comment page of the post (in a comment's text) names
 // no page: it is not loaded, and cannot fail the gather.
 void CommentPagesTest::commentersLinksNameNoPage() {
-    server_->serveBytes(
-        "/post/",
-        "<html><body><h2>2 Responses</h2><ol>"
-        "<li id=\"comment-1\" class=\"trackback depth-1\"><div class=\"comment-body\">"
-        "Trackback: <a class=\"url\" href=\"http://a.example/\">A</a></div></li>"
-        "<li id=\"comment-2\" class=\"comment depth-1\"><article class=\"comment-body\">"
-        "<div class=\"comment-content\"><p>See <a href=\"/post/comment-page-99/#comment-1\">"
-        "this</a> and <a href=\"/post/?cpage=98\">that</a></p><blockquote><a "
-        "href=\"/post/comment-page-97/\">there</a></blockquote></div></article></li>"
-        "</ol></body></html>");
-    std::string lines;
-    const gather::Result result = gather(server_->url("/post/"), lines);
-    QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QCOMPARE(lines, linesOf({"http://a.example/"}));
-    QCOMPARE(result.pages.size(), std::size_t(1));
-    QCOMPARE(server_->requestCount("/post/comment-page-99/"), 0);
-    QCOMPARE(server_->requestCount("/post/comment-page-97/"), 0);
+    testsupport::onAFiber([&] {
+        server_->serveBytes(
+            "/post/",
+            "<html><body><h2>2 Responses</h2><ol>"
+            "<li id=\"comment-1\" class=\"trackback depth-1\"><div class=\"comment-body\">"
+            "Trackback: <a class=\"url\" href=\"http://a.example/\">A</a></div></li>"
+            "<li id=\"comment-2\" class=\"comment depth-1\"><article class=\"comment-body\">"
+            "<div class=\"comment-content\"><p>See <a href=\"/post/comment-page-99/#comment-1\">"
+            "this</a> and <a href=\"/post/?cpage=98\">that</a></p><blockquote><a "
+            "href=\"/post/comment-page-97/\">there</a></blockquote></div></article></li>"
+            "</ol></body></html>");
+        std::string lines;
+        const gather::Result result = gather(server_->url("/post/"), lines);
+        QCOMPARE(result.gathered, gather::Gathered::Lines);
+        QCOMPARE(lines, linesOf({"http://a.example/"}));
+        QCOMPARE(result.pages.size(), std::size_t(1));
+        QCOMPARE(server_->requestCount("/post/comment-page-99/"), 0);
+        QCOMPARE(server_->requestCount("/post/comment-page-97/"), 0);
+    });
 }
 
 LINTWICK_ENGINE_TEST_MAIN(CommentPagesTest)

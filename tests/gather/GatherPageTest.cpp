@@ -8,6 +8,7 @@
 
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
 
@@ -92,56 +93,60 @@ void GatherPageTest::gather_data() {
 }
 
 void GatherPageTest::gather() {
-    QFETCH(QString, path);
-    QFETCH(RecordingLines::FailAt, failAt);
-    QFETCH(QString, outcome);
-    QFETCH(QByteArray, calls);
+    testsupport::onAFiber([&] {
+        QFETCH(QString, path);
+        QFETCH(RecordingLines::FailAt, failAt);
+        QFETCH(QString, outcome);
+        QFETCH(QByteArray, calls);
 
-    RecordingLines lines(failAt);
-    QString got;
-    try {
-        const gather::Gathered gathered =
-            gather::gatherPage(capture_, server_.url(path).toString(), lines);
-        got = gathered == gather::Gathered::Lines        ? "lines"
-              : gathered == gather::Gathered::NoDocument ? "no document"
-                                                         : "cancelled";
-    } catch (const gather::GatherFailed& failed) {
-        QCOMPARE(QByteArray(failed.what()), QByteArray(lintwick::kGatherFailedMessage));
-        got = "gather failed";
-    } catch (const capture::CaptureError& error) {
-        QVERIFY2(QByteArray(error.what()) != lintwick::kGatherFailedMessage, error.what());
-        QVERIFY2(QByteArray(error.what()).contains("404"), error.what());
-        got = "load error";
-    }
-    QCOMPARE(got, outcome);
-    QCOMPARE(lines.calls, calls);
-    if (calls.startsWith("receive;")) // the page's own classic markup
-        QVERIFY(lines.received.contains("Trackback from <A href=\""));
+        RecordingLines lines(failAt);
+        QString got;
+        try {
+            const gather::Gathered gathered =
+                gather::gatherPage(capture_, server_.url(path).toString(), lines);
+            got = gathered == gather::Gathered::Lines        ? "lines"
+                  : gathered == gather::Gathered::NoDocument ? "no document"
+                                                             : "cancelled";
+        } catch (const gather::GatherFailed& failed) {
+            QCOMPARE(QByteArray(failed.what()), QByteArray(lintwick::kGatherFailedMessage));
+            got = "gather failed";
+        } catch (const capture::CaptureError& error) {
+            QVERIFY2(QByteArray(error.what()) != lintwick::kGatherFailedMessage, error.what());
+            QVERIFY2(QByteArray(error.what()).contains("404"), error.what());
+            got = "load error";
+        }
+        QCOMPARE(got, outcome);
+        QCOMPARE(lines.calls, calls);
+        if (calls.startsWith("receive;")) // the page's own classic markup
+            QVERIFY(lines.received.contains("Trackback from <A href=\""));
+    });
 }
 
 // A page whose markup is beyond what the engine hands over gets its own true message, not
 // the fixed one of a gather that failed (the limit is lowered here, so that the page and
 // the test stay small), and the list is not touched.
 void GatherPageTest::tooLargeToRead() {
-    server_.serveBytes("/large/", "<!DOCTYPE html><body><p id=t></p><script>document."
-                                  "getElementById('t').textContent = 'x'.repeat(2000000);"
-                                  "</script></body>");
-    capture_.setMarkupLimit(1'000'000);
-    RecordingLines lines(RecordingLines::FailAt::Nowhere);
-    QByteArray message;
-    try {
-        gather::gatherPage(capture_, server_.url("/large/").toString(), lines);
-    } catch (const capture::TooLargeError& error) {
-        message = error.what();
-    }
-    capture_.setMarkupLimit(capture::PageCapture::kDefaultMarkupLimit);
-    QCOMPARE(message, QByteArray("The page is too large to be read: its markup has more than 1 "
-                                 "million characters."));
-    QCOMPARE(lines.calls, QByteArray());
-    // Under the limit, the same page is read.
-    QCOMPARE(gather::gatherPage(capture_, server_.url("/large/").toString(), lines),
-             gather::Gathered::Lines);
-    QVERIFY(lines.received.size() > 2'000'000);
+    testsupport::onAFiber([&] {
+        server_.serveBytes("/large/", "<!DOCTYPE html><body><p id=t></p><script>document."
+                                      "getElementById('t').textContent = 'x'.repeat(2000000);"
+                                      "</script></body>");
+        capture_.setMarkupLimit(1'000'000);
+        RecordingLines lines(RecordingLines::FailAt::Nowhere);
+        QByteArray message;
+        try {
+            gather::gatherPage(capture_, server_.url("/large/").toString(), lines);
+        } catch (const capture::TooLargeError& error) {
+            message = error.what();
+        }
+        capture_.setMarkupLimit(capture::PageCapture::kDefaultMarkupLimit);
+        QCOMPARE(message, QByteArray("The page is too large to be read: its markup has more than 1 "
+                                     "million characters."));
+        QCOMPARE(lines.calls, QByteArray());
+        // Under the limit, the same page is read.
+        QCOMPARE(gather::gatherPage(capture_, server_.url("/large/").toString(), lines),
+                 gather::Gathered::Lines);
+        QVERIFY(lines.received.size() > 2'000'000);
+    });
 }
 
 void GatherPageTest::endedWhileRead_data() {
@@ -156,33 +161,35 @@ void GatherPageTest::endedWhileRead_data() {
 // list is not touched; a cancelled read is the gather's Cancelled end, not a failure. The
 // capture is the test's own (a stopped one loads no more).
 void GatherPageTest::endedWhileRead() {
-    QFETCH(bool, stop);
-    QFETCH(QString, outcome);
-    QWebEngineView view;
-    capture::PageCapture capture(&view);
-    capture.setTimeout(std::chrono::seconds(30));
-    RecordingLines lines(RecordingLines::FailAt::Nowhere);
-    bool reading = false;
-    QString got;
-    try {
-        const gather::Gathered gathered = gather::gatherWith(
-            capture, server_.url("/post/").toString(), [&](const capture::BodyElement& body) {
-                QTimer::singleShot(std::chrono::milliseconds(200), &capture, [&] {
-                    reading = capture.isReading();
-                    stop ? capture.stop() : capture.cancel();
+    testsupport::onAFiber([&] {
+        QFETCH(bool, stop);
+        QFETCH(QString, outcome);
+        QWebEngineView view;
+        capture::PageCapture capture(&view);
+        capture.setTimeout(std::chrono::seconds(30));
+        RecordingLines lines(RecordingLines::FailAt::Nowhere);
+        bool reading = false;
+        QString got;
+        try {
+            const gather::Gathered gathered = gather::gatherWith(
+                capture, server_.url("/post/").toString(), [&](const capture::BodyElement& body) {
+                    QTimer::singleShot(std::chrono::milliseconds(200), &capture, [&] {
+                        reading = capture.isReading();
+                        stop ? capture.stop() : capture.cancel();
+                    });
+                    capture.runScript(QStringLiteral("(() => { const end = Date.now() + 8000; "
+                                                     "while (Date.now() < end) {} })()"));
+                    gather::readMarkup(capture, body, lines);
                 });
-                capture.runScript(QStringLiteral(
-                    "(() => { const end = Date.now() + 8000; while (Date.now() < end) {} })()"));
-                gather::readMarkup(capture, body, lines);
-            });
-        got = gathered == gather::Gathered::Cancelled ? "cancelled" : "lines or no document";
-    } catch (const gather::GatherFailed&) {
-        got = "gather failed";
-    }
-    QVERIFY(reading);
-    QVERIFY(!capture.isReading());
-    QCOMPARE(got, outcome);
-    QCOMPARE(lines.calls, QByteArray());
+            got = gathered == gather::Gathered::Cancelled ? "cancelled" : "lines or no document";
+        } catch (const gather::GatherFailed&) {
+            got = "gather failed";
+        }
+        QVERIFY(reading);
+        QVERIFY(!capture.isReading());
+        QCOMPARE(got, outcome);
+        QCOMPARE(lines.calls, QByteArray());
+    });
 }
 
 LINTWICK_ENGINE_TEST_MAIN(GatherPageTest)

@@ -7,6 +7,7 @@
 
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QWebEngineView>
@@ -114,22 +115,24 @@ void GatherPostTest::readings_data() {
 }
 
 void GatherPostTest::readings() {
-    QFETCH(QString, path);
-    QFETCH(gather::EntryReading, reading);
-    QFETCH(bool, pingbacks);
-    QFETCH(bool, classic);
-    QFETCH(int, entries);
-    QFETCH(QByteArray, lines);
-    gather::PlainResultLines list;
-    const gather::Result result =
-        gather::gatherPost(capture_, {server_.url(path).toString(), reading, pingbacks}, list);
-    QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QCOMPARE(result.pages.size(), std::size_t(1));
-    QCOMPARE(result.pages.front().classic, classic);
-    QCOMPARE(result.entries, entries);
-    QCOMPARE(list.addresses(), entries);
-    QCOMPARE(QByteArray::fromStdString(written(list.lines())), lines);
-    QVERIFY(result.dropped.empty());
+    testsupport::onAFiber([&] {
+        QFETCH(QString, path);
+        QFETCH(gather::EntryReading, reading);
+        QFETCH(bool, pingbacks);
+        QFETCH(bool, classic);
+        QFETCH(int, entries);
+        QFETCH(QByteArray, lines);
+        gather::PlainResultLines list;
+        const gather::Result result =
+            gather::gatherPost(capture_, {server_.url(path).toString(), reading, pingbacks}, list);
+        QCOMPARE(result.gathered, gather::Gathered::Lines);
+        QCOMPARE(result.pages.size(), std::size_t(1));
+        QCOMPARE(result.pages.front().classic, classic);
+        QCOMPARE(result.entries, entries);
+        QCOMPARE(list.addresses(), entries);
+        QCOMPARE(QByteArray::fromStdString(written(list.lines())), lines);
+        QVERIFY(result.dropped.empty());
+    });
 }
 
 void GatherPostTest::classicIsGatherPageByteForByte_data() {
@@ -140,51 +143,56 @@ void GatherPostTest::classicIsGatherPageByteForByte_data() {
 
 // --entries classic is the classic rule as the gather command always ran it.
 void GatherPostTest::classicIsGatherPageByteForByte() {
-    QFETCH(QString, path);
-    ClassicLines before;
-    QCOMPARE(gather::gatherPage(capture_, server_.url(path).toString(), before),
-             gather::Gathered::Lines);
-    gather::PlainResultLines now;
-    const gather::Result result = gather::gatherPost(
-        capture_, {server_.url(path).toString(), gather::EntryReading::Classic}, now);
-    QVERIFY(result.pages.front().classic);
-    QCOMPARE(written(now.lines()), written(before.lines()));
+    testsupport::onAFiber([&] {
+        QFETCH(QString, path);
+        ClassicLines before;
+        QCOMPARE(gather::gatherPage(capture_, server_.url(path).toString(), before),
+                 gather::Gathered::Lines);
+        gather::PlainResultLines now;
+        const gather::Result result = gather::gatherPost(
+            capture_, {server_.url(path).toString(), gather::EntryReading::Classic}, now);
+        QVERIFY(result.pages.front().classic);
+        QCOMPARE(written(now.lines()), written(before.lines()));
+    });
 }
 
 // The sources are on the same server: one links to the post, one does not, one is gone.
 void GatherPostTest::verificationDropsWhatDoesNotLinkBack() {
-    const QUrl post = server_.url("/verified/");
-    const auto item = [](int n, const QUrl& source) {
-        return QStringLiteral("<li id=\"comment-%1\" class=\"trackback depth-1\"><div "
-                              "class=\"comment-body\">Pingback: <a class=\"url\" href=\"%2\">"
-                              "S</a></div></li>")
-            .arg(n)
-            .arg(source.toString())
-            .toUtf8();
-    };
-    server_.serveBytes("/verified/", "<html><body><ol>" + item(1, server_.url("/links/")) +
-                                         item(2, server_.url("/silent/")) +
-                                         item(3, server_.url("/gone/")) + "</ol></body></html>");
-    server_.serveBytes("/links/", "<html><body><a href=\"" + post.toString().toUtf8() +
-                                      "\">the post</a></body></html>");
-    server_.serveBytes("/silent/", "<html><body><p>Nothing.</p></body></html>");
-    server_.serveBytes("/gone/", "<html><body>Gone</body></html>", "text/html", 404);
+    testsupport::onAFiber([&] {
+        const QUrl post = server_.url("/verified/");
+        const auto item = [](int n, const QUrl& source) {
+            return QStringLiteral("<li id=\"comment-%1\" class=\"trackback depth-1\"><div "
+                                  "class=\"comment-body\">Pingback: <a class=\"url\" href=\"%2\">"
+                                  "S</a></div></li>")
+                .arg(n)
+                .arg(source.toString())
+                .toUtf8();
+        };
+        server_.serveBytes("/verified/", "<html><body><ol>" + item(1, server_.url("/links/")) +
+                                             item(2, server_.url("/silent/")) +
+                                             item(3, server_.url("/gone/")) +
+                                             "</ol></body></html>");
+        server_.serveBytes("/links/", "<html><body><a href=\"" + post.toString().toUtf8() +
+                                          "\">the post</a></body></html>");
+        server_.serveBytes("/silent/", "<html><body><p>Nothing.</p></body></html>");
+        server_.serveBytes("/gone/", "<html><body>Gone</body></html>", "text/html", 404);
 
-    gather::Request request{post.toString()};
-    request.verify.enabled = true;
-    request.verify.jobs = 2;
-    gather::PlainResultLines list;
-    const gather::Result result = gather::gatherPost(capture_, request, list);
-    QCOMPARE(result.gathered, gather::Gathered::Lines);
-    QVERIFY(!result.pages.front().classic);
-    QCOMPARE(result.entries, 3);
-    QCOMPARE(written(list.lines()),
-             " " + server_.url("/links/").toString().toStdString() + "trackback/\n");
-    QCOMPARE(result.dropped.size(), std::size_t(2));
-    QCOMPARE(result.dropped[0].source, server_.url("/silent/").toString().toStdString());
-    QCOMPARE(result.dropped[0].reason, std::string("no link to the post"));
-    QCOMPARE(result.dropped[1].source, server_.url("/gone/").toString().toStdString());
-    QCOMPARE(result.dropped[1].reason, std::string("HTTP status 404"));
+        gather::Request request{post.toString()};
+        request.verify.enabled = true;
+        request.verify.jobs = 2;
+        gather::PlainResultLines list;
+        const gather::Result result = gather::gatherPost(capture_, request, list);
+        QCOMPARE(result.gathered, gather::Gathered::Lines);
+        QVERIFY(!result.pages.front().classic);
+        QCOMPARE(result.entries, 3);
+        QCOMPARE(written(list.lines()),
+                 " " + server_.url("/links/").toString().toStdString() + "trackback/\n");
+        QCOMPARE(result.dropped.size(), std::size_t(2));
+        QCOMPARE(result.dropped[0].source, server_.url("/silent/").toString().toStdString());
+        QCOMPARE(result.dropped[0].reason, std::string("no link to the post"));
+        QCOMPARE(result.dropped[1].source, server_.url("/gone/").toString().toStdString());
+        QCOMPARE(result.dropped[1].reason, std::string("HTTP status 404"));
+    });
 }
 
 LINTWICK_ENGINE_TEST_MAIN(GatherPostTest)

@@ -8,6 +8,7 @@
 
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QTest>
@@ -68,7 +69,8 @@ private slots:
         const int before = requests();
         gather::Request request{server_.url(QStringLiteral("/busy/")).toString(), reading};
         gather::PlainResultLines lines;
-        const gather::Result result = gather::gatherPost(capture_, request, lines);
+        gather::Result result;
+        testsupport::onAFiber([&] { result = gather::gatherPost(capture_, request, lines); });
         QCOMPARE(result.gathered, gather::Gathered::Lines);
         QVERIFY(requests() > before); // the page did poll
         // (What was on its way when the page stopped may still arrive.)
@@ -79,6 +81,12 @@ private slots:
         QCOMPARE(capture_.page()->url(), server_.url(QStringLiteral("/busy/")));
 
         // The capture gathers again as usual.
+        testsupport::onAFiber([&] { gatherAgain(); });
+    }
+
+private:
+    // The plain page twice, as usual.
+    void gatherAgain() {
         gather::PlainResultLines again;
         QCOMPARE(
             gather::gatherPost(capture_, {server_.url(QStringLiteral("/plain/")).toString()}, again)

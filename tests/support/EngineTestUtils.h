@@ -14,10 +14,13 @@
 //   QCOMPARE(spy.waitForResult(), QVariant(2));
 //   QVERIFY(spy.wasCalled());
 //
-// Every wait spins a nested event loop with a bound (kEngineWaitMs by default, 20 s) and
-// fails softly: loadSync returns false and waitForResult() returns a default value, with
-// wasCalled() false, when the bound runs out.
+// Every wait spins a nested event loop with a bound (kEngineWaitMs by default, 20 s), but
+// waitForResult() on a fiber, which suspends the fiber instead; each fails softly: loadSync
+// returns false and waitForResult() returns a default value, with wasCalled() false, when
+// the bound runs out.
 #pragma once
+
+#include "wait/Wait.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -34,7 +37,8 @@ namespace testsupport {
 
 inline constexpr int kEngineWaitMs = 20'000;
 
-// Calls back once with a value; waitForResult() spins an event loop until it came.
+// Calls back once with a value; waitForResult() waits until it came (wait/Wait.h: on a
+// fiber, the fiber waits; elsewhere an event loop spins).
 template <typename T> class CallbackSpy {
 public:
     CallbackSpy() = default;
@@ -45,7 +49,7 @@ public:
         if (!result_) {
             QTimer timer;
             timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, &loop_, &QEventLoop::quit);
+            QObject::connect(&timer, &QTimer::timeout, &loop_, &wait::Wait::quit);
             timer.start(timeoutMs);
             loop_.exec();
         }
@@ -63,7 +67,7 @@ public:
     }
 
 private:
-    QEventLoop loop_;
+    wait::Wait loop_;
     std::optional<T> result_;
 };
 

@@ -6,6 +6,7 @@
 // reason; what a hostile page may not make it; and the one fetch that serves the link-back
 // verdict and the endpoint together. Pages are only read: nothing is ever sent to them.
 #include "SourceServer.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 #include "trackbacks/ParseTrackbacks.h"
 #include "verify/TrackbackEndpoint.h"
@@ -48,6 +49,21 @@ QByteArray commented(const QByteArray& markup) {
 
 const QByteArray kRestLink = "<link rel=\"https://api.w.org/\" href=\"/wp-json/\">";
 const QByteArray kGenerator = "<meta name=\"generator\" content=\"WordPress 6.4.2\">";
+
+// The check as a gather runs it: on a fiber, other jobs going on meanwhile.
+QList<verify::SourceReport> checkedOnAFiber(const QList<QUrl>& post, const QStringList& sources,
+                                            const verify::VerifyOptions& options = {}) {
+    QList<verify::SourceReport> reports;
+    testsupport::onAFiber([&] { reports = verify::checkSources(post, sources, options); });
+    return reports;
+}
+
+QList<verify::SourceVerdict> verifiedOnAFiber(const QList<QUrl>& post, const QStringList& sources,
+                                              const verify::VerifyOptions& options = {}) {
+    QList<verify::SourceVerdict> verdicts;
+    testsupport::onAFiber([&] { verdicts = verify::verifySources(post, sources, options); });
+    return verdicts;
+}
 
 } // namespace
 
@@ -318,7 +334,7 @@ void EndpointTest::endpoints() {
     verify::VerifyOptions options;
     options.checkLinkBack = false;
     options.findEndpoint = true;
-    const QList<verify::SourceReport> reports = verify::checkSources({}, {source}, options);
+    const QList<verify::SourceReport> reports = checkedOnAFiber({}, {source}, options);
     QCOMPARE(reports.size(), 1);
     QVERIFY(!reports.at(0).verdict);
     QVERIFY(reports.at(0).endpoint);
@@ -364,10 +380,10 @@ void EndpointTest::redirectToAnotherHost() {
     options.checkLinkBack = false;
     options.findEndpoint = true;
     const QList<verify::SourceReport> reports =
-        verify::checkSources({},
-                             {first.url("/old-home/").toString(), first.url("/old-too/").toString(),
-                              first.url("/old-far/").toString()},
-                             options);
+        checkedOnAFiber({},
+                        {first.url("/old-home/").toString(), first.url("/old-too/").toString(),
+                         first.url("/old-far/").toString()},
+                        options);
     QCOMPARE(reports.size(), 3);
     QCOMPARE(reports.at(0).endpoint->kind, EndpointKind::Advertised);
     QCOMPARE(QString::fromStdString(reports.at(0).endpoint->address),
@@ -405,7 +421,7 @@ void EndpointTest::oneFetchForBoth() {
     verify::VerifyOptions options;
     options.findEndpoint = true;
     const QList<verify::SourceReport> reports =
-        verify::checkSources({QUrl(QString::fromLatin1(post))}, sources, options);
+        checkedOnAFiber({QUrl(QString::fromLatin1(post))}, sources, options);
     QCOMPARE(server.requestCount("/both/"), 1);
     QCOMPARE(server.requestCount("/no-link/"), 1);
     QCOMPARE(reports.size(), 3);
@@ -423,14 +439,14 @@ void EndpointTest::oneFetchForBoth() {
 // endpoint is judged.
 void EndpointTest::onlyWhatIsAsked() {
     const QString source = server_->url("/rdf-markup/").toString();
-    const QList<verify::SourceReport> verdictOnly = verify::checkSources({}, {source});
+    const QList<verify::SourceReport> verdictOnly = checkedOnAFiber({}, {source});
     QVERIFY(verdictOnly.at(0).verdict);
     QCOMPARE(verdictOnly.at(0).verdict->reason, QStringLiteral("no link to the post"));
     QVERIFY(!verdictOnly.at(0).endpoint);
 
     verify::VerifyOptions both;
     both.findEndpoint = true;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources({}, {source}, both);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber({}, {source}, both);
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts.at(0).reason, QStringLiteral("no link to the post"));
 }
@@ -445,7 +461,7 @@ void EndpointTest::droppedAtTheWholeBound() {
     options.sourceTimeout = std::chrono::seconds(30);
     options.overallTimeout = std::chrono::seconds(1);
     const QList<verify::SourceReport> reports =
-        verify::checkSources({}, {server.url("/dead/").toString()}, options);
+        checkedOnAFiber({}, {server.url("/dead/").toString()}, options);
     QCOMPARE(reports.at(0).endpoint->kind, EndpointKind::AddressRule);
     QCOMPARE(reports.at(0).endpoint->reason,
              QStringLiteral("its page was not read (not checked within 1 second)"));

@@ -88,7 +88,6 @@ public:
 private:
     void onReadyRead(QTcpSocket* socket);
 
-    QTcpServer server_;
     HoldGate* gate_;
     QHash<QString, QByteArray> routes_;
     QSet<QString> hung_;
@@ -97,4 +96,7 @@ private:
     int inFlight_ = 0;
     int maxInFlight_ = 0;
     int openConnections_ = 0;
+    // Last, so that it goes first, with the connections still open: their ends update the
+    // records above.
+    QTcpServer server_;
 };

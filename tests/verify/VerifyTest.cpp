@@ -6,6 +6,7 @@
 // browser session would hold).
 #include "verify/Verify.h"
 #include "SourceServer.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/Version.h"
 
@@ -38,6 +39,16 @@ QByteArray bigPage(qsizetype size, bool linkFirst) {
     while (filler.size() < size - link.size())
         filler += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</p>\n";
     return linkFirst ? link + filler : filler + link;
+}
+
+// The verification as a gather runs it: on a fiber, other jobs going on meanwhile.
+QList<verify::SourceVerdict> verifiedOnAFiber(const QList<QUrl>& post, const QStringList& sources,
+                                              const verify::VerifyOptions& options = {},
+                                              const verify::ProgressCallback& progress = {}) {
+    QList<verify::SourceVerdict> verdicts;
+    testsupport::onAFiber(
+        [&] { verdicts = verify::verifySources(post, sources, options, progress); });
+    return verdicts;
 }
 
 } // namespace
@@ -219,7 +230,7 @@ void VerifyTest::verdicts() {
 
     verify::VerifyOptions options;
     options.sourceTimeout = std::chrono::milliseconds(timeoutMs);
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), {source}, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), {source}, options);
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts.at(0).reason, reason);
     QCOMPARE(int(verdicts.at(0).finding), finding);
@@ -235,7 +246,7 @@ void VerifyTest::sameAddressFetchedOnce() {
     const QString upper = QStringLiteral("HTTP://127.0.0.1:%1/once#comments").arg(server.port());
     const QStringList sources{once, missing, once + "#top", upper, missing, once};
 
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources);
     QCOMPARE(server.requestCount("/once"), 1);
     QCOMPARE(server.requestCount("/missing-once"), 1);
     QCOMPARE(verdicts.size(), sources.size());
@@ -251,7 +262,7 @@ void VerifyTest::progress() {
     const QStringList sources{base + "absolute", base + "no-link", base + "absolute",
                               base + "missing-page", "mailto:x@y"};
     QList<QPair<int, int>> calls;
-    verify::verifySources(post(), sources, {}, [&calls](int done, int total) {
+    verifiedOnAFiber(post(), sources, {}, [&calls](int done, int total) {
         calls.append({done, total});
     });
     // The mail address is decided before any fetch; the three fetches report as they end.
@@ -260,8 +271,7 @@ void VerifyTest::progress() {
 
 void VerifyTest::noSources() {
     bool called = false;
-    QVERIFY(
-        verify::verifySources(post(), {}, {}, [&called](int, int) { called = true; }).isEmpty());
+    QVERIFY(verifiedOnAFiber(post(), {}, {}, [&called](int, int) { called = true; }).isEmpty());
     QVERIFY(!called);
 }
 
@@ -279,7 +289,7 @@ void VerifyTest::jobsPerHost() {
     verify::VerifyOptions options;
     options.jobs = 8;
     options.jobsPerHost = 2;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     for (const verify::SourceVerdict& verdict : verdicts)
         QVERIFY2(verdict.kept(), qPrintable(verdict.reason));
     QCOMPARE(server.requests().size(), 10);
@@ -301,7 +311,7 @@ void VerifyTest::jobsPerHostPastSixConnections() {
     verify::VerifyOptions options;
     options.jobs = 16;
     options.jobsPerHost = 16;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     for (const verify::SourceVerdict& verdict : verdicts)
         QVERIFY2(verdict.kept(), qPrintable(verdict.reason));
     QCOMPARE(server.requests().size(), 24);
@@ -323,7 +333,7 @@ void VerifyTest::hostsAreHostAndPort() {
     verify::VerifyOptions options;
     options.jobs = 8;
     options.jobsPerHost = 2;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     QCOMPARE(verdicts.size(), 8);
     QCOMPARE(gate.maxInFlight(), 4);
 }
@@ -345,7 +355,7 @@ void VerifyTest::jobsInAll() {
     verify::VerifyOptions options;
     options.jobs = 3;
     options.jobsPerHost = 8;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     for (const verify::SourceVerdict& verdict : verdicts)
         QCOMPARE(verdict.reason, QStringLiteral("no link to the post"));
     QCOMPARE(gate.maxInFlight(), 3);
@@ -368,7 +378,7 @@ void VerifyTest::bothLimits() {
     verify::VerifyOptions options;
     options.jobs = 8;
     options.jobsPerHost = 2;
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     QCOMPARE(verdicts.size(), 12);
     for (const verify::SourceVerdict& verdict : verdicts)
         QCOMPARE(verdict.reason, QStringLiteral("HTTP status 404"));
@@ -412,7 +422,7 @@ void VerifyTest::wholeBound() {
     options.overallTimeout = std::chrono::milliseconds(boundMs);
     QElapsedTimer clock;
     clock.start();
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources, options);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources, options);
     // Ended: waiting for any dead source would take its own 30 s bound.
     QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
 
@@ -449,7 +459,7 @@ void VerifyTest::noCookiesNoCredentials() {
     const QStringList sources{server.url("/sets-cookie").toString(), withUser.toString(),
                               server.url("/after-cookie").toString() + "?again"};
 
-    const QList<verify::SourceVerdict> verdicts = verify::verifySources(post(), sources);
+    const QList<verify::SourceVerdict> verdicts = verifiedOnAFiber(post(), sources);
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
     QCOMPARE(verdicts.at(1).reason, QStringLiteral("HTTP status 401"));
     QVERIFY2(verdicts.at(2).kept(), qPrintable(verdicts.at(2).reason));
@@ -469,7 +479,7 @@ void VerifyTest::compressedPage() {
                                                      "Content-Type: text/html\r\n"
                                                      "Content-Encoding: deflate\r\n"));
     const QList<verify::SourceVerdict> verdicts =
-        verify::verifySources(post(), {server.url("/deflated").toString()});
+        verifiedOnAFiber(post(), {server.url("/deflated").toString()});
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
     QVERIFY(server.requests().at(0).headers.value("accept-encoding").contains("deflate"));
 }
@@ -482,7 +492,7 @@ void VerifyTest::userAgent() {
     server.route("/here",
                  SourceServer::response(200, page("<a href='http://blog.example/?p=12'>")));
     const QList<verify::SourceVerdict> verdicts =
-        verify::verifySources(post(), {server.url("/moved").toString()});
+        verifiedOnAFiber(post(), {server.url("/moved").toString()});
     QVERIFY2(verdicts.at(0).kept(), qPrintable(verdicts.at(0).reason));
     QCOMPARE(server.requests().size(), 2);
     const QByteArray expected =
@@ -512,7 +522,7 @@ void VerifyTest::cancelEndsTheCallAtOnce() {
     clock.start();
     // Cancelled once the first source is decided and the dead ones have been asked.
     const QList<verify::SourceVerdict> verdicts =
-        verify::verifySources(post(), sources, options, [](int done, int) {
+        verifiedOnAFiber(post(), sources, options, [](int done, int) {
             if (done == 1)
                 QTimer::singleShot(200, [] { verify::cancelVerifications(); });
         });
@@ -526,7 +536,7 @@ void VerifyTest::cancelEndsTheCallAtOnce() {
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
     // With nothing under way, a cancel changes nothing, and the next call runs as ever.
     verify::cancelVerifications();
-    QVERIFY(verify::verifySources(post(), {server.url("/kept").toString()}, options).at(0).kept());
+    QVERIFY(verifiedOnAFiber(post(), {server.url("/kept").toString()}, options).at(0).kept());
 }
 
 QTEST_GUILESS_MAIN(VerifyTest)
