@@ -171,12 +171,14 @@ QStringList BatchTest::batch() const {
 }
 
 QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
-    QList<ProgramRun> runs;
-    for (const QString& address : addresses) {
-        runs.append(runProgram({"--timeout", "2", address}));
-        if (!runs.last().finished)
+    // Side by side, each a run of its own: the pages held up take their bound once for all.
+    QList<QStringList> argumentLists;
+    for (const QString& address : addresses)
+        argumentLists.append({"--timeout", "2", address});
+    const QList<ProgramRun> runs = runProgramsTogether(argumentLists);
+    for (const ProgramRun& run : runs)
+        if (!run.finished)
             qFatal("a single run did not end");
-    }
     return runs;
 }
 

@@ -3,8 +3,10 @@
 # Run after a QtTest program is built (cmake -P): asks it for its test functions and data
 # rows (-datatags) and writes CTEST_FILE, one ctest entry per row, or per function without
 # rows, each running that case alone ("program function:row"), so that ctest -j runs the
-# cases of one program side by side. Every case the program lists becomes an entry; a
-# listing that cannot be carried into ctest's names fails the build instead of losing a case.
+# cases of one program side by side. An entry is named prefix.function/row, the row's name
+# with each run of other characters than letters and digits written as one _. Every case
+# the program lists becomes an entry; a listing that cannot be carried into ctest's names
+# fails the build instead of losing a case.
 #
 # In: TEST_EXECUTABLE, CTEST_FILE, CASES_CONFIG (a file that sets case_prefix, the entries'
 # first word; case_environment, the program's environment as VAR=value items; and
@@ -59,7 +61,11 @@ foreach(line IN LISTS lines)
         set(name "${case_prefix}.${function}")
         set(selection "${function}")
     else()
-        set(name "${case_prefix}.${function}/${row}")
+        # ctest keeps a test's past time (and so runs the long ones first) only under a
+        # name without spaces: each run of other characters than letters and digits is one _.
+        string(REGEX REPLACE "[^A-Za-z0-9]+" "_" row_name "${row}")
+        string(REGEX REPLACE "^_|_$" "" row_name "${row_name}")
+        set(name "${case_prefix}.${function}/${row_name}")
         set(selection "${function}:${row}")
     endif()
     if(name IN_LIST names)

@@ -8,17 +8,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #ifndef LINTWICK_GATHER_PROGRAM
 #error "the build gives LINTWICK_GATHER_PROGRAM, the program's path"
@@ -72,6 +76,49 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
                              int waitMilliseconds = 90'000) {
     return runProgramAt(QStringLiteral(LINTWICK_GATHER_PROGRAM), arguments, input, environment,
                         waitMilliseconds);
+}
+
+// Several runs of the built lintwick-gather at once, each with its own arguments and its
+// standard input closed: what each wrote and how it ended, in the order given. Each is a
+// run of its own, as runProgram() makes it; they only wait side by side.
+inline QList<ProgramRun> runProgramsTogether(const QList<QStringList>& argumentLists,
+                                             int waitMilliseconds = 90'000) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QEventLoop loop;
+    int running = 0;
+    for (const QStringList& arguments : argumentLists) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+        process->setArguments(arguments);
+        QObject::connect(process.get(), &QProcess::finished, &loop, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
+        process->start();
+        if (process->waitForStarted()) {
+            ++running;
+            process->closeWriteChannel();
+        }
+    }
+    QTimer::singleShot(waitMilliseconds, &loop, &QEventLoop::quit);
+    if (running > 0)
+        loop.exec();
+    QList<ProgramRun> runs;
+    for (const auto& process : processes) {
+        ProgramRun& run = runs.emplace_back();
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+            continue;
+        }
+        if (process->error() == QProcess::FailedToStart)
+            continue;
+        run.finished = process->exitStatus() == QProcess::NormalExit;
+        run.exitCode = process->exitCode();
+        run.out = process->readAllStandardOutput();
+        run.err = process->readAllStandardError();
+    }
+    return runs;
 }
 
 // The lines that lintwick-gather itself wrote to standard error (the engine may say more,
