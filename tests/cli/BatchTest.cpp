@@ -171,7 +171,8 @@ QStringList BatchTest::batch() const {
 }
 
 QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
-    // Side by side, each a run of its own: the pages held up take their bound once for all.
+    // Each a run of its own, several at once, so that the pages held up wait out their bound
+    // side by side.
     QList<QStringList> argumentLists;
     for (const QString& address : addresses)
         argumentLists.append({"--timeout", "2", address});

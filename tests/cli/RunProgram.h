@@ -78,41 +78,55 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
                         waitMilliseconds);
 }
 
-// Several runs of the built lintwick-gather at once, each with its own arguments and its
-// standard input closed: what each wrote and how it ended, in the order given. Each is a
-// run of its own, as runProgram() makes it; they only wait side by side.
+// Several runs of the built lintwick-gather side by side, at most atOnce at a time (each
+// starts its own engine), each with its own arguments and its standard input closed: what
+// each wrote and how it ended, in the order given. Each is a run of its own, as
+// runProgram() makes it; they only wait together, up to waitMilliseconds in all.
 inline QList<ProgramRun> runProgramsTogether(const QList<QStringList>& argumentLists,
-                                             int waitMilliseconds = 90'000) {
+                                             int atOnce = 4, int waitMilliseconds = 90'000) {
     std::vector<std::unique_ptr<QProcess>> processes;
-    QEventLoop loop;
-    int running = 0;
     for (const QStringList& arguments : argumentLists) {
         auto& process = processes.emplace_back(std::make_unique<QProcess>());
         process->setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
         process->setArguments(arguments);
-        QObject::connect(process.get(), &QProcess::finished, &loop, [&] {
-            if (--running == 0)
-                loop.quit();
-        });
-        process->start();
-        if (process->waitForStarted()) {
-            ++running;
-            process->closeWriteChannel();
-        }
     }
+    std::vector<bool> ended(processes.size());
+    QEventLoop loop;
+    std::size_t next = 0;
+    int running = 0;
+    // Starts the runs not yet started while fewer than atOnce run; quits once all ended.
+    const auto startMore = [&] {
+        while (running < atOnce && next < processes.size()) {
+            QProcess& process = *processes[next++];
+            process.start();
+            if (process.waitForStarted()) {
+                ++running;
+                process.closeWriteChannel();
+            }
+        }
+        if (running == 0)
+            loop.quit();
+    };
+    for (std::size_t i = 0; i < processes.size(); ++i)
+        QObject::connect(processes[i].get(), &QProcess::finished, &loop, [&, i] {
+            ended[i] = true;
+            --running;
+            startMore();
+        });
     QTimer::singleShot(waitMilliseconds, &loop, &QEventLoop::quit);
-    if (running > 0)
-        loop.exec();
+    QTimer::singleShot(0, &loop, startMore);
+    loop.exec();
     QList<ProgramRun> runs;
-    for (const auto& process : processes) {
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        QProcess* process = processes[i].get();
         ProgramRun& run = runs.emplace_back();
         if (process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished();
             continue;
         }
-        if (process->error() == QProcess::FailedToStart)
-            continue;
+        if (!ended[i])
+            continue; // it could not start, or the wait ran out before its turn
         run.finished = process->exitStatus() == QProcess::NormalExit;
         run.exitCode = process->exitCode();
         run.out = process->readAllStandardOutput();
