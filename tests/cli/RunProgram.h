@@ -82,8 +82,8 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
 // starts its own engine), each with its own arguments and its standard input closed: what
 // each wrote and how it ended, in the order given. Each is a run of its own, as
 // runProgram() makes it; they only wait together, up to waitMilliseconds in all.
-inline QList<ProgramRun> runProgramsTogether(const QList<QStringList>& argumentLists,
-                                             int atOnce = 4, int waitMilliseconds = 90'000) {
+inline QList<ProgramRun> runProgramsTogether(const QList<QStringList>& argumentLists, int atOnce,
+                                             int waitMilliseconds = 90'000) {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QStringList& arguments : argumentLists) {
         auto& process = processes.emplace_back(std::make_unique<QProcess>());
