@@ -40,7 +40,7 @@ foreach(line IN LISTS lines)
     endif()
     # "Class function" or "Class function row"; a row of initTestCase_data is named after
     # " __global__ ", which these entries do not split.
-    if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*) ([A-Za-z_][A-Za-z0-9_]*)( (.*))?$")
+    if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_:]*) ([A-Za-z_][A-Za-z0-9_]*)( (.*))?$")
         message(FATAL_ERROR "${TEST_EXECUTABLE}: a line of -datatags not understood: '${line}'")
     endif()
     set(line_class "${CMAKE_MATCH_1}")
