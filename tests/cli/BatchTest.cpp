@@ -171,12 +171,16 @@ QStringList BatchTest::batch() const {
 }
 
 QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
-    QList<ProgramRun> runs;
-    for (const QString& address : addresses) {
-        runs.append(runProgram({"--timeout", "2", address}));
-        if (!runs.last().finished)
+    // Each a run of its own, two at a time: the two pages held up, side by side in the
+    // batch, wait out their bound together, and no more engines start at once than a
+    // machine busy with other tests still runs within the posts' bound of 2 seconds.
+    QList<QStringList> argumentLists;
+    for (const QString& address : addresses)
+        argumentLists.append({"--timeout", "2", address});
+    const QList<ProgramRun> runs = runProgramsTogether(argumentLists, 2);
+    for (const ProgramRun& run : runs)
+        if (!run.finished)
             qFatal("a single run did not end");
-    }
     return runs;
 }
 

@@ -8,17 +8,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #ifndef LINTWICK_GATHER_PROGRAM
 #error "the build gives LINTWICK_GATHER_PROGRAM, the program's path"
@@ -72,6 +76,63 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& inp
                              int waitMilliseconds = 90'000) {
     return runProgramAt(QStringLiteral(LINTWICK_GATHER_PROGRAM), arguments, input, environment,
                         waitMilliseconds);
+}
+
+// Several runs of the built lintwick-gather side by side, at most atOnce at a time (each
+// starts its own engine), each with its own arguments and its standard input closed: what
+// each wrote and how it ended, in the order given. Each is a run of its own, as
+// runProgram() makes it; they only wait together, up to waitMilliseconds in all.
+inline QList<ProgramRun> runProgramsTogether(const QList<QStringList>& argumentLists, int atOnce,
+                                             int waitMilliseconds = 90'000) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& arguments : argumentLists) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProgram(QStringLiteral(LINTWICK_GATHER_PROGRAM));
+        process->setArguments(arguments);
+    }
+    std::vector<bool> ended(processes.size());
+    QEventLoop loop;
+    std::size_t next = 0;
+    int running = 0;
+    // Starts the runs not yet started while fewer than atOnce run; quits once all ended.
+    const auto startMore = [&] {
+        while (running < atOnce && next < processes.size()) {
+            QProcess& process = *processes[next++];
+            process.start();
+            if (process.waitForStarted()) {
+                ++running;
+                process.closeWriteChannel();
+            }
+        }
+        if (running == 0)
+            loop.quit();
+    };
+    for (std::size_t i = 0; i < processes.size(); ++i)
+        QObject::connect(processes[i].get(), &QProcess::finished, &loop, [&, i] {
+            ended[i] = true;
+            --running;
+            startMore();
+        });
+    QTimer::singleShot(waitMilliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &loop, startMore);
+    loop.exec();
+    QList<ProgramRun> runs;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        QProcess* process = processes[i].get();
+        ProgramRun& run = runs.emplace_back();
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+            continue;
+        }
+        if (!ended[i])
+            continue; // it could not start, or the wait ran out before its turn
+        run.finished = process->exitStatus() == QProcess::NormalExit;
+        run.exitCode = process->exitCode();
+        run.out = process->readAllStandardOutput();
+        run.err = process->readAllStandardError();
+    }
+    return runs;
 }
 
 // The lines that lintwick-gather itself wrote to standard error (the engine may say more,
