@@ -41,6 +41,15 @@
         return {key, number, pretty};
     };
     const here = postOf(new URL(location.href));
+    // A link names a page of this post only at this post's scheme and host: its address
+    // (the engine's serialization of it) starts so, or holds user information before the
+    // host. Most links of a page (the commenters' sites) are left at that, unparsed.
+    const hereHttp = /^https?:$/.test(location.protocol);
+    const schemePrefix = location.protocol + '//';
+    const hostPrefix = schemePrefix + location.host + '/';
+    const mayNamePost = (href) =>
+        hereHttp && (href.startsWith(hostPrefix) ||
+                     (href.startsWith(schemePrefix) && href.includes('@')));
     // What a commenter wrote names no page: a link in a comment's text (its paragraphs, a
     // quotation, the theme's content block), inside a comment item.
     const itemId = /^(?:div-)?comment-\d+$/;
@@ -61,11 +70,12 @@
     let ownNumber = 0;
     const linkNumbers = []; // [link, number]
     for (const link of document.querySelectorAll('a[href]')) {
-        if (commenterWrote(link))
+        const href = link.href;
+        if (!mayNamePost(href) || commenterWrote(link))
             continue;
         let url;
         try {
-            url = new URL(link.href);
+            url = new URL(href);
         } catch (e) {
             continue;
         }
@@ -87,7 +97,7 @@
     // wp_link_pages()).
     if (current === 0)
         current = ownNumber;
-    if (current === 0) {
+    if (current === 0 && linkNumbers.length !== 0) { // (a mark counts only among those links)
         const marks = document.querySelectorAll(
             '.page-numbers.current, [aria-current="page"]:not(.post-page-numbers)');
         for (const mark of marks) {
@@ -109,11 +119,15 @@
     // The comments heading: the last heading before the first comment item that counts
     // responses.
     let responses = -1;
-    let firstItem = null;
-    for (const element of document.querySelectorAll('[id^="comment-"], [id^="div-comment-"]')) {
-        if (itemId.test(element.id)) {
-            firstItem = element;
-            break;
+    const numberedSelector = '[id^="comment-"], [id^="div-comment-"]';
+    let firstItem = document.querySelector(numberedSelector); // mostly the one
+    if (firstItem !== null && !itemId.test(firstItem.id)) {
+        firstItem = null;
+        for (const element of document.querySelectorAll(numberedSelector)) {
+            if (itemId.test(element.id)) {
+                firstItem = element;
+                break;
+            }
         }
     }
     if (firstItem !== null) {
