@@ -151,14 +151,30 @@
         };
         const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
         const isList = (element) => element.localName === 'ol' || element.localName === 'ul';
+        // Whether an element's class attribute holds a class, as classList.contains() tells
+        // (its classes split at ASCII white space), read from the attribute: no classList is
+        // made for each element looked at.
+        const classTest = (name) =>
+            new RegExp('(?:^|[\\t\\n\\f\\r ])' + name + '(?:[\\t\\n\\f\\r ]|$)');
+        const trackbackClass = classTest('trackback');
+        const pingbackClass = classTest('pingback');
+        const commentClass = classTest('comment');
+        const childrenClass = classTest('children');
+        const urlClass = classTest('url');
+        const hasClass = (element, test) => {
+            const classes = element.getAttributeNS(null, 'class');
+            return classes !== null && test.test(classes);
+        };
         // WordPress's comment-type class on an element (comment_class() writes depth-N with it).
         const markOf = (element) => {
-            const classes = element.classList;
-            if (classes.contains('trackback'))
+            const classes = element.getAttributeNS(null, 'class');
+            if (classes === null)
+                return null;
+            if (trackbackClass.test(classes))
                 return 'trackback';
-            if (classes.contains('pingback'))
+            if (pingbackClass.test(classes))
                 return 'pingback';
-            if (classes.contains('comment') && depthClass.test(element.className))
+            if (commentClass.test(classes) && depthClass.test(element.className))
                 return 'comment';
             return null;
         };
@@ -184,14 +200,10 @@
             }
         }
 
-        // A list that holds items of its own (replies), or WordPress's list of children. (The
-        // class is read from the attribute, as classList reads it, without making a classList
-        // for every element an item's link or mark stands in.)
-        const childrenClass = /(?:^|[\t\n\f\r ])children(?:[\t\n\f\r ]|$)/;
+        // A list that holds items of its own (replies), or WordPress's list of children.
         const holdsItems = new Map();
         const isReplies = (element) => {
-            const classes = element.getAttributeNS(null, 'class');
-            if (classes !== null && childrenClass.test(classes))
+            if (hasClass(element, childrenClass))
                 return true;
             if (!isList(element))
                 return false;
@@ -224,7 +236,7 @@
         const aroundItems = new Set();
         for (const item of numbered) {
             for (let up = item.element.parentElement; up !== null; up = up.parentElement) {
-                if (isList(up) || up.classList.contains('children') || itemsWithin.get(up) !== 1 ||
+                if (isList(up) || hasClass(up, childrenClass) || itemsWithin.get(up) !== 1 ||
                     ownerOf(up) !== null)
                     break;
                 item.wrappers.unshift(up);
@@ -354,7 +366,7 @@
                 const block = link.closest('.comment-author, .wp-block-comment-author-name');
                 return block !== null && item.element.contains(block);
             };
-            const author = links.find((link) => link.classList.contains('url')) ||
+            const author = links.find((link) => hasClass(link, urlClass)) ||
                            links.find(inAuthorBlock) || null;
             if (author !== null)
                 return {link: author, words: () => announcedBefore(item, item.element, author)};
