@@ -130,11 +130,34 @@
             }
         }
     }
+    // The headings before an element, in document order: those around it and in what
+    // stands before it in each element around it, looked into where little stands there;
+    // else every heading of the page (the loop below stops at the element).
+    const headingSelector = 'h1, h2, h3, h4, h5, h6, .comments-title, #comments-title';
+    const headingsBefore = (element) => {
+        const around = [];
+        for (let up = element; up !== null; up = up.parentElement)
+            around.push(up);
+        const found = [];
+        let looked = 0;
+        for (let i = around.length - 1; i > 0; --i) {
+            if (around[i].matches(headingSelector))
+                found.push(around[i]);
+            for (let before = around[i].firstElementChild; before !== around[i - 1];
+                 before = before.nextElementSibling) {
+                if (++looked > 64)
+                    return document.querySelectorAll(headingSelector);
+                if (before.matches(headingSelector))
+                    found.push(before);
+                found.push(...before.querySelectorAll(headingSelector));
+            }
+        }
+        return found;
+    };
     if (firstItem !== null) {
         const counted =
             /(\d[\d,.]*)\s*(?:responses?|comments?|thoughts?|replies|reactions?|trackbacks?|pingbacks?)\b|\b(?:responses?|comments?|replies)\s*[(\[](\d[\d,.]*)[)\]]/i;
-        for (const heading of document.querySelectorAll(
-                 'h1, h2, h3, h4, h5, h6, .comments-title, #comments-title')) {
+        for (const heading of headingsBefore(firstItem)) {
             if (!(heading.compareDocumentPosition(firstItem) & Node.DOCUMENT_POSITION_FOLLOWING))
                 break;
             const match = counted.exec(heading.textContent);
