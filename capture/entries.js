@@ -451,8 +451,11 @@
     } catch (e) {
         failure = e;
     }
-    if (hasShadowsAmong(document.getElementsByTagName('*')))
-        return readFrom(withShadows());
+    // (A tree walker hands over the elements quicker than an index into all of them.)
+    const walker = document.createTreeWalker(document, NodeFilter.SHOW_ELEMENT);
+    for (let element = walker.nextNode(); element !== null; element = walker.nextNode())
+        if (element.shadowRoot !== null)
+            return readFrom(withShadows());
     if (failure !== null)
         throw failure;
     return read;
