@@ -69,7 +69,9 @@
     // Permalinks to the comments on this page name its number.
     let ownNumber = 0;
     const linkNumbers = []; // [link, number]
-    for (const link of document.querySelectorAll('a[href]')) {
+    const links = document.querySelectorAll('a[href]');
+    for (let i = 0, n = links.length; i < n; ++i) { // (by index: no iterator steps)
+        const link = links[i];
         const href = link.href;
         if (!mayNamePost(href) || commenterWrote(link))
             continue;

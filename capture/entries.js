@@ -276,7 +276,9 @@
         // order (one native query, not one per item): those inside its element that are its,
         // not a reply's. (An element is its item's only inside the item's element.)
         const ownElements = (selector, take) => {
-            for (const element of readDocument.querySelectorAll(selector)) {
+            const found = readDocument.querySelectorAll(selector);
+            for (let i = 0, n = found.length; i < n; ++i) { // (by index: no iterator steps)
+                const element = found[i];
                 const owner = ownerOf(element);
                 if (owner !== null && owner.element !== element)
                     take(owner, element);
