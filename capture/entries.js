@@ -150,7 +150,10 @@
             return match === null ? null : match[1];
         };
         const depthClass = /(?:^|\s)depth-\d+(?:\s|$)/;
-        const isList = (element) => element.localName === 'ol' || element.localName === 'ul';
+        const isList = (element) => {
+            const name = element.localName;
+            return name === 'ol' || name === 'ul';
+        };
         // Whether an element's class attribute holds a class, as classList.contains() tells
         // (its classes split at ASCII white space), read from the attribute: no classList is
         // made for each element looked at.
