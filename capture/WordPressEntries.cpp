@@ -8,8 +8,10 @@
 
 #include "texts/CaptureMessages.h"
 
-#include <QVariantList>
-#include <QVariantMap>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <optional>
 
@@ -20,11 +22,11 @@ namespace {
     throw CaptureError(lintwick::capture_messages::entriesNotRead());
 }
 
-const QVariant& field(const QVariantMap& map, const QString& name, QMetaType::Type type) {
-    const auto found = map.constFind(name);
-    if (found == map.constEnd() || found->typeId() != type)
+QJsonValue field(const QJsonObject& object, QLatin1StringView name, QJsonValue::Type type) {
+    const QJsonValue value = object.value(name);
+    if (value.type() != type)
         notRead();
-    return *found;
+    return value;
 }
 
 std::optional<CommentKind> kindNamed(const QString& name) {
@@ -51,18 +53,19 @@ bool isSource(const QString& source) {
            source.startsWith(QLatin1String("https://"));
 }
 
-// One item of the reply: exactly its three fields, each of its type and values.
-CommentItem itemOf(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantMap)
+// One item of the reply: exactly its three fields (id, kind, source), each a string of
+// its values.
+CommentItem itemOf(const QJsonValue& value) {
+    const QJsonArray fields = value.toArray();
+    if (!value.isArray() || fields.size() != 3)
         notRead();
-    const QVariantMap map = value.toMap();
-    if (map.size() != 3)
-        notRead();
+    for (const QJsonValue& text : fields)
+        if (!text.isString())
+            notRead();
     CommentItem item;
-    item.id = field(map, QStringLiteral("id"), QMetaType::QString).toString();
-    const std::optional<CommentKind> kind =
-        kindNamed(field(map, QStringLiteral("kind"), QMetaType::QString).toString());
-    item.source = field(map, QStringLiteral("source"), QMetaType::QString).toString();
+    item.id = fields[0].toString();
+    const std::optional<CommentKind> kind = kindNamed(fields[1].toString());
+    item.source = fields[2].toString();
     if (!kind || !isNumber(item.id) || !isSource(item.source))
         notRead();
     item.kind = *kind;
@@ -90,19 +93,22 @@ CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps) {
     static const QString script = captureScript(QStringLiteral("entries.js"));
     const QVariant reply = capture.runScript(script.arg(
         steps == CommentSteps::MarksOnly ? QStringLiteral("true") : QStringLiteral("false")));
-    if (reply.typeId() != QMetaType::QVariantMap)
+    if (reply.typeId() != QMetaType::QString)
         notRead();
-    const QVariantMap map = reply.toMap();
-    if (map.size() != 2)
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toString().toUtf8(), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !document.isObject())
+        notRead();
+    const QJsonObject object = document.object();
+    if (object.size() != 2)
         notRead();
     CommentEntries read;
-    read.classic = field(map, QStringLiteral("classic"), QMetaType::Bool).toBool();
-    const QVariantList items =
-        field(map, QStringLiteral("items"), QMetaType::QVariantList).toList();
+    read.classic = field(object, QLatin1StringView("classic"), QJsonValue::Bool).toBool();
+    const QJsonArray items = field(object, QLatin1StringView("items"), QJsonValue::Array).toArray();
     if (read.classic && (!items.isEmpty() || steps == CommentSteps::MarksOnly))
         notRead();
     read.items.reserve(std::size_t(items.size()));
-    for (const QVariant& item : items)
+    for (const QJsonValue& item : items)
         read.items.push_back(itemOf(item));
     return read;
 }

@@ -41,6 +41,15 @@
         return {key, number, pretty};
     };
     const here = postOf(new URL(location.href));
+    // A link names a page of this post only at this post's scheme and host: its address
+    // (the engine's serialization of it) starts so, or holds user information before the
+    // host. Most links of a page (the commenters' sites) are left at that, unparsed.
+    const hereHttp = /^https?:$/.test(location.protocol);
+    const schemePrefix = location.protocol + '//';
+    const hostPrefix = schemePrefix + location.host + '/';
+    const mayNamePost = (href) =>
+        hereHttp && (href.startsWith(hostPrefix) ||
+                     (href.startsWith(schemePrefix) && href.includes('@')));
     // What a commenter wrote names no page: a link in a comment's text (its paragraphs, a
     // quotation, the theme's content block), inside a comment item.
     const itemId = /^(?:div-)?comment-\d+$/;
@@ -60,12 +69,15 @@
     // Permalinks to the comments on this page name its number.
     let ownNumber = 0;
     const linkNumbers = []; // [link, number]
-    for (const link of document.querySelectorAll('a[href]')) {
-        if (commenterWrote(link))
+    const links = document.querySelectorAll('a[href]');
+    for (let i = 0, n = links.length; i < n; ++i) { // (by index: no iterator steps)
+        const link = links[i];
+        const href = link.href;
+        if (!mayNamePost(href) || commenterWrote(link))
             continue;
         let url;
         try {
-            url = new URL(link.href);
+            url = new URL(href);
         } catch (e) {
             continue;
         }
@@ -87,7 +99,7 @@
     // wp_link_pages()).
     if (current === 0)
         current = ownNumber;
-    if (current === 0) {
+    if (current === 0 && linkNumbers.length !== 0) { // (a mark counts only among those links)
         const marks = document.querySelectorAll(
             '.page-numbers.current, [aria-current="page"]:not(.post-page-numbers)');
         for (const mark of marks) {
@@ -109,18 +121,45 @@
     // The comments heading: the last heading before the first comment item that counts
     // responses.
     let responses = -1;
-    let firstItem = null;
-    for (const element of document.querySelectorAll('[id^="comment-"], [id^="div-comment-"]')) {
-        if (itemId.test(element.id)) {
-            firstItem = element;
-            break;
+    const numberedSelector = '[id^="comment-"], [id^="div-comment-"]';
+    let firstItem = document.querySelector(numberedSelector); // mostly the one
+    if (firstItem !== null && !itemId.test(firstItem.id)) {
+        firstItem = null;
+        for (const element of document.querySelectorAll(numberedSelector)) {
+            if (itemId.test(element.id)) {
+                firstItem = element;
+                break;
+            }
         }
     }
+    // The headings before an element, in document order: those around it and in what
+    // stands before it in each element around it, looked into where little stands there;
+    // else every heading of the page (the loop below stops at the element).
+    const headingSelector = 'h1, h2, h3, h4, h5, h6, .comments-title, #comments-title';
+    const headingsBefore = (element) => {
+        const around = [];
+        for (let up = element; up !== null; up = up.parentElement)
+            around.push(up);
+        const found = [];
+        let looked = 0;
+        for (let i = around.length - 1; i > 0; --i) {
+            if (around[i].matches(headingSelector))
+                found.push(around[i]);
+            for (let before = around[i].firstElementChild; before !== around[i - 1];
+                 before = before.nextElementSibling) {
+                if (++looked > 64)
+                    return document.querySelectorAll(headingSelector);
+                if (before.matches(headingSelector))
+                    found.push(before);
+                found.push(...before.querySelectorAll(headingSelector));
+            }
+        }
+        return found;
+    };
     if (firstItem !== null) {
         const counted =
             /(\d[\d,.]*)\s*(?:responses?|comments?|thoughts?|replies|reactions?|trackbacks?|pingbacks?)\b|\b(?:responses?|comments?|replies)\s*[(\[](\d[\d,.]*)[)\]]/i;
-        for (const heading of document.querySelectorAll(
-                 'h1, h2, h3, h4, h5, h6, .comments-title, #comments-title')) {
+        for (const heading of headingsBefore(firstItem)) {
             if (!(heading.compareDocumentPosition(firstItem) & Node.DOCUMENT_POSITION_FOLLOWING))
                 break;
             const match = counted.exec(heading.textContent);

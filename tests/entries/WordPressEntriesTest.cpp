@@ -46,7 +46,7 @@ void WordPressEntriesTest::initTestCase() {
           "twentyeleven",    "twentytwelve",     "inner-mark",       "announced",
           "unannounced",     "classic-page",     "tampered",         "ping-callback",
           "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",
-          "announced-more",  "shadow-custom"})
+          "announced-more",  "shadow-custom",    "shadow-beside"})
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
@@ -414,6 +414,13 @@ void WordPressEntriesTest::items_data() {
     QTest::newRow("comments in a custom element's shadow root")
         << "shadow-custom"
         << QStringList{"401 trackback http://custom.example/2024/01/shadowed/", "402 comment"};
+    // Comment items among the page's own nodes and in a shadow root beside them, and the
+    // words that announce an item in a shadow root inside it: all read where they stand.
+    QTest::newRow("comment items beside a shadow root")
+        << "shadow-beside"
+        << QStringList{"501 trackback http://light.example/2024/02/beside/",
+                       "502 trackback http://announced.example/2024/02/words/",
+                       "503 pingback http://shadow.example/2024/02/inside/"};
     // Replies are items of their own, in document order, each once.
     QTest::newRow("threaded replies")
         << "threaded"
