@@ -208,6 +208,8 @@ void WindowCancelTest::escCancelsTheGatherAtOnce() {
     constexpr std::chrono::seconds kSlow{20};
     // Loading: the page comes late. Reading: the page's own script keeps the page busy for
     // eight seconds once it has loaded, so our scripts wait, and then asks for /busy/over/.
+    // It starts from a posted message, not a timer: a hidden page's timers may be put off
+    // for a second, long enough for the whole read to come first.
     // Checking: a source comes late.
     server_.serveSlow("/slow/", kSlow, postWithSources(server_, {"/src/links/"}));
     // Each row's busy page asks for an address of its own: an earlier row's page, still
@@ -216,10 +218,11 @@ void WindowCancelTest::escCancelsTheGatherAtOnce() {
     const QByteArray busyPath = "/busy-" + QByteArray::number(++row) + "/";
     const QByteArray overPath = busyPath + "over/";
     server_.serveBytes(
-        busyPath, "<html><body onload=\"setTimeout(function () { var end = Date.now() + "
-                  "8000; while (Date.now() < end) {} fetch('" +
+        busyPath, "<html><body onload=\"var c = new MessageChannel(); c.port1.onmessage = "
+                  "function () { var end = Date.now() + 8000; while (Date.now() < end) {} "
+                  "fetch('" +
                       overPath +
-                      "'); }, 0)\"><ol><li>"
+                      "'); }; c.port2.postMessage(0)\"><ol><li>"
                       "Trackback from <a href=\"" +
                       server_.url("/src/links/").toEncoded() + "\">a</a></li></ol></body></html>");
     server_.serveBytes(overPath, "over", "text/plain");

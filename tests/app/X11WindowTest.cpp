@@ -291,11 +291,11 @@ void X11WindowTest::escThroughTheXServerCancels_data() {
     QTest::newRow("while the sources are checked") << "checking";
 }
 
-// Esc as the X server delivers it, while the page loads (the load waits taking user input),
-// while it is read (its script keeps it busy for 8 s, then asks for /busy-over/: the read
-// takes user input, the Esc ends it while the page still spins) and while the sources are
-// checked (the check takes user input): the gather ends long before the slow answer, with
-// the text area as it was and no box.
+// Esc as the X server delivers it, while the page loads, while it is read (its script, started
+// by a posted message, which a hidden page does not put off as it may a timer, keeps it busy
+// for 8 s, then asks for /busy-over/: the Esc ends the read while the page still spins) and
+// while the sources are checked: the gather ends long before the slow answer, with the text
+// area as it was and no box.
 void X11WindowTest::escThroughTheXServerCancels() {
     QFETCH(QString, phase);
     const bool sourceCheck = phase == u"checking";
@@ -309,8 +309,10 @@ void X11WindowTest::escThroughTheXServerCancels() {
         server_.serveBytes("/post-late-source/", post);
     else
         server_.serveBytes("/post-late-source/",
-                           "<html><body onload=\"setTimeout(function () { var end = Date.now() "
-                           "+ 8000; while (Date.now() < end) {} fetch('/busy-over/'); }, 0)\">"
+                           "<html><body onload=\"var c = new MessageChannel(); "
+                           "c.port1.onmessage = function () { var end = Date.now() + 8000; "
+                           "while (Date.now() < end) {} fetch('/busy-over/'); }; "
+                           "c.port2.postMessage(0)\">"
                            "<p>busy</p>" +
                                post + "</body></html>");
     server_.serveSlow("/src/late/", kSlow, "<html><body>late</body></html>");
