@@ -4,10 +4,13 @@
 
 #include "texts/OptionTable.h"
 #include "texts/ProgramNames.h"
+#include "texts/UsageMessages.h"
 
 #include <set>
 
 namespace lintwick {
+namespace usage = lintwick::usage_messages;
+
 namespace {
 
 using options::Option;
@@ -57,8 +60,8 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
     std::set<std::string_view> given;
     auto takeAddress = [&command](std::string_view value) {
         if (command.address)
-            throw WindowUsageError("one address only: " + options::quotedAddress(*command.address) +
-                                   " and " + options::quotedAddress(value) + " were given");
+            throw WindowUsageError(usage::oneAddressOnly(options::quotedAddress(*command.address),
+                                                         options::quotedAddress(value)));
         command.address = std::string(value);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -75,17 +78,17 @@ WindowCommand parseWindowCommandLine(const std::vector<std::string_view>& argume
         const std::string_view name = argument.substr(0, equals);
         const Option* option = options::findOption(name, options::kWindow);
         if (!option)
-            throw WindowUsageError("unknown option " + quoted(name));
+            throw WindowUsageError(usage::unknownOption(quoted(name)));
         if (!given.insert(option->name).second)
-            throw WindowUsageError(std::string(option->name) + " was given twice");
+            throw WindowUsageError(usage::givenTwice(option->name));
         std::string_view value;
         if (equals != std::string_view::npos) {
             if (!option->takesValue())
-                throw WindowUsageError(std::string(name) + " takes no value");
+                throw WindowUsageError(usage::takesNoValue(name));
             value = argument.substr(equals + 1);
         } else if (option->takesValue()) {
             if (i + 1 == arguments.size())
-                throw WindowUsageError(std::string(name) + " needs a value");
+                throw WindowUsageError(usage::needsAValue(name));
             value = arguments[++i];
         }
         apply(*option, command, value);

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "texts/ShownText.h"
+#include "texts/UsageMessages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,11 @@ namespace {
 
 using lintwick::options::Option;
 using lintwick::options::OptionId;
+namespace usage = lintwick::usage_messages;
+
+std::string_view modeName(Action mode) {
+    return mode == Action::Markup ? "--markup" : "--dump-markup";
+}
 
 // What the user typed, as every message shows outside text.
 std::string quoted(std::string_view s) {
@@ -28,14 +34,10 @@ int parseWholeNumber(std::string_view option, std::string_view value, const Opti
     int number = 0;
     const char* end = value.data() + value.size();
     const auto [last, error] = std::from_chars(value.data(), end, number);
-    const std::string units = row.unit.empty() ? "" : " of " + std::string(row.unit);
-    const std::string after = row.unit.empty() ? "" : " " + std::string(row.unit);
     if (value.empty() || error == std::errc::invalid_argument || last != end)
-        throw UsageError(std::string(option) + " needs a whole number" + units + ", not " +
-                         quoted(value));
+        throw UsageError(usage::needsWholeNumber(option, row.unit, quoted(value)));
     if (error == std::errc::result_out_of_range || number < row.least || number > row.most)
-        throw UsageError(std::string(option) + " must lie between " + std::to_string(row.least) +
-                         " and " + std::to_string(row.most) + after + ", not " + quoted(value));
+        throw UsageError(usage::outOfBounds(option, row.least, row.most, row.unit, quoted(value)));
     return number;
 }
 
@@ -56,9 +58,9 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
 
     auto setMode = [&](Action wanted, std::string_view option) {
         if (mode && *mode != wanted)
-            throw UsageError("--dump-markup and --markup cannot be used together");
+            throw UsageError(usage::markupAndDumpMarkup());
         if (mode)
-            throw UsageError(std::string(option) + " was given twice");
+            throw UsageError(usage::givenTwice(option));
         mode = wanted;
     };
     auto addAddress = [&](std::string_view value) { addresses.emplace_back(value); };
@@ -68,7 +70,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
     };
     auto once = [&](std::string_view option) {
         if (wasGiven(option))
-            throw UsageError(std::string(option) + " was given twice");
+            throw UsageError(usage::givenTwice(option));
         given.push_back(option);
     };
 
@@ -93,14 +95,14 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
         const Option* option = lintwick::options::findOption(name, lintwick::options::kGather);
         if (!option)
-            throw UsageError("unknown option " + quoted(name));
+            throw UsageError(usage::unknownOption(quoted(name)));
         if (!option->takesValue() && inlineValue)
-            throw UsageError(std::string(name) + " takes no value");
+            throw UsageError(usage::takesNoValue(name));
         auto value = [&]() -> std::string_view {
             if (inlineValue)
                 return *inlineValue;
             if (i + 1 == arguments.size())
-                throw UsageError(std::string(name) + " needs a value");
+                throw UsageError(usage::needsAValue(name));
             return arguments[++i];
         };
 
@@ -165,12 +167,12 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
         case OptionId::Urls:
             command.urlsFile = std::string(taken);
             if (command.urlsFile.empty())
-                throw UsageError("--urls needs a file name, or - for standard input");
+                throw UsageError(usage::urlsNeedsAFile());
             break;
         case OptionId::Sitemap:
             command.sitemap = std::string(taken);
             if (command.sitemap.empty())
-                throw UsageError("--sitemap needs the address of a sitemap");
+                throw UsageError(usage::sitemapNeedsAnAddress());
             break;
         case OptionId::Help:
         case OptionId::Version:
@@ -192,51 +194,39 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
                                                       : std::string("--endpoints");
         const bool endpointsAlone = !comments && !command.pingbacks && !command.verify;
         if (*mode == Action::Markup && endpointsAlone)
-            throw UsageError("--endpoints cannot be used with --markup, which fetches no page");
+            throw UsageError(usage::endpointsWithMarkup());
         if (*mode == Action::Markup)
-            throw UsageError(which + " needs the page itself, which --markup does not load" +
-                             (command.verify && !comments && !command.pingbacks
-                                  ? " (the sources are checked against its address)"
-                                  : " (its comment items are read from the page)"));
-        throw UsageError(which + " cannot be used with --dump-markup, which gathers no entries");
+            throw UsageError(
+                usage::needsThePage(which, command.verify && !comments && !command.pingbacks));
+        throw UsageError(usage::gathersNoEntries(which));
     }
     if (mode && command.singlePage)
-        throw UsageError(std::string("--single-page cannot be used with ") +
-                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
-                         ", which reads one page anyway");
+        throw UsageError(usage::readsOnePageAnyway(modeName(*mode)));
     if (command.pingbacks && command.entries == Entries::Classic)
         throw UsageError(std::string(lintwick::options::kPingbacksNeedItems));
     for (std::string_view option : {"--jobs", "--source-timeout", "--verify-timeout"})
         if (wasGiven(option) && !command.fetchesSources())
-            throw UsageError(std::string(option) + " needs --verify or --endpoints: it bounds "
-                                                   "the fetching of the sources");
+            throw UsageError(usage::boundsTheSources(option));
 
     if (command.listsPosts() && mode)
-        throw UsageError(std::string(command.urlsFile.empty() ? "--sitemap" : "--urls") +
-                         " cannot be used with " +
-                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
-                         ", which take one page");
+        throw UsageError(
+            usage::takeOnePage(command.urlsFile.empty() ? "--sitemap" : "--urls", modeName(*mode)));
     if (command.json && mode)
-        throw UsageError(std::string("--json cannot be used with ") +
-                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
-                         ", which write no post's lines");
+        throw UsageError(usage::writeNoLines(modeName(*mode)));
     if (wasGiven("--parallel") && mode)
-        throw UsageError(std::string("--parallel cannot be used with ") +
-                         (*mode == Action::Markup ? "--markup" : "--dump-markup") +
-                         ", which take one page");
+        throw UsageError(usage::takeOnePage("--parallel", modeName(*mode)));
     if (mode == Action::Markup) {
         if (!addresses.empty())
-            throw UsageError("--markup reads a file, not an address: " +
-                             quotedAddress(addresses.front()) + " is one too many");
+            throw UsageError(usage::markupReadsAFile(quotedAddress(addresses.front())));
         command.action = Action::Markup;
         command.markupFile = *markupFile;
         return command;
     }
     if (addresses.empty() && !command.listsPosts())
-        throw UsageError("no address given");
+        throw UsageError(usage::noAddressGiven());
     if (mode == Action::DumpMarkup && addresses.size() > 1)
-        throw UsageError("--dump-markup takes one address only: " + quotedAddress(addresses[0]) +
-                         " and " + quotedAddress(addresses[1]) + " were given");
+        throw UsageError(usage::dumpMarkupTakesOneAddress(quotedAddress(addresses[0]),
+                                                          quotedAddress(addresses[1])));
     command.action = mode.value_or(Action::Gather);
     command.addresses = std::move(addresses);
     return command;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Output.h"
 
+#include "texts/ProgramMessages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +19,8 @@ int deliver(const RunReport& report) {
             std::fwrite(report.output.data(), 1, report.output.size(), stdout);
         if (std::fflush(stdout) != 0 || written != report.output.size()) {
             exitCode = kExitFailed;
-            errorText = errorLine(std::string("cannot write to standard output: ") +
-                                  std::strerror(errno != 0 ? errno : EIO));
+            errorText = errorLine(lintwick::program_messages::cannotWriteOutput(
+                std::strerror(errno != 0 ? errno : EIO)));
         }
     }
     // The notes first: the line that says why a run failed stays the last one.

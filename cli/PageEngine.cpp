@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PageEngine.h"
 
+#include "texts/ProgramMessages.h"
 #include "texts/ShownText.h"
 
 #include <dlfcn.h>
@@ -19,6 +20,8 @@
 
 namespace cli {
 namespace {
+
+namespace messages = lintwick::program_messages;
 
 std::vector<std::filesystem::path> moduleCandidates() {
     std::error_code error;
@@ -41,7 +44,7 @@ void failed(const PageRequest& request, std::string message) {
 
 void capturePages(const PageRequest& request) {
     void* module = nullptr;
-    std::string loaderMessage = "cannot find the page engine module " LINTWICK_ENGINE_MODULE_NAME;
+    std::string loaderMessage = messages::cannotFindEngine(LINTWICK_ENGINE_MODULE_NAME);
     for (const std::filesystem::path& candidate : moduleCandidates()) {
         std::error_code error;
         if (!std::filesystem::exists(candidate, error))
@@ -50,14 +53,14 @@ void capturePages(const PageRequest& request) {
         module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module)
             break;
-        loaderMessage = "cannot load the page engine: " + lintwick::shownText(dlerror());
+        loaderMessage = messages::cannotLoadEngine(lintwick::shownText(dlerror()));
     }
     if (!module)
         return failed(request, loaderMessage);
 
     auto capture = reinterpret_cast<CapturePagesFunction>(dlsym(module, kCapturePagesSymbol));
     if (!capture)
-        return failed(request, "cannot load the page engine: " + lintwick::shownText(dlerror()));
+        return failed(request, messages::cannotLoadEngine(lintwick::shownText(dlerror())));
     capture(request);
 }
 

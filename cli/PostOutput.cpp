@@ -4,6 +4,7 @@
 
 #include "cli/JsonText.h"
 #include "cli/RunReport.h"
+#include "texts/ProgramMessages.h"
 #include "texts/ShownText.h"
 
 #include <unistd.h>
@@ -164,8 +165,8 @@ bool PostOutput::take(std::size_t index, const CapturedPage& page) {
     const bool written = out_ >= 0 && writeAll(out_, output);
     if (!written) {
         failed_ = true;
-        errors += errorLine(std::string("cannot write to standard output: ") +
-                            std::strerror(out_ >= 0 ? errno : EBADF));
+        errors += errorLine(lintwick::program_messages::cannotWriteOutput(
+            std::strerror(out_ >= 0 ? errno : EBADF)));
     }
     writeAll(err_, errors); // nowhere left to say that this failed
     // The last post, or the end of the run: the output is complete.
