@@ -185,7 +185,7 @@ QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
 // written in the order given.
 void BatchTest::sectionsAreTheSingleRuns_data() {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("default, four at once") << QStringList{};
+    QTest::newRow("default, eight at once") << QStringList{};
     QTest::newRow("one after another") << QStringList{"--parallel", "1"};
     QTest::newRow("two at once") << QStringList{"--parallel=2"};
     QTest::newRow("more pages than posts") << QStringList{"--parallel", "16"};
@@ -239,8 +239,8 @@ void BatchTest::sectionsAreTheSingleRuns() {
 }
 
 // --parallel N loads N pages at once: four posts that the server answers only once all four
-// are asked for are gathered with four at once (the default too); with three, the first
-// three wait until their bound runs out, and only then is the fourth asked for, which
+// are asked for are gathered with four at once (and by the default, eight); with three, the
+// first three wait until their bound runs out, and only then is the fourth asked for, which
 // releases it.
 void BatchTest::pagesAtOnce_data() {
     QTest::addColumn<QString>("group");
@@ -361,7 +361,8 @@ void BatchTest::progressOnATerminal() {
 
 // A reader that went away before the first post is written ends the run at once: the
 // pages loading meanwhile (which would take their whole minute) are stopped, no later post
-// is loaded, and the run fails with its one line.
+// is loaded (four pages at once: the fifth post waits for a page), and the run fails with
+// its one line.
 void BatchTest::readerGoneStopsThePagesUnderWay() {
     const int hangsBefore = server_.requestCount("/hangs/");
     const int quietBefore = server_.requestCount("/quiet/");
@@ -372,7 +373,8 @@ void BatchTest::readerGoneStopsThePagesUnderWay() {
     // The status of lintwick-gather itself, on standard error after its own lines.
     const ProgramRun run = runProgramAt(
         QStringLiteral("/bin/sh"),
-        QStringList{"-c", R"({ "$0" --timeout 60 "$@"; echo "status $?" >&2; } | true)",
+        QStringList{"-c",
+                    R"({ "$0" --timeout 60 --parallel 4 "$@"; echo "status $?" >&2; } | true)",
                     QStringLiteral(LINTWICK_GATHER_PROGRAM)} +
             addresses,
         {}, {}, 30'000);
