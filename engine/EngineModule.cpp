@@ -130,6 +130,10 @@ void gatherEveryPost(const cli::PageRequest& request, std::size_t& taken, std::s
         // The bound is each page's own: every load() starts it afresh.
         pageCapture.setTimeout(std::chrono::seconds(request.command.timeoutSeconds));
         stopSignals.stopCapture(&pageCapture);
+        // Each post gets a fresh capture, and the old one goes once its post is gathered:
+        // ending its page process first (a discard makes a page of its own) is work for
+        // nothing on the engine's main thread.
+        pageCapture.setKeepsPageBetweenGathers(true);
     };
     auto post = [&](std::size_t post) { return postOf(addresses[post], request.command); };
     auto take = [&](std::size_t post, const cli::CapturedPage& result) {

@@ -142,11 +142,11 @@ inline constexpr Option kParallel{
     .shortName = "",
     .valueName = "N",
     .programs = kGather,
-    .defaultValue = 4,
+    .defaultValue = 8,
     .least = 1,
     .most = 16,
-    .help = "of several posts, load N pages at once (default {default}, at most {most}); the "
-            "output keeps the order given"};
+    .help = "of several posts, load N pages at once, each in a page process of its own (about "
+            "80 MB; default {default}, at most {most}); the output keeps the order given"};
 inline constexpr Option kDumpMarkup{.id = OptionId::DumpMarkup,
                                     .name = "--dump-markup",
                                     .shortName = "",

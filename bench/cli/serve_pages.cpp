@@ -8,6 +8,8 @@
 // Every path under /img/ is a slow image: a 1 x 1 GIF sent 100 ms after the request came
 // (?delay=MS sets another delay), the way a busy image host answers:
 //   /img/12.gif  /img/12.gif?delay=250
+// A page asked for with ?delay=MS is sent MS after the request, as a distant server would:
+//   /post-1.html?delay=200
 // A comment page of a post is asked for as /NAME.html?cpage=N and served from
 // NAME.cpage-N.html. Nothing may be cached (Cache-Control: no-store), so every run loads
 // everything.
@@ -106,6 +108,14 @@ int main(int argc, char** argv) {
                 if (words.value(0) == "GET" && path.startsWith("/img/")) {
                     QTimer::singleShot(imageDelay(target), socket, [socket] {
                         socket->write(response(200, "OK", kPixelGif, "image/gif"));
+                        socket->disconnectFromHost();
+                    });
+                    return;
+                }
+                if (words.value(0) == "GET" && page != pages.constEnd() &&
+                    target.contains("delay=")) {
+                    QTimer::singleShot(imageDelay(target), socket, [socket, body = *page] {
+                        socket->write(response(200, "OK", body));
                         socket->disconnectFromHost();
                     });
                     return;

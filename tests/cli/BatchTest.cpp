@@ -154,6 +154,11 @@ void BatchTest::initTestCase() {
                           commentPage(trackbackItem(1, QUrl("http://t.example/one/"))));
     server_.serveTogether({"/three/1/", "/three/2/", "/three/3/", "/three/4/"},
                           commentPage(trackbackItem(1, QUrl("http://t.example/one/"))));
+    // Eight posts the server answers only once it has been asked for all eight.
+    QStringList eight;
+    for (int i = 1; i <= 8; ++i)
+        eight += QStringLiteral("/eight/%1/").arg(i);
+    server_.serveTogether(eight, commentPage(trackbackItem(1, QUrl("http://t.example/one/"))));
     server_.serveBytes("/checked/", commentPage(trackbackItem(1, server_.url("/src/links/")) +
                                                 trackbackItem(2, server_.url("/src/silent/"))));
 }
@@ -189,7 +194,7 @@ QList<ProgramRun> BatchTest::singleRuns(const QStringList& addresses) const {
 // written in the order given.
 void BatchTest::sectionsAreTheSingleRuns_data() {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("default, four at once") << QStringList{};
+    QTest::newRow("default, eight at once") << QStringList{};
     QTest::newRow("one after another") << QStringList{"--parallel", "1"};
     QTest::newRow("two at once") << QStringList{"--parallel=2"};
     QTest::newRow("more pages than posts") << QStringList{"--parallel", "16"};
@@ -242,38 +247,40 @@ void BatchTest::sectionsAreTheSingleRuns() {
     QCOMPARE(programLines(good.err), named);
 }
 
-// --parallel N loads N pages at once: four posts that the server answers only once all four
-// are asked for are gathered with four at once (the default too); with three, the first
-// three wait until their bound runs out, and only then is the fourth asked for, which
-// releases it.
+// --parallel N loads N pages at once: posts that the server answers only once all of them
+// are asked for are gathered with as many pages at once (four with --parallel 4, eight by
+// the default); with three pages for four such posts, the first three wait until their
+// bound runs out, and only then is the fourth asked for, which releases it.
 void BatchTest::pagesAtOnce_data() {
     QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("posts");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("gathered");
-    QTest::newRow("four at once") << "together" << QStringList{"--parallel", "4"} << 4;
-    QTest::newRow("the default") << "together" << QStringList{} << 4;
-    QTest::newRow("three at once") << "three" << QStringList{"--parallel", "3"} << 1;
+    QTest::newRow("four at once") << "together" << 4 << QStringList{"--parallel", "4"} << 4;
+    QTest::newRow("the default, eight at once") << "eight" << 8 << QStringList{} << 8;
+    QTest::newRow("three at once") << "three" << 4 << QStringList{"--parallel", "3"} << 1;
 }
 
 void BatchTest::pagesAtOnce() {
     QFETCH(QString, group);
+    QFETCH(int, posts);
     QFETCH(QStringList, options);
     QFETCH(int, gathered);
     QStringList addresses;
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= posts; ++i)
         addresses += server_.url(QStringLiteral("/%1/%2/").arg(group).arg(i)).toString();
     const ProgramRun run = runProgram(QStringList{"--timeout", "2"} + options + addresses);
     QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, gathered == 4 ? 0 : 1);
+    QCOMPARE(run.exitCode, gathered == posts ? 0 : 1);
     QCOMPARE(run.out.count("==> "), gathered);
     QCOMPARE(run.out.count("http://t.example/one/trackback/"), gathered);
     const QByteArrayList errors = programLines(run.err);
-    QCOMPARE(errors.size(), 4 - gathered);
+    QCOMPARE(errors.size(), posts - gathered);
     for (const QByteArray& error : errors)
         QVERIFY2(error.contains("did not finish loading within 2 seconds"), error.constData());
-    // Only the fourth gathered, and in its place.
+    // Only the last gathered, and in its place.
     if (gathered == 1)
-        QVERIFY(run.out.startsWith("==> " + addresses[3].toUtf8() + " <==\n"));
+        QVERIFY(run.out.startsWith("==> " + addresses.last().toUtf8() + " <==\n"));
 }
 
 void BatchTest::jsonHoldsTheSameLines() {
@@ -365,7 +372,8 @@ void BatchTest::progressOnATerminal() {
 
 // A reader that went away before the first post is written ends the run at once: the
 // pages loading meanwhile (which would take their whole minute) are stopped, no later post
-// is loaded, and the run fails with its one line.
+// is loaded (four pages at once: the fifth post waits for a page), and the run fails with
+// its one line.
 void BatchTest::readerGoneStopsThePagesUnderWay() {
     const int hangsBefore = server_.requestCount("/hangs/");
     const int quietBefore = server_.requestCount("/quiet/");
@@ -376,7 +384,8 @@ void BatchTest::readerGoneStopsThePagesUnderWay() {
     // The status of lintwick-gather itself, on standard error after its own lines.
     const ProgramRun run = runProgramAt(
         QStringLiteral("/bin/sh"),
-        QStringList{"-c", R"({ "$0" --timeout 60 "$@"; echo "status $?" >&2; } | true)",
+        QStringList{"-c",
+                    R"({ "$0" --timeout 60 --parallel 4 "$@"; echo "status $?" >&2; } | true)",
                     QStringLiteral(LINTWICK_GATHER_PROGRAM)} +
             addresses,
         {}, {}, 30'000);

@@ -254,7 +254,7 @@ TEST(CommandDefaults, AreThoseOfTheHelp) {
     EXPECT_EQ(command.jobs, 8);
     EXPECT_EQ(command.sourceTimeoutSeconds, 15);
     EXPECT_EQ(command.verifyTimeoutSeconds, 60);
-    EXPECT_EQ(command.parallel, 4);
+    EXPECT_EQ(command.parallel, 8);
 }
 
 // The names --entries offers in the option table are the readings, in the order of the
