@@ -19,6 +19,7 @@
 #include "process/FatalMessageGuard.h"
 #include "process/PrepareEngine.h"
 #include "process/StopSignals.h"
+#include "texts/ProgramMessages.h"
 #include "texts/ProgramNames.h"
 #include "verify/Verify.h"
 
@@ -224,7 +225,7 @@ lintwick_gather_capture_pages(const cli::PageRequest& request) noexcept {
         // Raised outside a page's gather: the engine could not be set up, or went wrong.
         failed.message = error.what();
     } catch (...) {
-        failed.message = "the page engine failed";
+        failed.message = std::string(lintwick::program_messages::kEngineFailed);
     }
     // The run ends with the page under way, as a failure; or, before any, as the run's.
     if (taken < total)

@@ -7,6 +7,7 @@
 #include "posts/ListFile.h"
 #include "posts/SitemapReader.h"
 #include "texts/PostsMessages.h"
+#include "texts/ProgramMessages.h"
 #include "texts/ShownText.h"
 
 #include <QSocketNotifier>
@@ -116,10 +117,8 @@ void StreamedList::stop() {
 }
 
 std::string noPostToGather(const cli::Command& command) {
-    return std::string("no post to gather: ") +
-           (command.sitemap.empty()    ? "the list holds no address"
-            : command.urlsFile.empty() ? "the sitemap lists no page"
-                                       : "the list and the sitemap hold none");
+    return lintwick::program_messages::noPostToGather(!command.urlsFile.empty(),
+                                                      !command.sitemap.empty());
 }
 
 PostList postAddresses(const cli::Command& command, const posts::SitemapStop& stopWhen) {
