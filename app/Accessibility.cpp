@@ -10,10 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QSet>
 #include <QVariant>
-#include <QWebEngineView>
 #include <QWidget>
 #include <QWindow>
 
@@ -69,7 +67,8 @@ private:
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
                 continue;
-            if (qobject_cast<QQuickWindow*>(window) && !window->isVisible())
+            // By its class's name: the window links no Qt Quick.
+            if (window->inherits("QQuickWindow") && !window->isVisible())
                 continue;
             if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
                 list.append(root->object());
@@ -110,13 +109,26 @@ QSet<const QObject*>& mainWindows() {
     return windows;
 }
 
+// The browser's place and its view, each until it is destroyed.
+QSet<const QObject*>& hiddenBrowsers() {
+    static QSet<const QObject*> browsers;
+    return browsers;
+}
+
+// Each kept in `set` until it is destroyed.
+void keepUntilDestroyed(QSet<const QObject*>& set, QObject* object) {
+    set.insert(object);
+    QObject::connect(object, &QObject::destroyed, qApp,
+                     [&set](QObject* gone) { set.remove(gone); });
+}
+
 QAccessibleInterface* programInterfaces(const QString&, QObject* object) {
     if (!object)
         return nullptr;
     if (object == QCoreApplication::instance())
         return new AccessibleApplication;
-    if (auto* view = qobject_cast<QWebEngineView*>(object))
-        return new HiddenBrowser(view);
+    if (object->isWidgetType() && hiddenBrowsers().contains(object))
+        return new HiddenBrowser(static_cast<QWidget*>(object));
     if (object->isWidgetType() && mainWindows().contains(object))
         return new BusyWindow(static_cast<QWidget*>(object));
     return nullptr;
@@ -130,9 +142,14 @@ void installAccessibility(QWidget* mainWindow) {
         return true;
     }();
     (void)installed;
-    mainWindows().insert(mainWindow);
-    QObject::connect(mainWindow, &QObject::destroyed, qApp,
-                     [](QObject* gone) { mainWindows().remove(gone); });
+    keepUntilDestroyed(mainWindows(), mainWindow);
+}
+
+void hideFromAssistiveTools(QWidget* browser) {
+    keepUntilDestroyed(hiddenBrowsers(), browser);
+    // Qt asks the factory installed last first: ours again before any the engine installed.
+    QAccessible::removeFactory(programInterfaces);
+    QAccessible::installFactory(programInterfaces);
 }
 
 void setAccessibleBusy(QWidget* window, bool busy) {

@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
 #include <cstdio>
 
@@ -55,15 +53,6 @@ void putEmptyContextInPlace() {
 void prepareSoftwareEngine() {
     qAddPreRoutine(putEmptyContextInPlace);
     nextHandler = qInstallMessageHandler(dropTheNoOpenGLWarning);
-}
-
-void useSoftwareEngine() {
-    // Qt WebEngine asks for OpenGL as the application object is made; this comes later.
-    static const bool set = [] {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        return true;
-    }();
-    (void)set;
 }
 
 } // namespace lintwick

@@ -10,19 +10,18 @@
 //
 //   lintwick::prepareSoftwareEngine();       // before the QApplication exists
 //   lintwick::Application app(argc, argv);
-//   lintwick::useSoftwareEngine();           // before the engine's view first renders
+//   windowengine::useSoftwareEngine();       // the engine's module, before its view exists
 //
 // prepareSoftwareEngine() puts an empty context in the place of the one Qt WebEngine would
 // make (it then makes none; the engine never uses it), and keeps back the one warning of
 // the engine that it found no OpenGL. Call it before any other message handler is set.
-// Without it (the tests), the context is made as usual, and useSoftwareEngine() still
-// keeps OpenGL out of the view.
+// It needs Qt GUI alone, so the program runs it without the engine's libraries. Without it
+// (the tests), the context is made as usual, and useSoftwareEngine() still keeps OpenGL out
+// of the view.
 #pragma once
 
 namespace lintwick {
 
 void prepareSoftwareEngine();
-// Later calls do nothing.
-void useSoftwareEngine();
 
 } // namespace lintwick

@@ -10,9 +10,11 @@
 // The command line is read before the application exists (app/CommandLine.h); a wrong one
 // is one line on stderr and exit code 2. A failure before the window and the browser
 // engine are up (no display, the engine cannot start) is one line on stderr and exit code
-// 1. The window is shown first; the engine starts once it has been painted. SIGTERM, SIGINT
-// and SIGHUP close the window, as its close box does; the program then ends by that
-// signal, its private folder removed (process/StopSignals.h).
+// 1. The window is shown first; the engine's module (app/WindowEngine.h), whose libraries
+// the program does not link, is opened and the engine started once it has been painted
+// (its module missing is an error box). SIGTERM, SIGINT and SIGHUP close the window, as its
+// close box does; the program then ends by that signal, its private folder removed
+// (process/StopSignals.h).
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EngineGraphics.h"

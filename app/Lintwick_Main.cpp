@@ -6,7 +6,6 @@
 #include "app/Accessibility.h"
 #include "app/AnchoredLayout.h"
 #include "app/DroppedEntriesBox.h"
-#include "app/EngineGraphics.h"
 #include "app/ErrorBox.h"
 #include "app/EscCancels.h"
 #include "app/MemoLines.h"
@@ -16,16 +15,13 @@
 #include "app/PressOnEnter.h"
 #include "app/ReplaceOnDrop.h"
 #include "app/ScreenPlacement.h"
-#include "capture/PageCapture.h"
 #include "gather/EntryLines.h"
-#include "gather/GatherJob.h"
 #include "texts/WindowTexts.h"
 #include "trackbacks/ParseTrackbacks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,7 +32,6 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <string_view>
@@ -67,13 +62,12 @@ QAction* rememberedItem(QObject* owner, const char* caption, const QString& obje
 } // namespace
 
 TfrmTrackback::TfrmTrackback(QWidget* parent)
-    // How the engine draws is settled before its view exists.
-    : QWidget(parent), ui_((lintwick::useSoftwareEngine(), std::make_unique<Ui::TfrmTrackback>())),
+    : QWidget(parent), ui_(std::make_unique<Ui::TfrmTrackback>()),
       Memo1((ui_->setupUi(this), ui_->Memo1)), btnGather(ui_->btnGather),
       editAddress(ui_->editAddress), WebBrowser1(ui_->WebBrowser1),
-      capture_([this] { return makePageCapture(); }) {
-    // Installed once the engine's view exists, which installs its own: ours come first.
+      engine_([this] { return makeEngine(); }) {
     lintwick::installAccessibility(this);
+    lintwick::hideFromAssistiveTools(WebBrowser1);
     // The layout's anchors: the address box and the button stretch sideways, the text area
     // both ways; the browser keeps its place at the top left. Below the address box and
     // the button the window scrolls.
@@ -84,6 +78,7 @@ TfrmTrackback::TfrmTrackback(QWidget* parent)
     layout_->anchor(Memo1, Stretch::BothWays);
     layout_->anchor(WebBrowser1, Stretch::None);
     new lintwick::ScreenPlacement(this);
+    // The engine's view, made in it, and the view's own children.
     WebBrowser1->installEventFilter(new lintwick::NoFocusForChildren(WebBrowser1));
     // The browser keeps its place but stays hidden: where the window is wider than the
     // layout it would stand on the address box's top edge, and nothing of a page may show.
@@ -146,17 +141,10 @@ void TfrmTrackback::showSourceCheckMenu(const QPoint& at) {
 
 TfrmTrackback::~TfrmTrackback() {
     // A gather still under way (the window closed, the program ending) ends before the
-    // capture it runs on: cancelled, it stops as soon as the event loop resumes its fiber.
-    if (job_) {
-        disconnect(job_, nullptr, this, nullptr);
-        QEventLoop ended;
-        connect(job_, &gather::GatherJob::stopped, &ended, &QEventLoop::quit);
-        connect(job_, &gather::GatherJob::finished, &ended, &QEventLoop::quit);
-        connect(job_, &gather::GatherJob::failed, &ended, &QEventLoop::quit);
-        job_->cancel();
-        if (job_->running())
-            ended.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    // capture it runs on, without a word to the window.
+    if (job_)
+        job_->endNow();
+    job_.reset();
     setBusy(false);
 }
 
@@ -165,14 +153,16 @@ QScrollBar* TfrmTrackback::verticalScrollBar() const {
 }
 
 capture::PageCapture& TfrmTrackback::pageCapture() {
-    return *capture_;
+    return engine_->pageCapture();
 }
 
-std::unique_ptr<capture::PageCapture> TfrmTrackback::makePageCapture() {
-    auto capture = std::make_unique<capture::PageCapture>(WebBrowser1);
+std::unique_ptr<lintwick::WindowEngine> TfrmTrackback::makeEngine() {
+    std::unique_ptr<lintwick::WindowEngine> engine = lintwick::makeWindowEngine(WebBrowser1);
+    // The view installed the engine's interfaces for assistive tools: ours come first again.
+    lintwick::hideFromAssistiveTools(engine->view());
     // Announced once the capture is in place (the receivers may use it).
     QTimer::singleShot(0, this, &TfrmTrackback::pageCaptureMade);
-    return capture;
+    return engine;
 }
 
 void TfrmTrackback::btnGatherClick() {
@@ -201,18 +191,18 @@ void TfrmTrackback::startJob() {
     request.verify.enabled = sourceCheck_->isChecked();
     request.verify.endpoints = endpoints_->isChecked();
     checksLinksBack_ = request.verify.enabled;
-    auto* job = new gather::GatherJob(*capture_, std::move(request), this);
-    connect(job, &gather::GatherJob::phaseChanged, this, [this](gather::Phase phase) {
+    lintwick::GatherRunEvents events;
+    events.phaseChanged = [this](gather::Phase phase) {
         if (phase == gather::Phase::Checking)
             Memo1->setAccessibleDescription(QString::fromUtf8(
                 checksLinksBack_ ? text::kCheckingDescription : text::kReadingSourcesDescription));
-    });
-    connect(job, &gather::GatherJob::finished, this, &TfrmTrackback::jobFinished);
-    connect(job, &gather::GatherJob::failed, this, &TfrmTrackback::jobFailed);
-    connect(job, &gather::GatherJob::stopped, this, &TfrmTrackback::jobStopped);
-    job_ = job;
+    };
+    events.finished = [this](const gather::Result& result) { jobFinished(result); };
+    events.failed = [this](const QString& message) { jobFailed(message); };
+    events.stopped = [this] { jobStopped(); };
+    job_ = engine_->makeGather(std::move(request), std::move(events));
     cancelling_ = false;
-    job->start();
+    job_->start();
 }
 
 void TfrmTrackback::cancelGathers() {
@@ -276,10 +266,8 @@ void TfrmTrackback::jobStopped() {
 }
 
 void TfrmTrackback::letGoOfTheJob() {
-    if (job_) {
-        job_->deleteLater();
-        job_ = nullptr;
-    }
+    // Its event under way is safe: the run's job goes once the event has returned.
+    job_.reset();
     cancelling_ = false;
 }
 

@@ -15,9 +15,13 @@
 // window (also with Ctrl+Q or Ctrl+W), cancels the gather at once, in every phase. The text
 // area's context menu turns the source check on and off (sourceCheckAction()), and the use
 // of each source's own trackback address (endpointsAction()).
+//
+// The browser engine (app/WindowEngine.h) is made once the window has been painted, or at
+// the first gather if that comes first: its hidden view stands in WebBrowser1's place.
 #pragma once
 
 #include "app/OnDemand.h"
+#include "app/WindowEngine.h"
 #include "gather/Request.h"
 
 #include <QWidget>
@@ -33,16 +37,12 @@ class QPlainTextEdit;
 class QPoint;
 class QPushButton;
 class QScrollBar;
-class QWebEngineView;
 
 namespace Ui {
 class TfrmTrackback;
 }
 namespace capture {
 class PageCapture;
-}
-namespace gather {
-class GatherJob;
 }
 namespace lintwick {
 class AnchoredLayout;
@@ -54,8 +54,9 @@ public:
     explicit TfrmTrackback(QWidget* parent = nullptr);
     ~TfrmTrackback() override;
 
-    // Page capture behind the gather command (tests adjust its time bound), made on the
-    // first call unless the window made it after its first paint.
+    // Page capture behind the gather command (tests adjust its time bound), made with the
+    // engine on the first call unless the window made it after its first paint. Raises
+    // when the engine cannot be had.
     capture::PageCapture& pageCapture();
     // True from the press that starts a gather until gatherEnded() (a start over included).
     bool isGathering() const { return job_ != nullptr; }
@@ -84,7 +85,8 @@ public:
     void gatherWhenShown() { gatherWhenShown_ = true; }
 
 signals:
-    // Page capture, and with it the browser engine, has just been made.
+    // Page capture, and with it the browser engine, has just been made (its view is
+    // WebBrowser1's one child).
     void pageCaptureMade();
     // A gather has ended, however it ended (its result shown, its box closed, stopped),
     // and the window is idle again.
@@ -143,7 +145,7 @@ private:
     // Says how the gather ended where the focus is (the address box or the button; the text
     // area describes its result itself).
     void announceWhereFocused(const QString& text);
-    std::unique_ptr<capture::PageCapture> makePageCapture();
+    std::unique_ptr<lintwick::WindowEngine> makeEngine();
     void setBusy(bool busy);
     // After a gather: Memo1's first line in view from its start, the caret at the start.
     void showResultStart();
@@ -155,20 +157,21 @@ public:
     QPlainTextEdit* const Memo1;
     QPushButton* const btnGather;
     QLineEdit* const editAddress;
-    QWebEngineView* const WebBrowser1;
+    // The place of the engine's hidden view, which is made in it.
+    QWidget* const WebBrowser1;
 
 private:
-    lintwick::OnDemand<capture::PageCapture> capture_;
+    lintwick::OnDemand<lintwick::WindowEngine> engine_;
     lintwick::AnchoredLayout* layout_ = nullptr;
     gather::EntryReading entryReading_ = gather::EntryReading::Auto;
     bool pingbacks_ = false;
     bool everyCommentPage_ = true;
     QAction* sourceCheck_ = nullptr;
     QAction* endpoints_ = nullptr;
-    gather::GatherJob* job_ = nullptr; // the gather under way, a child of the window
-    bool cancelling_ = false;          // the job was cancelled; its stopped() is to come
-    bool startOver_ = false;           // a new job follows once the cancelled one stopped
-    bool checksLinksBack_ = false;     // the job's source check keeps sources that link back
+    std::unique_ptr<lintwick::GatherRun> job_; // the gather under way
+    bool cancelling_ = false;                  // the job was cancelled; its stopped() is to come
+    bool startOver_ = false;                   // a new job follows once the cancelled one stopped
+    bool checksLinksBack_ = false; // the job's source check keeps sources that link back
     // How the gather ended, said as it ends.
     enum class Outcome { None, Lines, Stopped };
     Outcome outcome_ = Outcome::None;

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "process/StopSignals.h"
 
-#include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 
 #include <QCoreApplication>
@@ -40,15 +39,15 @@ int watchdogPipe[2] = {-1, -1};
 std::atomic<bool> watching{false}; // a StopSignals exists
 // The page captures a signal stops (one each for the pages a run loads at once), and the
 // one watch of the wake pipe, which lives with the application object.
-std::vector<QPointer<capture::PageCapture>> stoppedCaptures;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> stoppedCaptures;
 // What else a signal does (the window closes), each while its context lives.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> stopActions;
 QPointer<QSocketNotifier> wakeWatch;
 
 void stopCaptures() {
-    for (const QPointer<capture::PageCapture>& pageCapture : stoppedCaptures)
+    for (const auto& [pageCapture, stop] : stoppedCaptures)
         if (pageCapture)
-            pageCapture->stop();
+            stop();
     const auto actions = stopActions; // (an action may add another)
     for (const auto& [context, action] : actions)
         if (context)
@@ -191,12 +190,12 @@ int StopSignals::caught() {
     return caughtSignal.load();
 }
 
-void StopSignals::stopCapture(capture::PageCapture* pageCapture) {
-    std::erase_if(stoppedCaptures, [](const auto& held) { return held.isNull(); });
-    stoppedCaptures.emplace_back(pageCapture);
+void StopSignals::stopFirst(QObject* pageCapture, std::function<void()> stop) {
+    std::erase_if(stoppedCaptures, [](const auto& held) { return held.first.isNull(); });
+    stoppedCaptures.emplace_back(pageCapture, stop);
     watchWakePipe();
     if (caught())
-        pageCapture->stop();
+        stop();
 }
 
 void StopSignals::whenCaught(QObject* context, std::function<void()> action) {

@@ -50,6 +50,11 @@ public:
 
     // The signal caught so far, or 0.
     static int caught();
+
+private:
+    // stopCapture() apart from the capture's own class (StopCapture.cpp), so that a program
+    // that stops no capture links no browser engine.
+    void stopFirst(QObject* object, std::function<void()> stop);
 };
 
 } // namespace process

@@ -16,7 +16,9 @@
 #   4. the unpacked lintwick-gather gathers the trackbacks of a page, and the window
 #      lintwick opens on a virtual X display with the WM_CLASS that the desktop entry's
 #      StartupWMClass names, so docks group the window with its menu entry (on the X
-#      platform whatever QT_QPA_PLATFORM says, and ended when its window does not come);
+#      platform whatever QT_QPA_PLATFORM says, and ended when its window does not come),
+#      and then opens its engine module where the package installed it, the program itself
+#      linking none of the engine's libraries;
 #   5. the installed desktop entry and AppStream metadata pass their validators.
 #
 #   scripts/check-package.sh build/package/lintwick_0.1.0_amd64.deb
@@ -73,7 +75,7 @@ declare -A loaded_files=()       # every file the programs load or open
 declare -A program_libraries=()  # every library the programs link, directly or not (ldd)
 mapfile -t elves < <(find "$root" -type f -exec sh -c \
     'head -c4 "$1" | grep -q "^.ELF" && echo "$1"' _ {} \;)
-[ ${#elves[@]} -ge 3 ] || fail "expected two programs and the engine module, found ${#elves[@]} ELF files"
+[ ${#elves[@]} -ge 4 ] || fail "expected two programs and their engine modules, found ${#elves[@]} ELF files"
 for elf in "${elves[@]}"; do
     name=${elf#"$root"}
     ldd_out=$(ldd "$elf")
@@ -144,6 +146,12 @@ end_window() {
     fi
     { wait "$pid"; } 2>/dev/null || true
 }
+# window_module_opened ATTEMPT: the window's trace shows its engine module opened (openat
+# gave a descriptor) from the package's own library folder.
+window_module_opened() {
+    grep -Eqs "openat\([^\"]*\"$root/usr/lib/[^\"]*lintwick/lintwick-window-engine\.so\".* = [0-9]+$" \
+        "$work"/trace.window$1.*
+}
 # open_window ATTEMPT: starts lintwick, sets window_status and wm_class, and ends the
 # program, whether its window came within 60 s or not. It runs on the X platform, as on a
 # desktop, whatever QT_QPA_PLATFORM the caller has (offscreen, say, which would show no
@@ -172,6 +180,10 @@ open_window() {
     done
     if [ -n "$window_id" ]; then
         wm_class=$(timeout 10 xprop -id "$window_id" WM_CLASS) || true
+        # The window opens its engine module once it has been painted.
+        while [ "$SECONDS" -lt "$deadline" ] && ! window_module_opened "$attempt"; do
+            sleep 0.1
+        done
     else
         window_status="still running after 60 s without its window"
     fi
@@ -193,6 +205,22 @@ elif [ "$wm_class_got" != "$wm_class_wanted" ]; then
 else
     echo "the window lintwick opened, WM_CLASS class \"$wm_class_got\" as StartupWMClass says"
 fi
+
+if [ -n "$wm_class_got" ]; then
+    attempt=1
+    [[ $window_status != ended* ]] || attempt=2
+    if window_module_opened "$attempt"; then
+        echo "the window lintwick opened its engine module lintwick-window-engine.so"
+    else
+        fail "the window lintwick did not open its engine module lintwick-window-engine.so"
+    fi
+fi
+# The window starts without the engine: its program links none of the engine's libraries.
+window_needs=$(readelf -d "$root/usr/bin/lintwick" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libQt6WebEngineCore libQt6WebEngineWidgets libQt6Quick libQt6Qml libQt6Network; do
+    ! grep -q "^$library\.so" <<<"$window_needs" ||
+        fail "/usr/bin/lintwick links $library, which only its engine module needs"
+done
 
 # Files opened successfully (openat returned a descriptor) or run, outside the package.
 while read -r path; do

@@ -74,4 +74,13 @@ inline std::string pagesCappedBoxText(int most) {
     return text + '.';
 }
 
+// The error box when the window's engine module cannot be had: not found beside the program
+// or in its library folder, or found and not loaded (the loader's reason follows).
+inline std::string engineModuleMissing(const std::string& module) {
+    return "Cannot find the page engine module " + module + ".";
+}
+inline std::string engineModuleNotLoaded(const std::string& reason) {
+    return "Cannot load the page engine: " + reason;
+}
+
 } // namespace lintwick::window_texts

@@ -21,6 +21,7 @@
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 #include "trackbacks/ParseTrackbacks.h"
+#include "windowengine/WindowPageEngine.h"
 
 #ifdef LINTWICK_BENCH_WHOLE_GATHER
 #include "tests/support/TestHttpServer.h"
@@ -252,6 +253,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     const int gathers = takeGathers(argc, argv);
     lintwick::Application app(argc, argv);
 #ifdef LINTWICK_BENCH_WHOLE_GATHER

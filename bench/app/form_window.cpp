@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window as it would start with the browser engine loaded only when first needed: the
-// program's own form (app/Lintwick_Main.ui, its browser made a plain widget at build time),
-// its identity and icon (app/Identity.h), shown at the form's place, and not linked to the
-// engine's libraries at all.
+// The floor of the window's start: the program's own form (app/Lintwick_Main.ui, whose
+// browser is a plain placeholder), its identity and icon (app/Identity.h), shown at the
+// form's place, without the rest of the program (its window class, its accessibility, the
+// engine's module opened after the first paint).
 //
 //   until_painted build/default/bench/app/form_window
 #include "ui_FormWithoutEngine.h"

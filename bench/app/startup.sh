@@ -6,18 +6,20 @@
 # (tests/app/with-x-display.sh), with two more beside them:
 #   - the plain window linked to the browser engine's libraries, which it never calls
 #     (plain_window_linked): what loading them at start costs a window;
-#   - the program's own form and identity without the engine (form_window): the start the
-#     window would have with the engine loaded only when first needed.
+#   - the program's own form and identity alone (form_window): the floor of the window's
+#     start, which opens the engine's module only after its first paint.
 # until_painted starts each program, times it to its window mapped and to its first paint
 # (the X DAMAGE extension), and ends it.
 #
-# The runs are paired: each round runs the four programs one after another, in an order
+# The runs are paired: each round runs the programs one after another, in an order
 # that turns from round to round, so that whatever else loads the machine meets them all
 # alike. The ratios are taken round by round; the last lines give their medians, with the
 # medians of the times (the goal: the program at most 1.5 times the plain window).
 #
 # Usage: bench/app/startup.sh [ROUNDS]    (default 30 rounds, after 3 that are not counted)
-# Builds in build/default (the default preset), or in $LINTWICK_BUILD_DIR when set.
+# Builds in build/default (the default preset), or in $LINTWICK_BUILD_DIR when set. With
+# LINTWICK_EARLIER=PATH, another build of lintwick (an earlier commit's, say) runs in the
+# same rounds as a fifth program, and the last lines compare the two.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -28,6 +30,7 @@ if [ "${1:-}" = --rounds-on-display ]; then
     rounds=$2 bin=$3 log=$4
     programs=("$bin/app/lintwick" "$bin/bench/app/plain_window" "$bin/bench/app/plain_window_linked"
               "$bin/bench/app/form_window")
+    [ -z "${LINTWICK_EARLIER:-}" ] || programs+=("$LINTWICK_EARLIER")
     for ((round = 0; round < 3 + rounds; round++)); do
         result=()
         for ((i = 0; i < ${#programs[@]}; i++)); do
@@ -70,13 +73,18 @@ column() { awk -v c="$1" '{ print $c }' "$work/times" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/times" | median; }
 printf '%d rounds on %d cores; load average before: %s, after: %s\n' \
     "$(wc -l <"$work/times")" "$(nproc)" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'median ms to the window mapped: lintwick %.1f, plain window %.1f, linked plain window %.1f, form without the engine %.1f\n' \
+printf 'median ms to the window mapped: lintwick %.1f, plain window %.1f, linked plain window %.1f, form alone %.1f\n' \
     "$(column 1)" "$(column 3)" "$(column 5)" "$(column 7)"
-printf 'median ms to the first paint:   lintwick %.1f, plain window %.1f, linked plain window %.1f, form without the engine %.1f\n' \
+printf 'median ms to the first paint:   lintwick %.1f, plain window %.1f, linked plain window %.1f, form alone %.1f\n' \
     "$(column 2)" "$(column 4)" "$(column 6)" "$(column 8)"
 printf 'start to first paint, median of the ratios of a round: linked plain window / plain window %.2f\n' \
     "$(ratio 6 4)"
-printf 'start to first paint, median of the ratios of a round: form without the engine / plain window %.2f\n' \
+printf 'start to first paint, median of the ratios of a round: form alone / plain window %.2f\n' \
     "$(ratio 8 4)"
 printf 'start to first paint, median of the ratios of a round: lintwick / plain window %.2f (goal: at most 1.5)\n' \
     "$(ratio 2 4)"
+if [ -n "${LINTWICK_EARLIER:-}" ]; then
+    printf 'median ms to the first paint of the earlier lintwick: %.1f\n' "$(column 10)"
+    printf 'start to first paint, median of the ratios of a round: earlier lintwick / plain window %.2f, lintwick / earlier lintwick %.2f\n' \
+        "$(ratio 10 4)" "$(ratio 2 10)"
+fi

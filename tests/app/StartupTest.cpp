@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, answered before a display is needed, and its start-up
-// failures: one clear line on stderr and exit code 1, no crash.
+// failures: one clear line on stderr and exit code 1, no crash; and the libraries it starts
+// with, the browser engine's not among them (its window opens the engine's module later).
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -15,6 +16,7 @@ private slots:
     void commandLineWithoutADisplay();
     void failureIsOneLineAndExitCode1_data();
     void failureIsOneLineAndExitCode1();
+    void startsWithoutTheEngineLibraries();
 };
 
 void StartupTest::commandLineWithoutADisplay_data() {
@@ -154,6 +156,24 @@ void StartupTest::failureIsOneLineAndExitCode1() {
     QVERIFY2(line.startsWith(QStringLiteral("lintwick: cannot start: ")), qPrintable(line));
     QVERIFY2(line.size() > QStringLiteral("lintwick: cannot start: ").size(), qPrintable(line));
     QVERIFY2(line.contains(names, Qt::CaseInsensitive), qPrintable(line));
+}
+
+// The libraries the program starts with, as the dynamic loader lists them (what ldd asks
+// it): Qt Widgets and what it needs, not the engine, nor Qt Quick, QML or Qt Network, which
+// only the window's engine module needs.
+void StartupTest::startsWithoutTheEngineLibraries() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_TRACE_LOADED_OBJECTS", "1");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LINTWICK_PROGRAM), {});
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString libraries = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QStringLiteral("libQt6Widgets.so")), qPrintable(libraries));
+    for (const char* library : {"libQt6WebEngineCore.so", "libQt6WebEngineWidgets.so",
+                                "libQt6Quick.so", "libQt6Qml.so", "libQt6Network.so"})
+        QVERIFY2(!libraries.contains(QLatin1String(library)), qPrintable(libraries));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

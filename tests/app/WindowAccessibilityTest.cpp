@@ -143,6 +143,13 @@ void WindowAccessibilityTest::assistiveToolsSeeNeitherTheBrowserNorTheEngineWind
     QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(window_->WebBrowser1);
     QVERIFY(browser);
     QVERIFY(browser->state().invisible);
+    // The engine's view in the browser's place too, before the engine's own interfaces.
+    auto* view = window_->WebBrowser1->findChild<QWebEngineView*>();
+    QVERIFY(view);
+    QAccessibleInterface* viewInterface = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(viewInterface);
+    QVERIFY(viewInterface->state().invisible);
+    QCOMPARE(viewInterface->childCount(), 0);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QStringList shown;
     for (int i = 0; i < window->childCount(); ++i)

@@ -13,6 +13,7 @@
 #include "capture/PageCapture.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
+#include "windowengine/WindowPageEngine.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -50,6 +52,7 @@ private slots:
     void errorBoxClosesWithTheKeyboard_data();
     void errorBoxClosesWithTheKeyboard();
     void errorBoxForAnExceptionLeavingAnEventHandler();
+    void missingEngineModuleShowsTheErrorBox();
 
 private:
     // Types the address and presses the button; gives Memo1's text once the gather ended.
@@ -194,6 +197,34 @@ void WindowErrorBoxTest::errorBoxForAnExceptionLeavingAnEventHandler() {
     // It belongs to the window of the widget whose handler failed.
     QCOMPARE(recorder.boxes.first().owner, &widget);
     QCOMPARE(recorder.boxes.first().modality, Qt::WindowModal);
+}
+
+// Without the engine's module (the test program has none beside it, nor in a library
+// folder beside that), the window still opens: once painted, and at each press, the error
+// box says what is missing, and the window is idle again.
+void WindowErrorBoxTest::missingEngineModuleShowsTheErrorBox() {
+    window_.reset();
+    lintwick::useWindowEngine(nullptr); // the module, as the program opens it
+    const auto linkedAgain =
+        qScopeGuard([] { lintwick::useWindowEngine(windowengine::makeWindowEngine); });
+    const QString missing =
+        QStringLiteral("Cannot find the page engine module lintwick-window-engine.so.");
+    BoxRecorder recorder;
+    TfrmTrackback window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].text, missing);
+    QCOMPARE(recorder.boxes[0].owner, &window);
+
+    window.editAddress->setText(server_.url("/post/").toString());
+    QTest::mouseClick(window.btnGather, Qt::LeftButton);
+    QTRY_COMPARE(recorder.boxes.size(), 2);
+    QCOMPARE(recorder.boxes[1].text, missing);
+    QVERIFY(!window.isGathering());
+    QVERIFY(!lintwick::isAccessibleBusy(&window));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!window.WebBrowser1->findChild<QWidget*>()); // no view made
 }
 
 int main(int argc, char** argv) {

@@ -243,7 +243,10 @@ void WindowLayoutTest::browserDrawsNothing() {
     BoxRecorder recorder;
     gather(server_.url("/red/"));
     QCOMPARE(recorder.boxes.size(), 0);
-    QCOMPARE(window_->WebBrowser1->url(), server_.url("/red/"));
+    // The engine's view, made in the browser's place.
+    const auto* view = window_->WebBrowser1->findChild<QWebEngineView*>();
+    QVERIFY(view);
+    QCOMPARE(view->url(), server_.url("/red/"));
     window_->resize(width, 355);
     QTRY_COMPARE(window_->size(), QSize(width, 355));
     QCOMPARE(window_->WebBrowser1->geometry(), QRect(469, 0, 1, 1));

@@ -14,6 +14,7 @@
 #include "app/Lintwick_Main.h"
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
+#include "windowengine/WindowPageEngine.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ constexpr char kShowWindow[] = "--show-window";
 // The child: shows the window, prints "frame X Y W H".
 int showWindow(int argc, char** argv) {
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     QApplication app(argc, argv);
     TfrmTrackback window;
     window.show();

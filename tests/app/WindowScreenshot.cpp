@@ -10,6 +10,7 @@
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
+#include "windowengine/WindowPageEngine.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     testsupport::TestHttpServer server;

@@ -16,6 +16,7 @@
 #include "app/Identity.h"
 #include "app/Lintwick_Main.h"
 #include "process/PrepareEngine.h"
+#include "windowengine/WindowPageEngine.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +44,8 @@ inline bool waitForGatherEnd(TfrmTrackback& window,
 template <typename TestObject>
 int runWindowTest(int argc, char** argv, const std::function<void()>& prepare = {}) {
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());

@@ -14,6 +14,7 @@
 #include "capture/PageCapture.h"
 #include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
+#include "windowengine/WindowPageEngine.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -43,6 +44,8 @@ constexpr char kShowWindow[] = "--show-window";
 // client area's top left on the screen as the X server has it, in device pixels).
 int showWindow(int argc, char** argv) {
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     QApplication app(argc, argv);
     TfrmTrackback window;
     window.show();
@@ -433,6 +436,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], kShowWindow) == 0)
         return showWindow(argc, argv);
     process::prepareEngine();
+    // The engine linked in, where the program opens its module.
+    lintwick::useWindowEngine(windowengine::makeWindowEngine);
     lintwick::Application app(argc, argv);
     lintwick::setIdentity(app);
     X11WindowTest test;
