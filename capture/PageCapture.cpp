@@ -121,10 +121,6 @@ void PageCapture::setMarkupLimit(qint64 characters) {
     markupLimit_ = characters;
 }
 
-void PageCapture::setUserInput(bool userInput) {
-    userInput_ = userInput;
-}
-
 bool PageCapture::isLoading() const {
     return !waits_.empty();
 }

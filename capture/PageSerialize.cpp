@@ -25,9 +25,7 @@
 namespace capture {
 
 QVariant PageCapture::runScript(const QString& script) {
-    // Waits for the result dispatching user input only when asked: a program that takes
-    // it refuses a nested gather meanwhile. The wait ends with the gather's bound, or with
-    // cancel().
+    // The wait ends with the result, the gather's bound, or cancel().
     if (rendererGone_)
         throw EngineStoppedError(text::engineStopped());
     if (loads_ != 0 && cancelledLoad_ == loads_ && !stopped_)
@@ -51,7 +49,7 @@ QVariant PageCapture::runScript(const QString& script) {
     });
     scriptWaits_.push_back(&wait);
     if (!result && !bound.expired() && !stopped_)
-        loop.exec(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)

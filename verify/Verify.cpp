@@ -121,8 +121,7 @@ public:
             wholeBound_.start(options_.overallTimeout);
             schedule();
             if (!ended_)
-                loop_.exec(options_.userInput ? QEventLoop::AllEvents
-                                              : QEventLoop::ExcludeUserInputEvents);
+                loop_.exec(QEventLoop::ExcludeUserInputEvents);
         }
 
         QList<SourceReport> reports;
