@@ -93,10 +93,8 @@ public:
     // engine's reason and the address), HTTP error status, a login or certificate refused,
     // a document that is not HTML or malformed XHTML; TimeoutError (a CaptureError) when
     // the bound runs out.
-    // A load started while another waits (a nested call) makes both end once the engine
-    // is complete; both take the document the engine holds then. (Only a gather that
-    // waits in nested event loops can nest; a gather::GatherJob never does: one job at a
-    // time on a capture.)
+    // Waits on a fiber (wait/Wait.h), one load() at a time on a capture: one
+    // gather::GatherJob at a time runs on it.
     LoadResult load(const QString& address, Bound bound = Bound::Starts);
     // Serialize half: the root element's classic markup as UTF-8.
     // When the page replaced its document by itself since load() took it, the document
@@ -171,7 +169,7 @@ private:
     bool engineComplete() const;
     bool displaced() const;
     void stopAndWaitUntilIdle();
-    WaitEnd waitUntilComplete(bool userInput);
+    WaitEnd waitUntilComplete();
     void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();
     bool holdsNewDocument();

@@ -11,7 +11,6 @@
 #include "capture/UnattendedPage.h"
 #include "texts/UserMessages.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
@@ -49,7 +48,7 @@ QVariant PageCapture::runScript(const QString& script) {
     });
     scriptWaits_.push_back(&wait);
     if (!result && !bound.expired() && !stopped_)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)
@@ -79,7 +78,7 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
         if (!replaced || current.load != loads_)
             return reply;
         qCDebug(lcCapture) << "the page replaced its document; waiting again";
-        throwUnlessComplete(waitUntilComplete(false), requested_);
+        throwUnlessComplete(waitUntilComplete(), requested_);
         const LoadResult again = takeDocument();
         if (again.kind == LoadResult::Kind::Cancelled)
             throw CancelledError(text::pageChanged());
