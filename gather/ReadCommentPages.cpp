@@ -88,7 +88,8 @@ int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
 
 // Loads page `number` of the post within the gather's bound. False: the page could not be
 // had and it was a guess.
-bool loadPage(capture::PageCapture& capture, const QUrl& address, int number, CommentPagePlan& plan) {
+bool loadPage(capture::PageCapture& capture, const QUrl& address, int number,
+              CommentPagePlan& plan) {
     const std::string shown = address.toString(QUrl::FullyEncoded).toStdString();
     capture::LoadResult loaded;
     try {

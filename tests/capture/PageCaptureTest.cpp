@@ -574,7 +574,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("begun"); // asked for once the document has begun
         QTest::newRow("soon after the load") << "/hangs/" << QString();
-        QTest::newRow("in the new document") << "/hangs-drawn/" << "/drawn.css";
+        QTest::newRow("in the new document") << "/hangs-drawn/"
+                                             << "/drawn.css";
     }
 
     void engineStops() {

@@ -494,10 +494,12 @@ void GatherJobTest::misuseEndsTheProgram_data() {
     QTest::addColumn<QString>("misuse");
     QTest::addColumn<QString>("message");
     QTest::newRow("a second job on a capture whose job runs")
-        << "second" << "A gather job was started on a page capture whose job has not ended";
-    QTest::newRow("a job destroyed while it runs")
-        << "destroyed" << "A gather job was destroyed while it ran";
-    QTest::newRow("a job started twice") << "twice" << "A gather job was started twice";
+        << "second"
+        << "A gather job was started on a page capture whose job has not ended";
+    QTest::newRow("a job destroyed while it runs") << "destroyed"
+                                                   << "A gather job was destroyed while it ran";
+    QTest::newRow("a job started twice") << "twice"
+                                         << "A gather job was started twice";
 }
 
 void GatherJobTest::misuseEndsTheProgram() {
