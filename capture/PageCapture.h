@@ -107,9 +107,8 @@ public:
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
     // load(): its result, within what is left of the gather's bound. Throws CaptureError:
-    // the engine gave no answer;
-    // EngineStoppedError when the page's process ended; TimeoutError when the bound runs
-    // out; CancelledError when cancel() ends it.
+    // the engine gave no answer; EngineStoppedError when the page's process ended;
+    // TimeoutError when the bound runs out; CancelledError when cancel() ends it.
     QVariant runScript(const QString& script);
 
     // Ends the page held, once what is wanted of it is read: no script of it runs any more,
