@@ -15,7 +15,6 @@
 #include "capture/UnattendedPage.h"
 #include "texts/UserMessages.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -121,10 +120,6 @@ void PageCapture::setMarkupLimit(qint64 characters) {
     markupLimit_ = characters;
 }
 
-void PageCapture::setUserInput(bool userInput) {
-    userInput_ = userInput;
-}
-
 bool PageCapture::isLoading() const {
     return !waits_.empty();
 }
@@ -169,7 +164,7 @@ void PageCapture::stop() {
     cancel();
 }
 
-PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
+PageCapture::WaitEnd PageCapture::waitUntilComplete() {
     Wait wait;
     const BoundOnWait bound(deadline_, wait.loop);
     wait.cancelled = loads_ != 0 && cancelledLoad_ == loads_;
@@ -177,7 +172,7 @@ PageCapture::WaitEnd PageCapture::waitUntilComplete(bool userInput) {
     if (waits_.size() == 1)
         emit loadingChanged(true);
     if (!engineComplete() && !bound.expired() && !wait.cancelled)
-        wait.loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        wait.loop.exec();
     std::erase(waits_, &wait);
     if (waits_.empty())
         emit loadingChanged(false);
@@ -265,7 +260,7 @@ LoadResult PageCapture::load(const QString& address, Bound bound) {
         navigationEnd_ = NavigationEnd{QWebEngineLoadingInfo::LoadSucceededStatus, url, {}, 0, 0};
     }
 
-    WaitEnd end = waitUntilComplete(true);
+    WaitEnd end = waitUntilComplete();
     // A navigation the page held started just before this one can make the engine drop
     // this one without a reason (a failure with no error): it is started again.
     for (int again = 0; again < 3 && end == WaitEnd::Complete && displaced(); ++again) {
@@ -273,7 +268,7 @@ LoadResult PageCapture::load(const QString& address, Bound bound) {
         started_ = false;
         navigationEnd_.reset();
         page_->load(url);
-        end = waitUntilComplete(true);
+        end = waitUntilComplete();
     }
     if (end == WaitEnd::Cancelled)
         return {LoadResult::Kind::Cancelled, {}};
@@ -295,7 +290,7 @@ void PageCapture::stopAndWaitUntilIdle() {
     const BoundOnWait bound(deadline_, loop);
     page_->triggerAction(QWebEnginePage::Stop);
     if (page_->isLoading())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     disconnect(idle);
 }
 
@@ -349,7 +344,7 @@ LoadResult PageCapture::takeDocument() {
             // The page navigated itself (or is about to): take the next document.
             qCDebug(lcCapture) << "the page navigates itself; waiting again";
             followingPage = true;
-            const WaitEnd end = waitUntilComplete(true);
+            const WaitEnd end = waitUntilComplete();
             if (end == WaitEnd::Cancelled)
                 return {LoadResult::Kind::Cancelled, {}};
             throwUnlessComplete(end, at);

@@ -93,13 +93,10 @@ public:
     // engine's reason and the address), HTTP error status, a login or certificate refused,
     // a document that is not HTML or malformed XHTML; TimeoutError (a CaptureError) when
     // the bound runs out.
-    // A load started while another waits (a nested call) makes both end once the engine
-    // is complete; both take the document the engine holds then. (Only a gather that
-    // waits in nested event loops can nest; a gather::GatherJob never does: one job at a
-    // time on a capture.)
+    // Waits on a fiber (wait/Wait.h), one load() at a time on a capture: one
+    // gather::GatherJob at a time runs on it.
     LoadResult load(const QString& address, Bound bound = Bound::Starts);
-    // Serialize half: the root element's classic markup as UTF-8. Dispatches user input
-    // only when asked (setUserInput).
+    // Serialize half: the root element's classic markup as UTF-8.
     // When the page replaced its document by itself since load() took it, the document
     // the engine holds once complete again is serialized, within what is left of the bound.
     // Throws CaptureError: no body element, a later load() took another document, script
@@ -109,10 +106,9 @@ public:
     // page's process ends meanwhile.
     QByteArray serialize(const BodyElement& body);
     // A script of ours run in the isolated world on the document the engine holds, after
-    // load(): its result, within what is left of the gather's bound. Dispatches user input
-    // only when asked (setUserInput). Throws CaptureError: the engine gave no answer;
-    // EngineStoppedError when the page's process ended; TimeoutError when the bound runs
-    // out; CancelledError when cancel() ends it.
+    // load(): its result, within what is left of the gather's bound. Throws CaptureError:
+    // the engine gave no answer; EngineStoppedError when the page's process ended;
+    // TimeoutError when the bound runs out; CancelledError when cancel() ends it.
     QVariant runScript(const QString& script);
 
     // Ends the page held, once what is wanted of it is read: no script of it runs any more,
@@ -131,11 +127,6 @@ public:
     void setTimeout(std::chrono::milliseconds timeout);
     // The limit of serialize() (kDefaultMarkupLimit unless set).
     void setMarkupLimit(qint64 characters);
-    // Whether the waits for our scripts on the page (the read of it, and the look at it
-    // after load) dispatch user input, so that an Esc can cancel them; off unless set.
-    // A program that takes input meanwhile refuses what would start another gather
-    // (isReading()).
-    void setUserInput(bool userInput);
     // Whether a gather leaves the page it read running until the next load() replaces it
     // (a run of many posts, whose next load follows at once: a new page process for each
     // post would cost more than the page runs meanwhile). Off unless set: a gather ends
@@ -177,7 +168,7 @@ private:
     bool engineComplete() const;
     bool displaced() const;
     void stopAndWaitUntilIdle();
-    WaitEnd waitUntilComplete(bool userInput);
+    WaitEnd waitUntilComplete();
     void throwUnlessComplete(WaitEnd end, const QUrl& url);
     LoadResult takeDocument();
     bool holdsNewDocument();
@@ -193,7 +184,6 @@ private:
     QDeadlineTimer deadline_{QDeadlineTimer::Forever}; // of the latest load()
     std::vector<Wait*> waits_;
     std::vector<ScriptWait*> scriptWaits_;
-    bool userInput_ = false;
     bool keepsPageBetweenGathers_ = false;
     bool stopped_ = false;
     quint64 loads_ = 0;                 // load() calls so far

@@ -11,7 +11,6 @@
 #include "capture/UnattendedPage.h"
 #include "texts/UserMessages.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
@@ -25,9 +24,7 @@
 namespace capture {
 
 QVariant PageCapture::runScript(const QString& script) {
-    // Waits for the result dispatching user input only when asked: a program that takes
-    // it refuses a nested gather meanwhile. The wait ends with the gather's bound, or with
-    // cancel().
+    // The wait ends with the result, the gather's bound, or cancel().
     if (rendererGone_)
         throw EngineStoppedError(text::engineStopped());
     if (loads_ != 0 && cancelledLoad_ == loads_ && !stopped_)
@@ -51,7 +48,7 @@ QVariant PageCapture::runScript(const QString& script) {
     });
     scriptWaits_.push_back(&wait);
     if (!result && !bound.expired() && !stopped_)
-        loop.exec(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     std::erase(scriptWaits_, &wait);
     if (!result) {
         if (ended)
@@ -81,7 +78,7 @@ QVariantMap PageCapture::runSerializeScript(const BodyElement& body) {
         if (!replaced || current.load != loads_)
             return reply;
         qCDebug(lcCapture) << "the page replaced its document; waiting again";
-        throwUnlessComplete(waitUntilComplete(false), requested_);
+        throwUnlessComplete(waitUntilComplete(), requested_);
         const LoadResult again = takeDocument();
         if (again.kind == LoadResult::Kind::Cancelled)
             throw CancelledError(text::pageChanged());

@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> readComments(capture::PageCapture& captu
                                                             : capture::CommentSteps::All);
     if (typed.classic)
         return readClassic(capture, body, request, lines, result);
-    const CommentsRead read = readCommentPages(capture, body, typed, request);
+    const CommentsRead read = readCommentPages(capture, typed, request);
     result.pages = read.pages;
     result.pagesCapped = read.capped;
     std::vector<std::string> targets;

@@ -88,8 +88,8 @@ int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
 
 // Loads page `number` of the post within the gather's bound. False: the page could not be
 // had and it was a guess.
-bool loadPage(capture::PageCapture& capture, const QUrl& address, int number, CommentPagePlan& plan,
-              quint64& lastLoad) {
+bool loadPage(capture::PageCapture& capture, const QUrl& address, int number,
+              CommentPagePlan& plan) {
     const std::string shown = address.toString(QUrl::FullyEncoded).toStdString();
     capture::LoadResult loaded;
     try {
@@ -114,18 +114,13 @@ bool loadPage(capture::PageCapture& capture, const QUrl& address, int number, Co
     case capture::LoadResult::Kind::Body:
         break;
     }
-    // Another gather loaded a page meanwhile (a press of the window's button): the page now
-    // held is that gather's.
-    if (loaded.body.load != lastLoad + 1)
-        throw capture::CancelledError(lintwick::cancelledLoadMessage(shown));
-    lastLoad = loaded.body.load;
     return true;
 }
 
 } // namespace
 
-CommentsRead readCommentPages(capture::PageCapture& capture, const capture::BodyElement& loaded,
-                              const capture::CommentEntries& typed, const Request& request) {
+CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentEntries& typed,
+                              const Request& request) {
     const capture::CommentSteps steps = request.reading == EntryReading::WordPress
                                             ? capture::CommentSteps::MarksOnly
                                             : capture::CommentSteps::All;
@@ -140,10 +135,9 @@ CommentsRead readCommentPages(capture::PageCapture& capture, const capture::Body
         for (const capture::CommentItem& item : typed.items)
             seen.insert(keyOf(item));
         CommentPagePlan plan(pages.front().number, numbersOf(links), int(typed.items.size()));
-        quint64 lastLoad = loaded.load;
         while (const std::optional<int> number = plan.next()) {
             const QUrl address = commentPageAddress(post, *number, form);
-            if (!loadPage(capture, address, *number, plan, lastLoad))
+            if (!loadPage(capture, address, *number, plan))
                 continue;
             Page page{*number, 0, capture.page()->url(), {}};
             const capture::CommentEntries entries = capture::readCommentEntries(capture, steps);

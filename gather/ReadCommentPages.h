@@ -7,13 +7,12 @@
 // order; an item seen on two pages counts once (by its comment id).
 //
 //   const capture::CommentEntries typed = capture::readCommentEntries(capture, steps);
-//   const gather::CommentsRead read = gather::readCommentPages(capture, loaded, typed,
-//                                                              request);
+//   const gather::CommentsRead read = gather::readCommentPages(capture, typed, request);
 //   // read.items: every page's; read.pages: what each page held, in page order
 //
 // A page that a link names and that fails to load fails the gather with its own message
-// (PageFailed); a page that was only a guess ends the guessing. A later load that another
-// gather's load took over (a nested gather of the window) ends this one as cancelled.
+// (PageFailed); a page that was only a guess ends the guessing. A cancel of the gather ends
+// its later loads as cancelled.
 #pragma once
 
 #include "capture/PageCapture.h"
@@ -32,9 +31,9 @@ struct CommentsRead {
     bool capped = false;
 };
 
-// loaded: the typed page's body element; typed: its comment items, read already (not a page
+// typed: the comment items of the typed page the capture holds, read already (not a page
 // without comment items). With request.everyCommentPage off, the typed page alone.
-CommentsRead readCommentPages(capture::PageCapture& capture, const capture::BodyElement& loaded,
-                              const capture::CommentEntries& typed, const Request& request);
+CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentEntries& typed,
+                              const Request& request);
 
 } // namespace gather

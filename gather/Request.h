@@ -59,10 +59,6 @@ struct VerifyOptions {
     std::chrono::milliseconds sourceTimeout = verify::VerifyOptions{}.sourceTimeout;
     std::chrono::milliseconds overallTimeout = verify::VerifyOptions{}.overallTimeout;
     VerifyProgress* progress = nullptr;
-    // The wait dispatches user input too, off a fiber (a window, whose user may cancel the
-    // gather: cancelVerifications() in VerifyEntries.h). On a fiber the thread's own event
-    // loop dispatches what it dispatches.
-    bool userInput = false;
     // Ends this gather's check alone (a GatherJob's cancel); else cancelVerifications()
     // ends every check.
     verify::VerifyCancel* cancel = nullptr;

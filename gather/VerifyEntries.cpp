@@ -33,7 +33,6 @@ CheckedEntries checkEntries(const std::vector<std::string>& targets, const QList
     verifying.jobsPerHost = options.jobs;
     verifying.sourceTimeout = options.sourceTimeout;
     verifying.overallTimeout = options.overallTimeout;
-    verifying.userInput = options.userInput;
     verifying.cancel = options.cancel;
     verifying.checkLinkBack = options.enabled;
     verifying.findEndpoint = options.endpoints;

@@ -12,9 +12,8 @@
 //       targets, {givenAddress, page->url()}, request.verify, dropped);
 //   // checked.targets: the link targets kept; checked.endpoints: their addresses
 //
-// Needs the application object: it waits through wait::Wait (on a fiber, other jobs go on
-// meanwhile; elsewhere a nested event loop, dispatching user input only when the options say
-// so).
+// Needs the application object and runs on a fiber (wait/Fiber.h): it waits through
+// wait::Wait, other jobs going on meanwhile.
 #pragma once
 
 #include "gather/Request.h"

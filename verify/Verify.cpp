@@ -13,7 +13,6 @@
 #include "texts/SourceMessages.h"
 #include "wait/Wait.h"
 
-#include <QEventLoop>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QSet>
@@ -121,8 +120,7 @@ public:
             wholeBound_.start(options_.overallTimeout);
             schedule();
             if (!ended_)
-                loop_.exec(options_.userInput ? QEventLoop::AllEvents
-                                              : QEventLoop::ExcludeUserInputEvents);
+                loop_.exec();
         }
 
         QList<SourceReport> reports;

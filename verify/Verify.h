@@ -3,9 +3,9 @@
 // Verifying trackback sources: every source page is fetched (in parallel, each within its
 // own bound, all within one bound on the whole verification) and kept only if it holds a
 // link to the post. Pages are read as HTML, never run; no cookie and no credential is ever
-// sent. Needs a QCoreApplication; the call waits through wait::Wait (on a fiber, other jobs
-// go on meanwhile; elsewhere in a nested event loop dispatching events, not user input)
-// until every source is decided or the whole bound has passed.
+// sent. Needs a QCoreApplication and runs on a fiber (wait/Fiber.h): the call waits through
+// wait::Wait, other jobs going on meanwhile, until every source is decided or the whole
+// bound has passed.
 //
 //   verify::VerifyOptions options;               // 8 at once, 15 s each, 60 s in all, 10 MB
 //   options.jobs = 4;
@@ -79,9 +79,6 @@ struct VerifyOptions {
     // takes trackbacks at (SourceReport::endpoint, TrackbackEndpoint.h), or both.
     bool checkLinkBack = true;
     bool findEndpoint = false;
-    // The wait dispatches user input too: a window stays usable meanwhile, and its user
-    // can end the verification (cancelVerifications()).
-    bool userInput = false;
     // Ends this run alone when cancelled; lives as long as the run.
     VerifyCancel* cancel = nullptr;
 };

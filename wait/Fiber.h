@@ -24,6 +24,9 @@
 //  - No wait in a catch handler or in a destructor run by unwinding: the C++ runtime keeps
 //    the exceptions being handled per thread, not per stack, so another job would run in
 //    the middle of them. (Caught by Wait::exec().)
+//  - A wait::Wait waits only on a fiber: off one there is no job to suspend, and a nested
+//    event loop in its place would hold up every job until it returned. (Caught by
+//    Wait::exec().)
 //
 // Under the C library's contexts (makecontext/swapcontext), not Boost.Context: a switch
 // costs far less than anything a job waits for (a page, a script, a source), the sanitizers

@@ -5,24 +5,23 @@
 #include "wait/Fiber.h"
 
 #include <QMetaObject>
+#include <QtGlobal>
 
 namespace wait {
 
 Wait::~Wait() = default;
 
-void Wait::exec(QEventLoop::ProcessEventsFlags flags) {
+void Wait::exec() {
+    Fiber* const fiber = Fiber::current();
+    if (fiber == nullptr)
+        qFatal("a wait::Wait waits off a fiber: a job waits on a fiber, other code in an "
+               "event loop of its own");
+    Fiber::refuseWaitWhileHandlingAnException();
     quit_ = false;
-    if (Fiber* const fiber = Fiber::current()) {
-        Fiber::refuseWaitWhileHandlingAnException();
-        fiber_ = fiber;
-        while (!quit_)
-            Fiber::suspend();
-        fiber_ = nullptr;
-        return;
-    }
-    loop_.emplace();
-    loop_->exec(flags);
-    loop_.reset();
+    fiber_ = fiber;
+    while (!quit_)
+        Fiber::suspend();
+    fiber_ = nullptr;
 }
 
 void Wait::quit() {
@@ -35,10 +34,7 @@ void Wait::quit() {
             resumePosted_ = true;
             QMetaObject::invokeMethod(this, &Wait::resumeFiber, Qt::QueuedConnection);
         }
-        return;
     }
-    if (loop_)
-        loop_->quit();
 }
 
 void Wait::resumeFiber() {

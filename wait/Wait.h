@@ -1,23 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A wait until something happens, for code that waits where it stands (for a page to load,
-// a script's answer, a source's verdict): exec() returns once quit() is called. On a fiber
-// (Fiber.h) the fiber gives the thread back to the event loop meanwhile, and the loop
-// resumes it once quit() has come; elsewhere exec() runs a nested event loop, as
-// QEventLoop does.
+// A wait until something happens, for a job on a fiber (Fiber.h) that waits where it
+// stands (for a page to load, a script's answer, a source's verdict): exec() gives the
+// thread back to the event loop, which resumes the fiber once quit() has come.
 //
 //   wait::Wait wait;
 //   QTimer::singleShot(bound, &wait, [&] { timedOut = true; wait.quit(); });
 //   page->runJavaScript(script, [&, guard = QPointer(&wait)](const QVariant& v) {
 //       if (guard) { result = v; guard->quit(); }
 //   });
-//   wait.exec(QEventLoop::ExcludeUserInputEvents);
+//   wait.exec();
+//
+// Only on a fiber: exec() off one is a programming error that ends the program at once with
+// a message (qFatal), as the other rules of a job in Fiber.h. Code off a fiber that must
+// wait runs an event loop of its own, or waits for a signal.
 #pragma once
 
-#include <QEventLoop>
 #include <QObject>
-
-#include <optional>
 
 namespace wait {
 
@@ -29,10 +28,8 @@ public:
     Wait() = default;
     ~Wait() override;
 
-    // Until quit(). The flags are the nested event loop's; on a fiber the thread's own loop
-    // dispatches what it dispatches (a program that runs fibers takes no user input
-    // meanwhile, or refuses what input would start).
-    void exec(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // Until quit(); the thread's own event loop dispatches what it dispatches meanwhile.
+    void exec();
     // Ends exec() (a quit() before exec() has no effect, as for a QEventLoop). May be called
     // from anywhere on the thread; a fiber that waits is resumed from the event loop, not
     // from within the caller.
@@ -41,7 +38,6 @@ public:
 private:
     void resumeFiber();
 
-    std::optional<QEventLoop> loop_;
     Fiber* fiber_ = nullptr; // suspended in exec()
     bool quit_ = false;
     bool resumePosted_ = false;

@@ -18,10 +18,11 @@
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "process/PrepareEngine.h"
+#include "wait/RunOnAFiber.h"
+#include "wait/Wait.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -78,7 +79,7 @@ capture::BodyElement loadOrDie(const QUrl& url) {
 }
 
 QVariant runIsolated(const QString& script) {
-    QEventLoop loop;
+    wait::Wait loop;
     std::optional<QVariant> result;
     engine->capture.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                           [&](const QVariant& value) {
@@ -86,7 +87,7 @@ QVariant runIsolated(const QString& script) {
                                               loop.quit();
                                           });
     if (!result)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     return *result;
 }
 
@@ -166,7 +167,7 @@ void loadAndSerialize(benchmark::State& state, const QUrl& url) {
 void BM_EngineLoadOnly6MB(benchmark::State& state) {
     QWebEnginePage* page = engine->capture.page();
     for (auto _ : state) {
-        QEventLoop loop;
+        wait::Wait loop;
         const auto connection =
             QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
                 if (!ok)
@@ -225,7 +226,8 @@ int main(int argc, char** argv) {
     engine->bigPage = writePage(QStringLiteral("big-post.html"), kBigLines);
     engine->postPage = writePage(QStringLiteral("post.html"), kPostLines);
     engine->noItemsPage = writePage(QStringLiteral("no-items.html"), kBigLines, false);
-    benchmark::RunSpecifiedBenchmarks();
+    // The capture waits as both front ends' gathers do: on a fiber.
+    wait::runOnAFiber([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
     engine = nullptr;
     return 0;

@@ -11,6 +11,7 @@
 #include "gather/GatherPage.h"
 #include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
+#include "wait/RunOnAFiber.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,22 +104,27 @@ int main(int argc, char** argv) {
 
     // The engine up, with a small page read and ended.
     KeptMarkup none;
-    gather::gatherPage(capture, server.url(QStringLiteral("/blank/")).toString(), none);
+    // Each gather on a fiber, as both front ends run it; the idle waits off it.
+    wait::runOnAFiber([&] {
+        gather::gatherPage(capture, server.url(QStringLiteral("/blank/")).toString(), none);
+    });
     QTest::qWait(2'000);
     const Usage idleStart = usageOfTree();
     QTest::qWait(kIdleMs);
     const Usage idleEnd = usageOfTree();
     report("before the gather", idleStart, idleEnd, kIdleMs / 1000.0);
 
-    if (keepPage) {
-        const capture::LoadResult loaded =
-            capture.load(server.url(QStringLiteral("/busy/")).toString());
-        if (loaded.kind == capture::LoadResult::Kind::Body)
-            capture.serialize(loaded.body);
-    } else {
-        KeptMarkup markup;
-        gather::gatherPage(capture, server.url(QStringLiteral("/busy/")).toString(), markup);
-    }
+    wait::runOnAFiber([&] {
+        if (keepPage) {
+            const capture::LoadResult loaded =
+                capture.load(server.url(QStringLiteral("/busy/")).toString());
+            if (loaded.kind == capture::LoadResult::Kind::Body)
+                capture.serialize(loaded.body);
+        } else {
+            KeptMarkup markup;
+            gather::gatherPage(capture, server.url(QStringLiteral("/busy/")).toString(), markup);
+        }
+    });
     QTest::qWait(1'000);
     const int polls = server.requestCount(QStringLiteral("/poll"));
     const Usage afterStart = usageOfTree();

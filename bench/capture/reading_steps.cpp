@@ -16,6 +16,7 @@
 #include "capture/WordPressEntries.h"
 #include "process/PrepareEngine.h"
 #include "tests/support/TestHttpServer.h"
+#include "wait/RunOnAFiber.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     };
     pages.serveBytes(QStringLiteral("/big/"), page(kBigLines));
     pages.serveBytes(QStringLiteral("/post/"), page(kPostLines));
-    benchmark::RunSpecifiedBenchmarks();
+    // The capture waits as both front ends' gathers do: on a fiber.
+    wait::runOnAFiber([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
     server = nullptr;
     return 0;

@@ -17,6 +17,7 @@
 //   verify_benchmark [--benchmark_repetitions=3 ...]
 //   verify_benchmark --benchmark_filter=Asked --benchmark_repetitions=5
 #include "verify/Verify.h"
+#include "wait/RunOnAFiber.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -266,7 +267,8 @@ int main(int argc, char** argv) {
             std::make_unique<Server>(QHostAddress(QStringLiteral("127.0.0.%1").arg(host))));
     servers = &started;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // The verification waits as a gather's does: on a fiber.
+    wait::runOnAFiber([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
     return 0;
 }

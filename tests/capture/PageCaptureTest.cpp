@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Lintwick developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Page capture against real pages served on 127.0.0.1: the load half's results and errors,
-// the serialize half's classic markup, isolation from page scripts, nesting and
+// the serialize half's classic markup, isolation from page scripts and
 // cancellation; hostile pages and servers (dialogs, permissions, windows closed or opened,
 // pages that navigate themselves or stay busy, logins, untrusted certificates, refused
 // addresses, control characters in what a server sends, malformed XHTML), the one bound of
@@ -13,10 +13,8 @@
 #include "tests/support/EngineTestUtils.h"
 #include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
-#include "wait/Fiber.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,23 +121,6 @@ private:
     }
 
     QString port() const { return QString::number(server_.port()); }
-
-    // Runs job as the window waits (nested event loops) or as a batch does (on a fiber, the
-    // event loop running until the job ends); false when it did not end within twice the
-    // gather's bound.
-    static bool runJob(bool onAFiber, const std::function<void()>& job) {
-        if (!onAFiber) {
-            job();
-            return true;
-        }
-        wait::Fiber fiber(job);
-        fiber.resume();
-        const QDeadlineTimer deadline(2 * kTestBound);
-        while (!fiber.finished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
-        return fiber.finished();
-    }
 
     // The text of the page's element #r, read in the page's own world.
     QString resultText() {
@@ -514,26 +495,25 @@ private slots:
         });
     }
 
-    // cancel() ends every waiting load at once, the nested one and the one it interrupted.
+    // cancel() from the event loop ends the waiting load at once, on a page that would
+    // never complete; the next load works as usual, also when it is redirected.
     void cancelEndsTheWait() {
         QSignalSpy loading(capture_.get(), &capture::PageCapture::loadingChanged);
-        std::optional<LoadResult> inner;
-        QTimer::singleShot(100ms, capture_.get(), [&] {
-            QTimer::singleShot(200ms, capture_.get(), [this] { capture_->cancel(); });
-            inner = capture_->load(server_.url("/hangs/?again").toString());
+        QTimer::singleShot(300ms, capture_.get(), [this] {
+            QVERIFY(capture_->isLoading());
+            capture_->cancel();
         });
-        const LoadResult loaded = capture_->load(server_.url("/hangs/").toString());
-        QVERIFY(inner.has_value());
-        QCOMPARE(inner->kind, LoadResult::Kind::Cancelled);
-        QCOMPARE(loaded.kind, LoadResult::Kind::Cancelled);
-        QVERIFY(!capture_->isLoading());
-        QCOMPARE(loading.size(), 2);
-        QCOMPARE(loading.at(0).at(0).toBool(), true);
-        QCOMPARE(loading.at(1).at(0).toBool(), false);
-        // The next load works as usual, also when it is redirected.
-        const LoadResult next = capture_->load(server_.url("/moved/").toString());
-        QCOMPARE(next.kind, LoadResult::Kind::Body);
-        QVERIFY(capture_->serialize(next.body).contains("second page"));
+        testsupport::onAFiber([&] {
+            const LoadResult loaded = capture_->load(server_.url("/hangs/").toString());
+            QCOMPARE(loaded.kind, LoadResult::Kind::Cancelled);
+            QVERIFY(!capture_->isLoading());
+            QCOMPARE(loading.size(), 2);
+            QCOMPARE(loading.at(0).at(0).toBool(), true);
+            QCOMPARE(loading.at(1).at(0).toBool(), false);
+            const LoadResult next = capture_->load(server_.url("/moved/").toString());
+            QCOMPARE(next.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(next.body).contains("second page"));
+        });
     }
 
     // A cancel ends the rest of its gather too: a further page of it (a later comment page)
@@ -554,28 +534,6 @@ private slots:
             QCOMPARE(next.kind, LoadResult::Kind::Body);
             QVERIFY(capture_->serialize(next.body).contains("second page"));
         });
-    }
-
-    // A load started while another waits: both end once the engine is complete, with the
-    // document the engine holds then.
-    void nestedLoad() {
-        LoadResult inner;
-        QByteArray innerMarkup;
-        bool innerRan = false;
-        QTimer::singleShot(100ms, capture_.get(), [&] {
-            QVERIFY(capture_->isLoading());
-            inner = capture_->load(server_.url("/second/").toString());
-            innerMarkup = capture_->serialize(inner.body);
-            innerRan = true;
-        });
-        // The outer page would never complete: only the nested load can end its wait.
-        const LoadResult outer = capture_->load(server_.url("/hangs/?outer").toString());
-        QVERIFY(innerRan);
-        QCOMPARE(inner.kind, LoadResult::Kind::Body);
-        QVERIFY(innerMarkup.contains("second page"));
-        QCOMPARE(outer.kind, LoadResult::Kind::Body);
-        const QByteArray outerMarkup = capture_->serialize(outer.body);
-        QVERIFY(outerMarkup.contains("second page"));
     }
 
     void serializeErrors() {
@@ -610,26 +568,21 @@ private slots:
     // serialization; the next load works again. It is killed while a load waits for a page
     // that never ends: soon after the load began (the process may still hold the page
     // before), or once the new document has begun in it (the engine then reports the
-    // navigation as ended as well).
-    // Each as the window waits (a nested event loop) and as a batch does (on a fiber, where
-    // the engine's reports after the kill reach the load before it goes on).
+    // navigation as ended as well). On a fiber, the engine's reports after the kill reach
+    // the load before it goes on.
     void engineStops_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("begun"); // asked for once the document has begun
-        QTest::addColumn<bool>("onAFiber");
-        for (const bool onAFiber : {false, true}) {
-            const char* const how = onAFiber ? ", on a fiber" : "";
-            QTest::addRow("soon after the load%s", how) << "/hangs/" << QString() << onAFiber;
-            QTest::addRow("in the new document%s", how) << "/hangs-drawn/"
-                                                        << "/drawn.css" << onAFiber;
-        }
+        QTest::newRow("soon after the load") << "/hangs/" << QString();
+        QTest::newRow("in the new document") << "/hangs-drawn/"
+                                             << "/drawn.css";
     }
 
     void engineStops() {
         QFETCH(QString, path);
         QFETCH(QString, begun);
-        QFETCH(bool, onAFiber);
-        const LoadResult first = capture_->load(server_.url("/first/").toString());
+        LoadResult first;
+        testsupport::onAFiber([&] { first = capture_->load(server_.url("/first/").toString()); });
         QCOMPARE(first.kind, LoadResult::Kind::Body);
         const int begunBefore = server_.requestCount(begun);
         QTimer killer;
@@ -641,26 +594,20 @@ private slots:
         });
         killer.start(begun.isEmpty() ? 200ms : 20ms);
         QString error;
-        QVERIFY(
-            runJob(onAFiber, [&] { error = loadError(server_.url(path + "?killed").toString()); }));
+        testsupport::onAFiber([&] { error = loadError(server_.url(path + "?killed").toString()); });
         QVERIFY2(error.startsWith("The browser engine stopped while loading"), qPrintable(error));
         QVERIFY(!killer.isActive());
-        QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
-        const LoadResult again = capture_->load(server_.url("/first/").toString());
-        QCOMPARE(again.kind, LoadResult::Kind::Body);
-        QVERIFY(capture_->serialize(again.body).contains("first page"));
+        testsupport::onAFiber([&] {
+            QVERIFY_THROWS_EXCEPTION(capture::CaptureError, capture_->serialize(first.body));
+            const LoadResult again = capture_->load(server_.url("/first/").toString());
+            QCOMPARE(again.kind, LoadResult::Kind::Body);
+            QVERIFY(capture_->serialize(again.body).contains("first page"));
+        });
     }
 
     // The page's process killed while the serialization waits for it (the page is busy)
-    // is an error, not an empty page: on and off a fiber.
-    void engineStopsWhileReading_data() {
-        QTest::addColumn<bool>("onAFiber");
-        QTest::newRow("nested loop") << false;
-        QTest::newRow("on a fiber") << true;
-    }
-
+    // is an error, not an empty page.
     void engineStopsWhileReading() {
-        QFETCH(bool, onAFiber);
         QString error = QStringLiteral("no error");
         const auto gather = [&] {
             try {
@@ -675,7 +622,7 @@ private slots:
                 error = QString::fromUtf8(e.what());
             }
         };
-        QVERIFY(runJob(onAFiber, gather));
+        testsupport::onAFiber(gather);
         QVERIFY2(error.startsWith("The browser engine stopped while reading"), qPrintable(error));
     }
 

@@ -9,6 +9,7 @@
 
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/ProgramOutput.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
@@ -66,17 +67,20 @@ void PageTest::initTestCase() {
 
 std::optional<QByteArray> PageTest::windowMessage(const QUrl& url, std::chrono::seconds timeout) {
     capture_.setTimeout(timeout);
-    try {
-        const capture::LoadResult loaded = capture_.load(url.toString());
-        // The window ends these silently; the program says which it was.
-        if (loaded.kind == capture::LoadResult::Kind::NoDocument)
-            return "No document was loaded from " + url.toString().toUtf8() + ".";
-        if (loaded.kind == capture::LoadResult::Kind::Cancelled)
-            return "The load of " + url.toString().toUtf8() + " was cancelled.";
-        return std::nullopt;
-    } catch (const capture::CaptureError& error) {
-        return QByteArray::fromStdString(lintwick::errorBoxText(error.what()));
-    }
+    std::optional<QByteArray> message;
+    testsupport::onAFiber([&] {
+        try {
+            const capture::LoadResult loaded = capture_.load(url.toString());
+            // The window ends these silently; the program says which it was.
+            if (loaded.kind == capture::LoadResult::Kind::NoDocument)
+                message = "No document was loaded from " + url.toString().toUtf8() + ".";
+            if (loaded.kind == capture::LoadResult::Kind::Cancelled)
+                message = "The load of " + url.toString().toUtf8() + " was cancelled.";
+        } catch (const capture::CaptureError& error) {
+            message = QByteArray::fromStdString(lintwick::errorBoxText(error.what()));
+        }
+    });
+    return message;
 }
 
 // The classic rule: a served post gives exactly the lines of its trackback entries, and
@@ -137,9 +141,14 @@ void PageTest::pageWithoutEntriesGivesOneEmptyLine() {
 void PageTest::dumpMarkupWritesTheCapturedMarkup() {
     const QUrl url = server_.url("/post/");
     capture_.setTimeout(capture::PageCapture::kDefaultTimeout);
-    const capture::LoadResult loaded = capture_.load(url.toString());
-    QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
-    const QByteArray markup = capture_.serialize(loaded.body);
+    QByteArray markup;
+    testsupport::onAFiber([&] {
+        const capture::LoadResult loaded = capture_.load(url.toString());
+        QCOMPARE(loaded.kind, capture::LoadResult::Kind::Body);
+        markup = capture_.serialize(loaded.body);
+    });
+    if (QTest::currentTestFailed())
+        return;
 
     const ProgramRun run = runProgram({"--dump-markup", url.toString()});
     QVERIFY(run.finished);

@@ -9,6 +9,7 @@
 #include "capture/WordPressEntries.h"
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
+#include "tests/support/OnAFiber.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QWebEngineView>
@@ -97,10 +98,15 @@ QStringList described(const capture::CommentEntries& read) {
 
 capture::CommentEntries WordPressEntriesTest::read(const QString& page,
                                                    capture::CommentSteps steps) {
-    const capture::LoadResult loaded = capture_->load(server_->url("/" + page + "/").toString());
-    if (loaded.kind != capture::LoadResult::Kind::Body)
-        qFatal("%s did not load", qPrintable(page));
-    return capture::readCommentEntries(*capture_, steps);
+    capture::CommentEntries read;
+    testsupport::onAFiber([&] {
+        const capture::LoadResult loaded =
+            capture_->load(server_->url("/" + page + "/").toString());
+        if (loaded.kind != capture::LoadResult::Kind::Body)
+            qFatal("%s did not load", qPrintable(page));
+        read = capture::readCommentEntries(*capture_, steps);
+    });
+    return read;
 }
 
 void WordPressEntriesTest::cleanupTestCase() {

@@ -2,26 +2,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One gather as a job, on pages served on 127.0.0.1: what each reading hands back and the
 // lines made again from it, the failures with the error box's texts, a cancel in each
-// phase, a job deleted (and the next one started) from its own ending signal, and two jobs
-// on two captures waiting at the same time.
+// phase, a job deleted (and the next one started) from its own ending signal, two jobs
+// on two captures waiting at the same time, and each misuse of a job ending the program.
 #include "gather/GatherJob.h"
 
 #include "capture/PageCapture.h"
-#include "tests/support/EngineTestMain.h"
+#include "process/PrepareEngine.h"
 #include "tests/support/PagedPost.h"
 #include "tests/support/TestHttpServer.h"
 #include "texts/UserMessages.h"
 #include "wait/Fiber.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +153,8 @@ private slots:
     void deletedFromItsOwnEndingSignal();
     void twoJobsOnTwoCapturesWaitAtOnce();
     void aCancelEndsItsOwnJobAlone();
+    void misuseEndsTheProgram_data();
+    void misuseEndsTheProgram();
 
 private:
     testsupport::TestHttpServer server_;
@@ -481,5 +487,73 @@ void GatherJobTest::aCancelEndsItsOwnJobAlone() {
              " " + server_.url("/held-source/").toString().toStdString() + "trackback/\n");
 }
 
-LINTWICK_ENGINE_TEST_MAIN(GatherJobTest)
+// Each misuse of a job, in a run of this program of its own: the program ends at once (it
+// aborts) with the rule's message, whatever else would run. One job at a time on a
+// capture: a second one started while the first has not ended is refused so.
+void GatherJobTest::misuseEndsTheProgram_data() {
+    QTest::addColumn<QString>("misuse");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a second job on a capture whose job runs")
+        << "second"
+        << "A gather job was started on a page capture whose job has not ended";
+    QTest::newRow("a job destroyed while it runs") << "destroyed"
+                                                   << "A gather job was destroyed while it ran";
+    QTest::newRow("a job started twice") << "twice"
+                                         << "A gather job was started twice";
+}
+
+void GatherJobTest::misuseEndsTheProgram() {
+    QFETCH(QString, misuse);
+    QFETCH(QString, message);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LINTWICK_JOB_MISUSE"), misuse);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(run.waitForFinished(int(std::chrono::milliseconds(kBound).count())));
+    const QByteArray err = run.readAllStandardError();
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(err.contains(message.toUtf8()), err.constData());
+    QVERIFY2(!err.contains("went on"), err.constData());
+}
+
+namespace {
+
+// One misuse of a job, as named, on a page served by nobody: the program must end inside.
+void misuse(const QByteArray& name) {
+    Page page;
+    // Its gather ends at once (no address), but the job has not ended before the event loop
+    // runs.
+    auto first = std::make_unique<gather::GatherJob>(page.capture, gather::Request{});
+    first->start();
+    if (name == "second") {
+        gather::GatherJob second(page.capture, gather::Request{});
+        second.start();
+    }
+    if (name == "destroyed")
+        first.reset();
+    if (name == "twice")
+        first->start();
+    std::fprintf(stderr, "the program went on\n");
+    QEventLoop loop;
+    QObject::connect(first.get(), &gather::GatherJob::failed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    process::prepareEngine();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QByteArray misuseName = qgetenv("LINTWICK_JOB_MISUSE");
+    if (!misuseName.isEmpty()) {
+        misuse(misuseName);
+        return 0;
+    }
+    QTEST_SET_MAIN_SOURCE_PATH
+    GatherJobTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "GatherJobTest.moc"

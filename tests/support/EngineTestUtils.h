@@ -14,12 +14,13 @@
 //   QCOMPARE(spy.waitForResult(), QVariant(2));
 //   QVERIFY(spy.wasCalled());
 //
-// Every wait spins a nested event loop with a bound (kEngineWaitMs by default, 20 s), but
-// waitForResult() on a fiber, which suspends the fiber instead; each fails softly: loadSync
-// returns false and waitForResult() returns a default value, with wasCalled() false, when
-// the bound runs out.
+// Every wait has a bound (kEngineWaitMs by default, 20 s). Off a fiber each spins an event
+// loop of its own; waitForResult() also waits on a fiber (wait/Fiber.h), where it suspends
+// the fiber. Each fails softly: loadSync returns false and waitForResult() returns a default
+// value, with wasCalled() false, when the bound runs out.
 #pragma once
 
+#include "wait/Fiber.h"
 #include "wait/Wait.h"
 
 #include <QEventLoop>
@@ -37,8 +38,8 @@ namespace testsupport {
 
 inline constexpr int kEngineWaitMs = 20'000;
 
-// Calls back once with a value; waitForResult() waits until it came (wait/Wait.h: on a
-// fiber, the fiber waits; elsewhere an event loop spins).
+// Calls back once with a value; waitForResult() waits until it came (on a fiber, the fiber
+// waits through wait::Wait; elsewhere an event loop of its own spins).
 template <typename T> class CallbackSpy {
 public:
     CallbackSpy() = default;
@@ -49,9 +50,14 @@ public:
         if (!result_) {
             QTimer timer;
             timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, &loop_, &wait::Wait::quit);
             timer.start(timeoutMs);
-            loop_.exec();
+            if (wait::Fiber::current() != nullptr) {
+                QObject::connect(&timer, &QTimer::timeout, &fiberWait_, &wait::Wait::quit);
+                fiberWait_.exec();
+            } else {
+                QObject::connect(&timer, &QTimer::timeout, &loop_, &QEventLoop::quit);
+                loop_.exec();
+            }
         }
         return result_.value_or(T{});
     }
@@ -59,6 +65,7 @@ public:
 
     void operator()(const T& value) {
         result_ = value;
+        fiberWait_.quit();
         loop_.quit();
     }
     // A callable to hand to the engine (the spy must outlive the call).
@@ -67,7 +74,8 @@ public:
     }
 
 private:
-    wait::Wait loop_;
+    wait::Wait fiberWait_;
+    QEventLoop loop_;
     std::optional<T> result_;
 };
 

@@ -4,7 +4,7 @@
 // whatever the others do; a quit() from anywhere resumes the waiting job from the loop, not
 // from within the caller; a job that breaks the rules of a fiber (an exception let out, a
 // fiber destroyed while it waits, an event loop or a wait in the middle of handling an
-// exception on one) ends the program at once. Off a fiber a Wait is a nested event loop.
+// exception on one, a wait off a fiber) ends the program at once.
 #include "wait/Wait.h"
 #include "wait/Fiber.h"
 
@@ -114,14 +114,8 @@ private slots:
                                                   "second goes on"}));
     }
 
-    // A quit() that comes before exec() does not end it, on a fiber or off one.
-    void quitBeforeExecHasNoEffect_data() {
-        QTest::addColumn<bool>("onFiber");
-        QTest::newRow("on a fiber") << true;
-        QTest::newRow("nested event loop") << false;
-    }
+    // A quit() that comes before exec() does not end it.
     void quitBeforeExecHasNoEffect() {
-        QFETCH(bool, onFiber);
         QElapsedTimer clock;
         qint64 waited = -1;
         auto job = [&] {
@@ -132,28 +126,28 @@ private slots:
             wait.exec();
             waited = clock.elapsed();
         };
-        if (!onFiber) {
-            job();
-        } else {
-            std::vector<std::unique_ptr<wait::Fiber>> fibers;
-            fibers.push_back(std::make_unique<wait::Fiber>(job));
-            fibers.back()->resume();
-            runUntilFinished(fibers);
-        }
+        std::vector<std::unique_ptr<wait::Fiber>> fibers;
+        fibers.push_back(std::make_unique<wait::Fiber>(job));
+        fibers.back()->resume();
+        runUntilFinished(fibers);
         QCOMPARE_GE(waited, 90);
     }
 
-    // A job that waits inside a nested event loop of the thread's own stack: that loop
-    // resumes it as the outer one would.
+    // A job whose wait ends while the thread's own stack runs an event loop of its own (a
+    // window that closes, waiting for its job to end): that loop resumes it as the outer
+    // one would.
     void fiberResumedFromANestedLoop() {
         std::vector<std::unique_ptr<wait::Fiber>> fibers;
         bool ended = false;
+        QEventLoop untilEnded;
         fibers.push_back(std::make_unique<wait::Fiber>([&] {
             waitFor(20);
             ended = true;
+            QMetaObject::invokeMethod(&untilEnded, &QEventLoop::quit, Qt::QueuedConnection);
         }));
         fibers.back()->resume();
-        waitFor(200); // off a fiber: a nested loop
+        QTimer::singleShot(10'000, &untilEnded, &QEventLoop::quit); // a bound on a stuck test
+        untilEnded.exec();
         QVERIFY(ended);
         QVERIFY(fibers.back()->finished());
     }
@@ -184,6 +178,8 @@ private slots:
         QTest::newRow("a wait in a destructor during unwinding")
             << "unwinding"
             << "a job waits on a fiber while an exception is being handled";
+        QTest::newRow("a wait off a fiber") << "off"
+                                            << "a wait::Wait waits off a fiber";
     }
 
     void brokenRulesEndTheProgram() {
@@ -235,6 +231,8 @@ struct WaitsWhenDestroyed {
 
 // One rule of Fiber.h broken, as named: the program must end inside.
 void breach(const QByteArray& name) {
+    if (name == "off")
+        waitFor(10);
     std::vector<std::unique_ptr<wait::Fiber>> fibers;
     fibers.push_back(std::make_unique<wait::Fiber>([&name] {
         if (name == "escape") {
