@@ -192,7 +192,8 @@ BENCHMARK(BM_TwoHundredSources)
 
 // 200 sources on one host, each answering after 100 ms, as --verify checks them (at most
 // --jobs at once, and as many from that one host): the ideal is 100 ms times 200 / jobs.
-// Targets: at most 1.3 times the ideal at 64 jobs, 1.1 times at the default 8.
+// Targets: at most 1.3 times the ideal at 64 jobs, 1.1 times at the default 8. At 64 jobs
+// the 200 take four whole rounds at the least: 400 ms, 1.28 times the ideal.
 void BM_OneHostTwoHundredSources(benchmark::State& state) {
     QStringList sources;
     for (int i = 0; i < kSources; ++i)
