@@ -202,10 +202,10 @@ private:
         return {};
     }
 
-    // Starts queued sources, in order, while jobs are free, passing over those whose host
-    // is asked as often as it may be.
+    // Starts queued sources, in order, while jobs are free and not too many pages wait to be
+    // read, passing over those whose host is asked as often as it may be.
     void schedule() {
-        while (running_ < options_.jobs) {
+        while (running_ < options_.jobs && reading_ < options_.jobs) {
             const auto next = std::find_if(queue_.begin(), queue_.end(), [this](int index) {
                 return runningAtHost_.value(distinct_[index].host) < options_.jobsPerHost;
             });
@@ -228,30 +228,42 @@ private:
         }
     }
 
-    // A fetch ended: its page is read on a worker thread (a large page takes the parser a
-    // while, and the other fetches go on meanwhile); its job ends with that.
+    // A fetch ended, and with it its job: the next source starts at once, its host's slot
+    // with it. The page is read on a worker thread meanwhile (a large page takes the parser
+    // a while, and the other fetches go on).
     void finish(int index, fetch::WebFetch* job) {
         fetching_.remove(index);
         job->deleteLater();
+        release(index);
         if (!job->response())
             return decided(index,
                            failedReport(failedFetchVerdict(job->failure(), options_), options_));
+        ++reading_;
         pool_.start([this, index, page = *job->response(), given = distinct_[index].url] {
             SourceReport report = readPage(page, given, post_, options_);
             QMetaObject::invokeMethod(
-                &manager_, [this, index, report = std::move(report)] { decided(index, report); },
+                &manager_,
+                [this, index, report = std::move(report)] {
+                    --reading_;
+                    decided(index, report);
+                },
                 Qt::QueuedConnection);
         });
+        schedule();
+    }
+
+    // The job of a source whose fetch ended, and its slot at its host, made free.
+    void release(int index) {
+        const QString& host = distinct_[index].host;
+        --runningAtHost_[host];
+        slotsAtHost_[host].remove(slotOf_.take(index));
+        --running_;
     }
 
     void decided(int index, const SourceReport& report) {
         if (ended_)
             return; // judged after the whole bound: already dropped
-        Source& source = distinct_[index];
-        source.report = report;
-        --runningAtHost_[source.host];
-        slotsAtHost_[source.host].remove(slotOf_.take(index));
-        --running_;
+        distinct_[index].report = report;
         ++done_;
         if (progress_)
             progress_(done_, int(distinct_.size()));
@@ -299,7 +311,8 @@ private:
     QHash<int, int> slotOf_;                // by distinct source under way
     std::vector<std::unique_ptr<QNetworkAccessManager>> moreManagers_; // slots from six on
     QHash<int, fetch::WebFetch*> fetching_;                            // by distinct source
-    int running_ = 0;
+    int running_ = 0;                                                  // fetches under way
+    int reading_ = 0; // pages fetched, not read yet
     int done_ = 0;
     // Last, so that it is gone (its work done) before anything its work uses.
     QThreadPool pool_;

@@ -52,12 +52,14 @@ struct VerifyCancel {
 };
 
 struct VerifyOptions {
-    // Sources under way at once, over all hosts (at least 1). A source's job lasts from its
-    // first request until its page is read (on a worker thread).
+    // Sources fetched at once, over all hosts (at least 1). A source's job lasts from its
+    // first request until the end of its body; its page is read on a worker thread after
+    // that, while the next source's job goes on. At most as many pages again wait to be
+    // read or are being read: while they do, no other fetch starts.
     int jobs = 8;
-    // Sources under way at once whose address has the same host name (at least 1), also
-    // while one of them is redirected elsewhere: a site with many sources is not asked for
-    // all of them together.
+    // Sources fetched at once whose address has the same host name and port (at least 1),
+    // also while one of them is redirected elsewhere: a site with many sources is not asked
+    // for all of them together.
     int jobsPerHost = 2;
     // The bound on one source: from its first request to the end of its body, redirects
     // included. Its time waiting for a free job does not count.

@@ -5,7 +5,9 @@
 // not decide), a third of them without a link back, a tenth answering only after a second;
 // against that slow source alone. Target: the 200 at most 1.5 times the slow source alone.
 // With 8 jobs the 20 slow sources need three rounds of a second at the least; the runs
-// with 20 and 64 jobs show the rest of the work.
+// with 20 and 64 jobs show the rest of the work. The servers run on a thread of their own,
+// as a real server is another process: their work and the client's do not wait for each
+// other.
 //
 // The same 200 asked for the link-back verdict, for each source's own trackback address, or
 // both (from one fetch and one parse of each page): a third of the pages advertise their
@@ -25,11 +27,13 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -45,7 +49,9 @@ const QUrl kPost(QStringLiteral("http://blog.example/2009/04/a-post/"));
 
 // Answers /link-N and /none-N at once, /slow-link-N after kSlowAnswer; a post page of
 // about 20 KB either way: for N divisible by 3 with an RDF description of itself in a
-// comment, for N = 1 modulo 3 with WordPress's REST link, else neither.
+// comment, for N = 1 modulo 3 with WordPress's REST link, else neither. Made, run and
+// deleted on a thread of its own (serverThread()), as a real server is another process: its
+// work does not wait for the client's, nor the client's for its.
 class Server : public QObject {
 public:
     explicit Server(const QHostAddress& address) {
@@ -59,13 +65,12 @@ public:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
+        origin_ = QStringLiteral("http://%1:%2")
+                      .arg(server_.serverAddress().toString())
+                      .arg(server_.serverPort());
     }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://%1:%2%3")
-            .arg(server_.serverAddress().toString())
-            .arg(server_.serverPort())
-            .arg(path);
-    }
+    // Safe from any thread: the origin is set once, before the server is handed out.
+    QString url(const QString& path) const { return origin_ + path; }
 
 private:
     QByteArray response(bool withLink, const QByteArray& path) const {
@@ -105,7 +110,7 @@ private:
         const QByteArray answer = response(!request.startsWith("GET /none"), path);
         QPointer<QTcpSocket> guarded(socket);
         ++inFlight_;
-        maxInFlight_ = std::max(maxInFlight_, inFlight_);
+        maxInFlight_ = std::max(maxInFlight_.load(), inFlight_);
         auto send = [this, guarded, answer] {
             --inFlight_;
             if (guarded) {
@@ -122,10 +127,12 @@ private:
     }
 
     QTcpServer server_;
+    QString origin_;
     int inFlight_ = 0;
 
 public:
-    int maxInFlight_ = 0;
+    // The most answers held back at once; read by the benchmark's thread.
+    std::atomic<int> maxInFlight_ = 0;
 };
 
 std::vector<std::unique_ptr<Server>>* servers = nullptr;
@@ -185,7 +192,8 @@ BENCHMARK(BM_TwoHundredSources)
 
 // 200 sources on one host, each answering after 100 ms, as --verify checks them (at most
 // --jobs at once, and as many from that one host): the ideal is 100 ms times 200 / jobs.
-// Targets: at most 1.3 times the ideal at 64 jobs, 1.1 times at the default 8.
+// Targets: at most 1.3 times the ideal at 64 jobs, 1.1 times at the default 8. At 64 jobs
+// the 200 take four whole rounds at the least: 400 ms, 1.28 times the ideal.
 void BM_OneHostTwoHundredSources(benchmark::State& state) {
     QStringList sources;
     for (int i = 0; i < kSources; ++i)
@@ -197,7 +205,7 @@ void BM_OneHostTwoHundredSources(benchmark::State& state) {
         check(verify::verifySources({kPost}, sources, options), kSources, state);
     const double ideal = 0.1 * kSources / double(options.jobs);
     state.counters["ideal_s"] = ideal;
-    state.counters["at_once"] = (*servers)[0]->maxInFlight_;
+    state.counters["at_once"] = (*servers)[0]->maxInFlight_.load();
     (*servers)[0]->maxInFlight_ = 0;
 }
 BENCHMARK(BM_OneHostTwoHundredSources)
@@ -261,14 +269,28 @@ BENCHMARK(BM_TwoHundredSourcesAsked)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The servers' thread: they are made, run and deleted there.
+    QThread serverThread;
+    serverThread.start();
+    QObject onServerThread;
+    onServerThread.moveToThread(&serverThread);
     std::vector<std::unique_ptr<Server>> started;
-    for (int host = 1; host <= kHosts; ++host)
-        started.push_back(
-            std::make_unique<Server>(QHostAddress(QStringLiteral("127.0.0.%1").arg(host))));
+    QMetaObject::invokeMethod(
+        &onServerThread,
+        [&started] {
+            for (int host = 1; host <= kHosts; ++host)
+                started.push_back(
+                    std::make_unique<Server>(QHostAddress(QStringLiteral("127.0.0.%1").arg(host))));
+        },
+        Qt::BlockingQueuedConnection);
     servers = &started;
     benchmark::Initialize(&argc, argv);
     // The verification waits as a gather's does: on a fiber.
     wait::runOnAFiber([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
+    QMetaObject::invokeMethod(
+        &onServerThread, [&started] { started.clear(); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     return 0;
 }
