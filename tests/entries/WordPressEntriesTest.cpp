@@ -33,6 +33,8 @@ private slots:
     void items();
     void withPageLinks_data();
     void withPageLinks();
+    void pageLinks_data();
+    void pageLinks();
 
 private:
     capture::CommentEntries read(const QString& page, capture::CommentSteps steps);
@@ -52,7 +54,7 @@ constexpr const char* kPages[] = {
     "twentyeleven",    "twentytwelve",     "inner-mark",       "announced",
     "unannounced",     "classic-page",     "tampered",         "ping-callback",
     "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",
-    "announced-more",  "shadow-custom",    "shadow-beside"};
+    "announced-more",  "shadow-custom",    "shadow-beside",    "svg-links"};
 
 } // namespace
 
@@ -495,6 +497,33 @@ void WordPressEntriesTest::withPageLinks() {
     QCOMPARE(int(both.pageLinks.form), int(linksAlone.form));
     QCOMPARE(both.pageLinks.current, linksAlone.current);
     QCOMPARE(both.pageLinks.responses, linksAlone.responses);
+}
+
+void WordPressEntriesTest::pageLinks_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("numbers");
+    // Links of SVG drawings (their href no string) beside HTML's: read past, not taken.
+    QTest::newRow("SVG links") << "svg-links" << QStringList{"http://source.example/on-icons/"}
+                               << QList<int>{2};
+}
+
+// The entries and the comment-page numbers of a page read with its links in one run.
+void WordPressEntriesTest::pageLinks() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, numbers);
+    capture::CommentsOfPage read;
+    testsupport::onAFiber([&] {
+        const capture::LoadResult loaded =
+            capture_->load(server_->url("/" + page + "/").toString());
+        if (loaded.kind != capture::LoadResult::Kind::Body)
+            qFatal("%s did not load", qPrintable(page));
+        read = capture::readCommentsOfPage(*capture_, capture::CommentSteps::All, true);
+    });
+    QVERIFY(!read.entries.classic);
+    QCOMPARE(entriesOf(read.entries, false), expected);
+    QCOMPARE(QList<int>(read.pageLinks.numbers.begin(), read.pageLinks.numbers.end()), numbers);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(WordPressEntriesTest)
