@@ -16,8 +16,8 @@
 // its later loads as cancelled.
 #pragma once
 
-#include "capture/PageCapture.h"
 #include "capture/CommentsOfPage.h"
+#include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "gather/Request.h"
 

@@ -48,13 +48,12 @@ namespace {
 
 // Every page of comments served, by its fixture's name.
 constexpr const char* kPages[] = {
-    "walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",  "walker-xhtml-div",
-    "block-theme",     "classic-cite",     "threaded",         "paginated",
-    "no-comments",     "injected",         "addresses",        "twentyten",
-    "twentyeleven",    "twentytwelve",     "inner-mark",       "announced",
-    "unannounced",     "classic-page",     "tampered",         "ping-callback",
-    "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",
-    "announced-more",  "shadow-custom",    "shadow-beside",    "svg-links"};
+    "walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",  "walker-xhtml-div", "block-theme",
+    "classic-cite",    "threaded",         "paginated",        "no-comments",      "injected",
+    "addresses",       "twentyten",        "twentyeleven",     "twentytwelve",     "inner-mark",
+    "announced",       "unannounced",      "classic-page",     "tampered",         "ping-callback",
+    "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",   "announced-more",
+    "shadow-custom",   "shadow-beside",    "svg-links"};
 
 } // namespace
 
