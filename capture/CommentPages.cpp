@@ -26,9 +26,17 @@ int pageNumber(const QVariant& value) {
 
 } // namespace
 
-CommentPageLinks readCommentPageLinks(PageCapture& capture) {
+QString commentPageLinksScript() {
     static const QString script = captureScript(QStringLiteral("commentpages.js"));
-    const QVariantMap reply = capture.runScript(script).toMap();
+    return script;
+}
+
+CommentPageLinks readCommentPageLinks(PageCapture& capture) {
+    return commentPageLinksOf(capture.runScript(commentPageLinksScript()));
+}
+
+CommentPageLinks commentPageLinksOf(const QVariant& replied) {
+    const QVariantMap reply = replied.toMap();
     if (!reply.contains(QStringLiteral("numbers")) || !reply.contains(QStringLiteral("current")))
         throw CaptureError(lintwick::capture_messages::entriesNotRead());
     CommentPageLinks links;

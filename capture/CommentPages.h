@@ -10,6 +10,9 @@
 //   // links.numbers == {1, 2, 4}, links.current == 3, links.form == PageNumberForm::Path
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 #include <vector>
 
 namespace capture {
@@ -32,5 +35,10 @@ struct CommentPageLinks {
 // Runs commentpages.js on the document of capture's last load(), within what is left of its
 // bound. Throws CaptureError (TimeoutError when the bound runs out).
 CommentPageLinks readCommentPageLinks(PageCapture& capture);
+
+// The same in two halves, for a script that runs commentpages.js among others
+// (CommentsOfPage.h): the script's text, and what its reply says (or the CaptureError above).
+QString commentPageLinksScript();
+CommentPageLinks commentPageLinksOf(const QVariant& reply);
 
 } // namespace capture

@@ -89,10 +89,17 @@ bool isEntry(const CommentItem& item, bool withPingbacks) {
     return false;
 }
 
-CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps) {
+QString commentEntriesScript(CommentSteps steps) {
     static const QString script = captureScript(QStringLiteral("entries.js"));
-    const QVariant reply = capture.runScript(script.arg(
-        steps == CommentSteps::MarksOnly ? QStringLiteral("true") : QStringLiteral("false")));
+    return script.arg(steps == CommentSteps::MarksOnly ? QStringLiteral("true")
+                                                       : QStringLiteral("false"));
+}
+
+CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps) {
+    return commentEntriesOf(capture.runScript(commentEntriesScript(steps)), steps);
+}
+
+CommentEntries commentEntriesOf(const QVariant& reply, CommentSteps steps) {
     if (reply.typeId() != QMetaType::QString)
         notRead();
     QJsonParseError parsed;

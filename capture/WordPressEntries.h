@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -49,5 +50,10 @@ bool isEntry(const CommentItem& item, bool withPingbacks);
 // bound. Throws CaptureError (TimeoutError when the bound runs out); a reply not of the
 // script's shape throws CaptureError with entriesNotRead().
 CommentEntries readCommentEntries(PageCapture& capture, CommentSteps steps);
+
+// The same in two halves, for a script that runs entries.js among others (CommentsOfPage.h):
+// the script's text for steps, and what its reply says (or the CaptureError above).
+QString commentEntriesScript(CommentSteps steps);
+CommentEntries commentEntriesOf(const QVariant& reply, CommentSteps steps);
 
 } // namespace capture

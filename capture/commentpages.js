@@ -72,6 +72,9 @@
     const links = document.querySelectorAll('a[href]');
     for (let i = 0, n = links.length; i < n; ++i) { // (by index: no iterator steps)
         const link = links[i];
+        // (An SVG drawing's link holds no address string: no page is named so.)
+        if (!(link instanceof HTMLAnchorElement))
+            continue;
         const href = link.href;
         if (!mayNamePost(href) || commenterWrote(link))
             continue;

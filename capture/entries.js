@@ -335,22 +335,29 @@
         const announcedBefore = (item, scope, link) => {
             // The nodes before the link, the nearest last: the earlier siblings of the link and
             // of each element around it up to scope.
+            // (Each node's parent is the next one around it, the last one's where the walk up
+            // stopped: no node is asked for its parent twice.)
             const pending = [];
             const around = [];
-            for (let at = link; at !== scope && at !== null; at = at.parentNode)
-                around.push(at);
-            for (let i = around.length - 1; i >= 0; --i)
-                for (let before = around[i].parentNode.firstChild; before !== around[i];
+            let top = link;
+            for (; top !== scope && top !== null; top = top.parentNode)
+                around.push(top);
+            for (let i = around.length - 1; i >= 0; --i) {
+                const parent = i + 1 < around.length ? around[i + 1] : top;
+                for (let before = parent.firstChild; before !== around[i];
                      before = before.nextSibling)
                     pending.push(before);
+            }
             const pieces = [];
             let visible = 0;
             while (pending.length !== 0 && visible < 16) {
                 const node = pending.pop();
-                if (node.nodeType === Node.TEXT_NODE) {
-                    pieces.push(node.data);
-                    visible += node.data.replace(/\s+/g, '').length;
-                } else if (node.nodeType === Node.ELEMENT_NODE && !boundary.has(node) &&
+                const type = node.nodeType;
+                if (type === Node.TEXT_NODE) {
+                    const text = node.data;
+                    pieces.push(text);
+                    visible += text.replace(/\s+/g, '').length;
+                } else if (type === Node.ELEMENT_NODE && !boundary.has(node) &&
                            !isReplies(node) && !node.matches(contentBlocks) &&
                            !node.matches(nameBlocks)) {
                     for (let child = node.firstChild; child !== null; child = child.nextSibling)

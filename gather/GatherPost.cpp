@@ -67,10 +67,12 @@ std::optional<std::vector<std::string>> readComments(capture::PageCapture& captu
                                                      const capture::BodyElement& body,
                                                      const Request& request, ResultLines& lines,
                                                      Result& result) {
-    const capture::CommentEntries typed = capture::readCommentEntries(
-        capture, request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
-                                                            : capture::CommentSteps::All);
-    if (typed.classic)
+    const capture::CommentsOfPage typed = capture::readCommentsOfPage(
+        capture,
+        request.reading == EntryReading::WordPress ? capture::CommentSteps::MarksOnly
+                                                   : capture::CommentSteps::All,
+        request.everyCommentPage);
+    if (typed.entries.classic)
         return readClassic(capture, body, request, lines, result);
     const CommentsRead read = readCommentPages(capture, typed, request);
     result.pages = read.pages;

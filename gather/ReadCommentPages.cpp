@@ -2,17 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gather/ReadCommentPages.h"
 
-#include "capture/CommentPages.h"
+#include "capture/CommentsOfPage.h"
 #include "gather/CommentPageAddress.h"
 #include "gather/CommentPagePlan.h"
 #include "gather/GatherPage.h"
 #include "texts/UserMessages.h"
 
+#include <QSet>
 #include <QWebEnginePage>
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <utility>
 
 namespace gather {
 namespace {
@@ -61,9 +62,14 @@ lintwick::ItemKinds kindsOf(const std::vector<capture::CommentItem>& items) {
 // shows; else first when no page is named 1 (the oldest comments shown by default), last
 // otherwise (the newest).
 int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
-    std::set<QString> own;
-    for (const capture::CommentItem& item : page.items)
-        own.insert(keyOf(item));
+    // (Its keys are gathered only when there is a numbered page to compare it with.)
+    QSet<QString> own;
+    const auto ownKeys = [&]() -> const QSet<QString>& {
+        if (own.isEmpty())
+            for (const capture::CommentItem& item : page.items)
+                own.insert(keyOf(item));
+        return own;
+    };
     int best = 0, shared = 0, highest = 0;
     bool one = false;
     for (const Page& other : pages) {
@@ -73,7 +79,7 @@ int positionOfDefault(const Page& page, const std::vector<Page>& pages) {
         one = one || other.number == 1;
         const auto count =
             int(std::count_if(other.items.begin(), other.items.end(),
-                              [&](const auto& item) { return own.contains(keyOf(item)); }));
+                              [&](const auto& item) { return ownKeys().contains(keyOf(item)); }));
         if (count > shared) {
             shared = count;
             best = other.number;
@@ -119,8 +125,9 @@ bool loadPage(capture::PageCapture& capture, const QUrl& address, int number,
 
 } // namespace
 
-CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentEntries& typed,
+CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentsOfPage& first,
                               const Request& request) {
+    const capture::CommentEntries& typed = first.entries;
     const capture::CommentSteps steps = request.reading == EntryReading::WordPress
                                             ? capture::CommentSteps::MarksOnly
                                             : capture::CommentSteps::All;
@@ -128,30 +135,34 @@ CommentsRead readCommentPages(capture::PageCapture& capture, const capture::Comm
     std::vector<Page> pages{{commentPageNumber(post), 0, post, typed.items}};
     CommentsRead read;
     if (request.everyCommentPage) {
-        const capture::CommentPageLinks links = capture::readCommentPageLinks(capture);
+        const capture::CommentPageLinks& links = first.pageLinks;
         pages.front().current = links.current;
         capture::PageNumberForm form = links.form;
-        std::set<QString> seen;
-        for (const capture::CommentItem& item : typed.items)
-            seen.insert(keyOf(item));
+        // The items seen so far, gathered once a further page is to be read.
+        QSet<QString> seen;
+        bool seenTyped = false;
         CommentPagePlan plan(pages.front().number, numbersOf(links), int(typed.items.size()));
         while (const std::optional<int> number = plan.next()) {
+            if (!std::exchange(seenTyped, true))
+                for (const capture::CommentItem& item : typed.items)
+                    seen.insert(keyOf(item));
             const QUrl address = commentPageAddress(post, *number, form);
             if (!loadPage(capture, address, *number, plan))
                 continue;
             Page page{*number, 0, capture.page()->url(), {}};
-            const capture::CommentEntries entries = capture::readCommentEntries(capture, steps);
-            capture::CommentPageLinks pageLinks;
-            if (!entries.classic) {
-                page.items = entries.items;
-                pageLinks = capture::readCommentPageLinks(capture);
-            }
+            const capture::CommentsOfPage read = capture::readCommentsOfPage(capture, steps, true);
+            const capture::CommentPageLinks& pageLinks = read.pageLinks;
+            if (!read.entries.classic)
+                page.items = read.entries.items;
             page.current = pageLinks.current;
             if (form == capture::PageNumberForm::Unknown)
                 form = pageLinks.form;
             int unseen = 0;
-            for (const capture::CommentItem& item : page.items)
-                unseen += seen.insert(keyOf(item)).second ? 1 : 0;
+            for (const capture::CommentItem& item : page.items) {
+                const qsizetype before = seen.size();
+                seen.insert(keyOf(item));
+                unseen += seen.size() != before ? 1 : 0;
+            }
             plan.read(*number, numbersOf(pageLinks), unseen);
             pages.push_back(std::move(page));
         }
@@ -167,13 +178,18 @@ CommentsRead readCommentPages(capture::PageCapture& capture, const capture::Comm
                              &page);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::set<QString> taken;
+    QSet<QString> taken;
     for (const auto& [position, page] : ordered) {
         read.pages.push_back({page->address.toString(QUrl::FullyEncoded).toStdString(), false,
                               kindsOf(page->items)});
-        for (const capture::CommentItem& item : page->items)
-            if (taken.insert(keyOf(item)).second)
+        read.items.reserve(read.items.size() + page->items.size());
+        taken.reserve(qsizetype(read.items.capacity()));
+        for (const capture::CommentItem& item : page->items) {
+            const qsizetype before = taken.size();
+            taken.insert(keyOf(item));
+            if (taken.size() != before)
                 read.items.push_back(item);
+        }
     }
     return read;
 }

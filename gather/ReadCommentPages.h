@@ -6,7 +6,8 @@
 // The items come in the order of the comment pages, first page first, then in document
 // order; an item seen on two pages counts once (by its comment id).
 //
-//   const capture::CommentEntries typed = capture::readCommentEntries(capture, steps);
+//   const capture::CommentsOfPage typed =
+//       capture::readCommentsOfPage(capture, steps, request.everyCommentPage);
 //   const gather::CommentsRead read = gather::readCommentPages(capture, typed, request);
 //   // read.items: every page's; read.pages: what each page held, in page order
 //
@@ -15,6 +16,7 @@
 // its later loads as cancelled.
 #pragma once
 
+#include "capture/CommentsOfPage.h"
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "gather/Request.h"
@@ -32,8 +34,9 @@ struct CommentsRead {
 };
 
 // typed: the comment items of the typed page the capture holds, read already (not a page
-// without comment items). With request.everyCommentPage off, the typed page alone.
-CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentEntries& typed,
+// without comment items), with its comment-page links when request.everyCommentPage is on.
+// With request.everyCommentPage off, the typed page alone.
+CommentsRead readCommentPages(capture::PageCapture& capture, const capture::CommentsOfPage& typed,
                               const Request& request);
 
 } // namespace gather

@@ -5,13 +5,16 @@
 // of lintwick-gather has; the load includes its probe of the document) and then runs, timed
 // one by one, the reading's scripts on it: entries.js (readCommentEntries) and
 // commentpages.js (readCommentPageLinks), and last an empty script (one round trip between
-// the program and the page). Beside it, what the floor program reads after its load: the
+// the program and the page); and, on a page of its own loaded anew, both scripts in the one
+// run a gather makes of them (readCommentsOfPage). Beside it, what the floor program reads
+// after its load: the
 // engine's document.documentElement.outerHTML.length. Synthetic WordPress pages (60 KB,
 // 6 MB), served on 127.0.0.1 by the test HTTP server.
 //
 //   reading_steps [--benchmark_repetitions=5 ...]
 #include "bench/synthetic/SyntheticPage.h"
 #include "capture/CommentPages.h"
+#include "capture/CommentsOfPage.h"
 #include "capture/PageCapture.h"
 #include "capture/WordPressEntries.h"
 #include "process/PrepareEngine.h"
@@ -55,7 +58,7 @@ void loadOrSkip(benchmark::State& state, capture::PageCapture& capture, const QS
 // Load, then each script of the default reading in the gather's order; the counters are
 // the mean milliseconds of each step.
 void readingSteps(benchmark::State& state, const QString& path, std::size_t items) {
-    double load = 0, entries = 0, pageLinks = 0, roundTrip = 0;
+    double load = 0, entries = 0, pageLinks = 0, roundTrip = 0, together = 0;
     for (auto _ : state) {
         Capture page;
         auto start = Clock::now();
@@ -73,6 +76,14 @@ void readingSteps(benchmark::State& state, const QString& path, std::size_t item
         start = Clock::now();
         benchmark::DoNotOptimize(page.capture.runScript(QStringLiteral("0")));
         roundTrip += msSince(start);
+        Capture again;
+        loadOrSkip(state, again.capture, path);
+        start = Clock::now();
+        const capture::CommentsOfPage both =
+            capture::readCommentsOfPage(again.capture, capture::CommentSteps::All, true);
+        together += msSince(start);
+        if (both.entries.items.size() != items)
+            state.SkipWithError("not the page's comment items");
     }
     const double n = double(state.iterations());
     state.counters["load_ms"] = load / n;
@@ -80,6 +91,7 @@ void readingSteps(benchmark::State& state, const QString& path, std::size_t item
     state.counters["pagelinks_ms"] = pageLinks / n;
     state.counters["roundtrip_ms"] = roundTrip / n;
     state.counters["reading_ms"] = (entries + pageLinks) / n;
+    state.counters["together_ms"] = together / n;
 }
 
 // Load, then what the floor program reads.

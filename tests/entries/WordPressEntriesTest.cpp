@@ -5,8 +5,10 @@
 // the entries readCommentEntries() gives for WordPress's marks alone, in page order, with
 // and without pingbacks; the entries of the default reading, and whether it leaves the page
 // to the classic rule; and each item as it is judged, on the pages where every item is
-// judged by its own evidence, commenters' names and words beside trackbacks.
+// judged by its own evidence, commenters' names and words beside trackbacks. The reading
+// of the items with the comment-page links in one run gives what the two give one by one.
 #include "capture/WordPressEntries.h"
+#include "capture/CommentsOfPage.h"
 #include "capture/PageCapture.h"
 #include "tests/support/EngineTestMain.h"
 #include "tests/support/OnAFiber.h"
@@ -29,6 +31,10 @@ private slots:
     void readings();
     void items_data();
     void items();
+    void withPageLinks_data();
+    void withPageLinks();
+    void pageLinks_data();
+    void pageLinks();
 
 private:
     capture::CommentEntries read(const QString& page, capture::CommentSteps steps);
@@ -38,16 +44,22 @@ private:
     std::unique_ptr<capture::PageCapture> capture_;
 };
 
+namespace {
+
+// Every page of comments served, by its fixture's name.
+constexpr const char* kPages[] = {
+    "walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",  "walker-xhtml-div", "block-theme",
+    "classic-cite",    "threaded",         "paginated",        "no-comments",      "injected",
+    "addresses",       "twentyten",        "twentyeleven",     "twentytwelve",     "inner-mark",
+    "announced",       "unannounced",      "classic-page",     "tampered",         "ping-callback",
+    "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",   "announced-more",
+    "shadow-custom",   "shadow-beside",    "svg-links"};
+
+} // namespace
+
 void WordPressEntriesTest::initTestCase() {
     server_ = std::make_unique<testsupport::TestHttpServer>();
-    for (const char* name :
-         {"walker-html5-ol", "walker-html5-div", "walker-xhtml-ul",  "walker-xhtml-div",
-          "block-theme",     "classic-cite",     "threaded",         "paginated",
-          "no-comments",     "injected",         "addresses",        "twentyten",
-          "twentyeleven",    "twentytwelve",     "inner-mark",       "announced",
-          "unannounced",     "classic-page",     "tampered",         "ping-callback",
-          "ping-lists",      "block-names",      "garbled-pingback", "hostile-shapes",
-          "announced-more",  "shadow-custom",    "shadow-beside"})
+    for (const char* name : kPages)
         server_->serveFixture(
             QStringLiteral("/%1/").arg(QLatin1String(name)),
             QStringLiteral("wordpress-comments/%1.html").arg(QLatin1String(name)));
@@ -446,6 +458,71 @@ void WordPressEntriesTest::items() {
     const capture::CommentEntries all = read(page, capture::CommentSteps::All);
     QVERIFY(!all.classic);
     QCOMPARE(described(all), expected);
+}
+
+void WordPressEntriesTest::withPageLinks_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("marksOnly");
+    for (const char* name : kPages)
+        for (const bool marksOnly : {false, true})
+            QTest::addRow("%s%s", name, marksOnly ? " marks" : "")
+                << QString::fromLatin1(name) << marksOnly;
+}
+
+// Both readings in one script run, on the same document: the items readCommentEntries()
+// gives and, where there are items, the links readCommentPageLinks() gives; a page left to
+// the classic rule has no links read.
+void WordPressEntriesTest::withPageLinks() {
+    QFETCH(QString, page);
+    QFETCH(bool, marksOnly);
+    const capture::CommentSteps steps =
+        marksOnly ? capture::CommentSteps::MarksOnly : capture::CommentSteps::All;
+    capture::CommentEntries alone;
+    capture::CommentPageLinks linksAlone;
+    capture::CommentsOfPage both;
+    testsupport::onAFiber([&] {
+        const capture::LoadResult loaded =
+            capture_->load(server_->url("/" + page + "/").toString());
+        if (loaded.kind != capture::LoadResult::Kind::Body)
+            qFatal("%s did not load", qPrintable(page));
+        alone = capture::readCommentEntries(*capture_, steps);
+        if (!alone.classic)
+            linksAlone = capture::readCommentPageLinks(*capture_);
+        both = capture::readCommentsOfPage(*capture_, steps, true);
+    });
+    QCOMPARE(both.entries.classic, alone.classic);
+    QCOMPARE(described(both.entries), described(alone));
+    QCOMPARE(both.pageLinks.numbers, linksAlone.numbers);
+    QCOMPARE(int(both.pageLinks.form), int(linksAlone.form));
+    QCOMPARE(both.pageLinks.current, linksAlone.current);
+    QCOMPARE(both.pageLinks.responses, linksAlone.responses);
+}
+
+void WordPressEntriesTest::pageLinks_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("numbers");
+    // Links of SVG drawings (their href no string) beside HTML's: read past, not taken.
+    QTest::newRow("SVG links") << "svg-links" << QStringList{"http://source.example/on-icons/"}
+                               << QList<int>{2};
+}
+
+// The entries and the comment-page numbers of a page read with its links in one run.
+void WordPressEntriesTest::pageLinks() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, numbers);
+    capture::CommentsOfPage read;
+    testsupport::onAFiber([&] {
+        const capture::LoadResult loaded =
+            capture_->load(server_->url("/" + page + "/").toString());
+        if (loaded.kind != capture::LoadResult::Kind::Body)
+            qFatal("%s did not load", qPrintable(page));
+        read = capture::readCommentsOfPage(*capture_, capture::CommentSteps::All, true);
+    });
+    QVERIFY(!read.entries.classic);
+    QCOMPARE(entriesOf(read.entries, false), expected);
+    QCOMPARE(QList<int>(read.pageLinks.numbers.begin(), read.pageLinks.numbers.end()), numbers);
 }
 
 LINTWICK_ENGINE_TEST_MAIN(WordPressEntriesTest)
