@@ -28,14 +28,7 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" hyperfine
 source bench/cli/setup.sh
 bench_setup lintwick-gather synthetic_page serve_pages peak_memory
 
-mkdir "$work/pages"
-"$bin/bench/synthetic/synthetic_page" wordpress 600 >"$work/post.html"
-for i in $(seq "$many"); do
-    sed "s/\.example\.org/-$i.example.org/g" "$work/post.html" >"$work/pages/post-$i.html"
-done
-
-serve_pages_of "$work/pages"
-for i in $(seq "$many"); do echo "http://127.0.0.1:$port/post-$i.html"; done >"$work/urls-$many"
+serve_posts "$many" "$work/urls-$many"
 head -n "$posts" "$work/urls-$many" >"$work/urls-$posts"
 
 median_of() { # the median of result $2 (0-based) in hyperfine's JSON file $1

@@ -30,13 +30,7 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
 source bench/cli/setup.sh
 bench_setup lintwick-gather synthetic_page serve_pages peak_memory
 
-mkdir "$work/pages"
-"$bin/bench/synthetic/synthetic_page" wordpress 600 >"$work/post.html"
-for i in $(seq "$posts"); do
-    sed "s/\.example\.org/-$i.example.org/g" "$work/post.html" >"$work/pages/post-$i.html"
-done
-serve_pages_of "$work/pages"
-for i in $(seq "$posts"); do echo "http://127.0.0.1:$port/post-$i.html"; done >"$work/urls"
+serve_posts "$posts" "$work/urls"
 single=$(head -n 1 "$work/urls")
 
 echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg);" \

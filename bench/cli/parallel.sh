@@ -45,13 +45,7 @@ if [ -n "${LINTWICK_BENCH_ENGINE_FLAGS:-}" ]; then
     export QTWEBENGINE_CHROMIUM_FLAGS=$LINTWICK_BENCH_ENGINE_FLAGS
 fi
 
-mkdir "$work/pages"
-"$bin/bench/synthetic/synthetic_page" wordpress 600 >"$work/post.html"
-for i in $(seq "$posts"); do
-    sed "s/\.example\.org/-$i.example.org/g" "$work/post.html" >"$work/pages/post-$i.html"
-done
-serve_pages_of "$work/pages"
-for i in $(seq "$posts"); do echo "http://127.0.0.1:$port/post-$i.html"; done >"$work/near"
+serve_posts "$posts" "$work/near"
 half=$(((posts + 1) / 2))
 head -n "$half" "$work/near" >"$work/near-a"
 tail -n +"$((half + 1))" "$work/near" >"$work/near-b"

@@ -6,6 +6,8 @@
 #                           peak_memory and work (a temporary folder removed at exit, with
 #                           the page server's process, once started, killed then);
 #   serve_pages_of FOLDER   serves FOLDER on 127.0.0.1 (serve_pages) and sets port.
+#   serve_posts N FILE      serves N different 60 KB posts (each with trackback hosts of its
+#                           own) and writes their addresses, one a line, to FILE.
 # shellcheck shell=bash
 bench_setup() {
     bin=${LINTWICK_BUILD_DIR:-build/default}
@@ -37,4 +39,14 @@ serve_pages_of() {
     done
     port=$(head -n 1 "$work/port")
     [ -n "$port" ] || { echo "serve_pages did not start" >&2; exit 1; }
+}
+
+serve_posts() {
+    mkdir "$work/pages"
+    "$bin/bench/synthetic/synthetic_page" wordpress 600 >"$work/post.html"
+    for i in $(seq "$1"); do
+        sed "s/\.example\.org/-$i.example.org/g" "$work/post.html" >"$work/pages/post-$i.html"
+    done
+    serve_pages_of "$work/pages"
+    for i in $(seq "$1"); do echo "http://127.0.0.1:$port/post-$i.html"; done >"$2"
 }
